@@ -1,0 +1,83 @@
+#include "engine/scene.hpp"
+
+#include <cstdio>
+
+#include "engine/log.hpp"
+#include "engine/runtime.hpp"
+
+namespace engine {
+
+GroupPtr Scenes::view() {
+    if (!view_ || view_->isRemoved()) {
+        view_ = std::make_shared<Group>();
+        view_->name = "sceneView";
+        view_->ownerScene = -1;
+        stage()->insert(1, view_);
+    }
+    return view_;
+}
+
+std::vector<std::string> Scenes::paths() const {
+    std::vector<std::string> out;
+    for (auto& [p, m] : modules_) out.push_back(p);
+    return out;
+}
+
+void Scenes::clear() {
+    modules_.clear();
+    current_.clear();
+    history_.clear();
+    root_.reset();
+    view_.reset();
+    pending_.clear();
+    building_ = false;
+}
+
+void Scenes::gotoScene(const std::string& path) {
+    if (building_) {
+        pending_.push_back(path);
+        return;
+    }
+    show(path);
+    while (!pending_.empty()) {
+        std::string next = pending_.front();
+        pending_.erase(pending_.begin());
+        show(next);
+    }
+}
+
+void Scenes::show(const std::string& asked) {
+    std::string path = asked;
+    if (!has(path)) {
+        logLine("scene: no screen \"" + path + "\", showing \"" + fallback_ + "\"");
+        path = fallback_;
+        if (!has(path)) return;
+    }
+    auto v = view();
+    // What the previous screen left on the stage goes once the new one is up.
+    std::vector<ObjPtr> old;
+    for (auto& ch : stage()->children())
+        if (ch != v && ch->ownerScene >= 0) old.push_back(ch);
+    GroupPtr oldRoot = root_;
+
+    current_ = path;
+    history_.push_back(path);
+    building_ = true;
+    auto& m = modules_[path];
+    if (m.load) m.load();
+    GroupPtr root = m.create ? m.create() : nullptr;
+    building_ = false;
+    if (!root) root = std::make_shared<Group>();
+    root_ = root;
+    if (!root->isRemoved()) v->insert(root);
+
+    if (oldRoot && oldRoot != root) oldRoot->removeSelf();
+    for (auto& o : old) o->removeSelf();
+}
+
+namespace composer {
+void gotoScene(const std::string& path) { runtime().scenes.gotoScene(path); }
+const std::string& currentScene() { return runtime().scenes.current(); }
+}  // namespace composer
+
+}  // namespace engine

@@ -1,0 +1,272 @@
+#include "engine/script.hpp"
+
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "engine/probe.hpp"
+#include "engine/test_driver.hpp"
+
+namespace engine {
+
+namespace {
+
+struct Spec {
+    size_t minWords, maxWords;  // counting the command itself
+};
+
+const std::map<std::string, Spec>& commands() {
+    static const std::map<std::string, Spec> c = {
+        {"wait", {2, 2}},       {"tap", {3, 3}},     {"touch", {4, 5}},      {"drag", {6, 6}},
+        {"wait-scene", {2, 3}}, {"expect", {3, 6}},  {"set", {5, 5}},        {"restart", {1, 1}},
+        {"screenshot", {2, 2}},
+    };
+    return c;
+}
+
+bool toNumber(const std::string& s, double& out) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    out = std::strtod(s.c_str(), &end);
+    return end && *end == '\0' && std::isfinite(out);
+}
+
+std::string describe(const Value& v) {
+    if (std::holds_alternative<std::string>(v)) return "\"" + std::get<std::string>(v) + "\"";
+    return valueToString(v);
+}
+
+// Compares a box value with the script's word: numbers as numbers.
+bool sameValue(const std::optional<Value>& have, const std::string& want) {
+    if (want == "absent") return !have.has_value();
+    if (!have) return false;
+    if (auto d = std::get_if<double>(&*have)) {
+        double w;
+        return toNumber(want, w) && std::fabs(*d - w) < 1e-9;
+    }
+    if (auto b = std::get_if<bool>(&*have)) return (want == "true" && *b) || (want == "false" && !*b);
+    return std::get<std::string>(*have) == want;
+}
+
+Value parseValue(const std::string& word, bool quoted) {
+    double d;
+    if (!quoted) {
+        if (word == "true") return true;
+        if (word == "false") return false;
+        if (toNumber(word, d)) return d;
+    }
+    return word;
+}
+
+class Runner {
+public:
+    Runner(const Options& o, const std::function<void()>& boot) : driver_(boot, o) {}
+
+    // Returns an empty string when the line held, else the reason.
+    std::string run(const ScriptLine& l) {
+        auto& w = l.words;
+        const std::string& cmd = w[0];
+        if (cmd == "wait") {
+            driver_.advance(num(w[1]));
+        } else if (cmd == "tap") {
+            driver_.tap(static_cast<float>(num(w[1])), static_cast<float>(num(w[2])));
+        } else if (cmd == "touch") {
+            Phase p = w[1] == "began" ? Phase::Began : w[1] == "moved" ? Phase::Moved : Phase::Ended;
+            int id = w.size() > 4 ? static_cast<int>(num(w[4])) : 1;
+            driver_.touch(p, static_cast<float>(num(w[2])), static_cast<float>(num(w[3])), id);
+        } else if (cmd == "drag") {
+            driver_.drag(static_cast<float>(num(w[1])), static_cast<float>(num(w[2])), static_cast<float>(num(w[3])),
+                         static_cast<float>(num(w[4])), num(w[5]));
+        } else if (cmd == "wait-scene") {
+            double ms = w.size() > 2 ? num(w[2]) : 60000;
+            if (!driver_.waitScene(w[1], ms))
+                return "scene \"" + w[1] + "\" not shown within " + w[2 < w.size() ? 2 : 1] + " ms (showing \"" +
+                       driver_.scene() + "\")";
+        } else if (cmd == "set") {
+            auto box = driver_.box(w[2]);
+            box->set(w[3], parseValue(w[4], quoted(l, 4)));
+            box->save();
+        } else if (cmd == "restart") {
+            driver_.restart();
+        } else if (cmd == "screenshot") {
+            auto& pr = probes();
+            if (!pr.screenshot) return "screenshot is not available in this build";
+            std::string path = w[1];
+            if (!driver_.rt().opts.screenshotDir.empty() && !path.empty() && path[0] != '/')
+                path = driver_.rt().opts.screenshotDir + "/" + path;
+            if (!pr.screenshot(path)) return "could not write the screenshot " + path;
+        } else if (cmd == "expect") {
+            return expect(l);
+        }
+        return "";
+    }
+
+private:
+    static double num(const std::string& s) {
+        double d = 0;
+        toNumber(s, d);
+        return d;
+    }
+    static bool quoted(const ScriptLine& l, size_t word) { return word < l.quoted.size() && l.quoted[word]; }
+
+    std::string expect(const ScriptLine& l) {
+        std::vector<std::string> w(l.words.begin() + 1, l.words.end());
+        bool negate = false;
+        if (!w.empty() && w[0] == "not") {
+            negate = true;
+            w.erase(w.begin());
+        }
+        if (w.empty()) return "expect what?";
+        std::string what = w[0];
+        bool held = false;
+        std::string detail;
+        if (what == "scene" && w.size() == 2) {
+            held = driver_.scene() == w[1];
+            detail = "the scene is \"" + driver_.scene() + "\"";
+        } else if (what == "box" && w.size() == 4) {
+            auto v = driver_.box(w[1])->get(w[2]);
+            held = sameValue(v, w[3]);
+            detail = w[1] + "." + w[2] + " is " + (v ? describe(*v) : "absent");
+        } else if (what == "played" && (w.size() == 2 || w.size() == 3)) {
+            auto& log = probes().audioLog;
+            int ch = w.size() == 3 ? static_cast<int>(num(w[2])) : 0;
+            for (size_t i = 0; i < log.size(); ++i)
+                if (log[i].op == "play" && log[i].file == w[1] && (ch == 0 || log[i].channel == ch)) held = true;
+            detail = held ? "it was played" : "it was not played";
+        } else if (what == "playing" && w.size() == 3) {
+            auto& pr = probes();
+            if (!pr.channelFile) return "expect playing is not available in this build";
+            std::string f = pr.channelFile(static_cast<int>(num(w[1])));
+            held = f == w[2];
+            detail = "channel " + w[1] + " plays " + (f.empty() ? "nothing" : "\"" + f + "\"");
+        } else if (what == "event" && w.size() == 2) {
+            held = driver_.logged(w[1]);
+            detail = held ? "it was logged" : "it was not logged";
+        } else if (what == "shown" && w.size() == 2) {
+            held = driver_.isShown(w[1]);
+            detail = held ? "it is on screen" : "it is not on screen";
+        } else {
+            return "unknown expectation";
+        }
+        if (held != negate) return "";
+        return std::string(negate ? "expected not: " : "expected: ") + detail;
+    }
+
+    TestDriver driver_;
+};
+
+}  // namespace
+
+bool splitWords(const std::string& line, std::vector<std::string>& out, std::vector<bool>* quotedOut) {
+    out.clear();
+    if (quotedOut) quotedOut->clear();
+    std::string cur;
+    bool inWord = false, inQuote = false, wasQuoted = false;
+    auto push = [&] {
+        out.push_back(cur);
+        if (quotedOut) quotedOut->push_back(wasQuoted);
+        cur.clear();
+        inWord = false;
+        wasQuoted = false;
+    };
+    for (size_t i = 0; i < line.size(); ++i) {
+        char c = line[i];
+        if (inQuote) {
+            if (c == '"') inQuote = false;
+            else cur += c;
+            continue;
+        }
+        if (c == '"') {
+            inQuote = true;
+            inWord = true;
+            wasQuoted = true;
+            continue;
+        }
+        if (c == '#') break;
+        if (c == ' ' || c == '\t' || c == '\r') {
+            if (inWord) push();
+            continue;
+        }
+        cur += c;
+        inWord = true;
+    }
+    if (inQuote) return false;
+    if (inWord) push();
+    return true;
+}
+
+bool parseScript(const std::string& text, std::vector<ScriptLine>& lines, std::string& error) {
+    std::istringstream in(text);
+    std::string raw;
+    int n = 0;
+    while (std::getline(in, raw)) {
+        ++n;
+        ScriptLine l;
+        l.number = n;
+        l.text = raw;
+        if (!splitWords(raw, l.words, &l.quoted)) {
+            error = "line " + std::to_string(n) + ": unclosed quote: " + raw;
+            return false;
+        }
+        if (l.words.empty()) continue;
+        auto it = commands().find(l.words[0]);
+        if (it == commands().end()) {
+            error = "line " + std::to_string(n) + ": unknown command \"" + l.words[0] + "\"";
+            return false;
+        }
+        if (l.words.size() < it->second.minWords || l.words.size() > it->second.maxWords) {
+            error = "line " + std::to_string(n) + ": wrong number of words for \"" + l.words[0] + "\": " + raw;
+            return false;
+        }
+        double d;
+        auto needNumber = [&](size_t i) {
+            if (i < l.words.size() && !toNumber(l.words[i], d)) {
+                error = "line " + std::to_string(n) + ": \"" + l.words[i] + "\" is not a number: " + raw;
+                return false;
+            }
+            return true;
+        };
+        const std::string& c = l.words[0];
+        if (c == "wait" && !needNumber(1)) return false;
+        if (c == "tap" && !(needNumber(1) && needNumber(2))) return false;
+        if (c == "touch") {
+            const std::string& p = l.words[1];
+            if (p != "began" && p != "moved" && p != "ended") {
+                error = "line " + std::to_string(n) + ": a touch is began, moved or ended: " + raw;
+                return false;
+            }
+            if (!(needNumber(2) && needNumber(3) && needNumber(4))) return false;
+        }
+        if (c == "drag" && !(needNumber(1) && needNumber(2) && needNumber(3) && needNumber(4) && needNumber(5))) return false;
+        if (c == "wait-scene" && !needNumber(2)) return false;
+        if (c == "set" && l.words[1] != "box") {
+            error = "line " + std::to_string(n) + ": only \"set box BOX KEY VALUE\" exists: " + raw;
+            return false;
+        }
+        lines.push_back(std::move(l));
+    }
+    return true;
+}
+
+ScriptResult runScript(const std::vector<ScriptLine>& lines, const Options& opts, const std::function<void()>& boot) {
+    Runner r(opts, boot);
+    for (auto& l : lines) {
+        std::string why = r.run(l);
+        if (!why.empty()) return {1, "line " + std::to_string(l.number) + ": " + l.text + "\n  " + why};
+    }
+    return {0, std::to_string(lines.size()) + " lines held"};
+}
+
+ScriptResult runScriptFile(const std::string& file, const Options& opts, const std::function<void()>& boot) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return {2, "cannot read the script " + file};
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (text.size() > 16 * 1024 * 1024) return {2, "the script " + file + " is too large"};
+    std::vector<ScriptLine> lines;
+    std::string error;
+    if (!parseScript(text, lines, error)) return {2, file + ": " + error};
+    return runScript(lines, opts, boot);
+}
+
+}  // namespace engine

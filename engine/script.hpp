@@ -1,0 +1,32 @@
+// Play scripts: one command a line, run headless against a launch.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/runtime.hpp"
+
+namespace engine {
+
+struct ScriptLine {
+    int number = 0;
+    std::string text;
+    std::vector<std::string> words;
+    std::vector<bool> quoted;  // per word: written in double quotes
+};
+
+struct ScriptResult {
+    int exitCode = 0;  // 0 all held, 1 an expectation failed, 2 unreadable or unparsable
+    std::string message;
+};
+
+// Splits a line into words; double quotes keep spaces. False on an unclosed quote.
+bool splitWords(const std::string& line, std::vector<std::string>& out, std::vector<bool>* quoted = nullptr);
+// Parses a whole script; on an error fills `error` with "line N: ..." and returns false.
+bool parseScript(const std::string& text, std::vector<ScriptLine>& lines, std::string& error);
+// Runs a script file; `boot` starts the game in each launch.
+ScriptResult runScriptFile(const std::string& file, const Options& opts, const std::function<void()>& boot);
+ScriptResult runScript(const std::vector<ScriptLine>& lines, const Options& opts, const std::function<void()>& boot);
+
+}  // namespace engine

@@ -1,0 +1,121 @@
+#include "engine/transition.hpp"
+
+#include <algorithm>
+
+#include "engine/runtime.hpp"
+
+namespace engine {
+
+namespace {
+enum FieldId { FX, FY, FXS, FYS, FROT, FALPHA };
+}
+
+float* Transitions::Field::target(DisplayObject& o) const {
+    switch (which) {
+        case FX: return &o.x;
+        case FY: return &o.y;
+        case FXS: return &o.xScale;
+        case FYS: return &o.yScale;
+        case FROT: return &o.rotation;
+        default: return &o.alpha;
+    }
+}
+
+TransitionHandle Transitions::start(const ObjPtr& obj, Tween tw, bool from, double now, uint64_t frame) {
+    if (!obj || obj->isRemoved()) return {};
+    uint64_t id = nextId_++;
+    Item it;
+    it.obj = obj;
+    it.raw = obj.get();
+    it.from = from;
+    it.startAt = now + std::max(0.0, tw.delay);
+    it.createdFrame = frame;
+    auto addField = [&](const std::optional<float>& v, int which) {
+        if (v) it.fields.push_back({which, 0, 0, *v});
+    };
+    addField(tw.x, FX);
+    addField(tw.y, FY);
+    addField(tw.xScale, FXS);
+    addField(tw.yScale, FYS);
+    addField(tw.rotation, FROT);
+    addField(tw.alpha, FALPHA);
+    it.tw = std::move(tw);
+    items_.emplace(id, std::move(it));
+    return {id};
+}
+
+void Transitions::cancel(TransitionHandle h) { items_.erase(h.id); }
+
+void Transitions::cancelObject(const DisplayObject* obj) {
+    for (auto it = items_.begin(); it != items_.end();)
+        it = it->second.raw == obj ? items_.erase(it) : std::next(it);
+}
+
+void Transitions::cancelAll() { items_.clear(); }
+
+void Transitions::update(double now, uint64_t frame) {
+    std::vector<uint64_t> ids;
+    ids.reserve(items_.size());
+    for (auto& [id, it] : items_) ids.push_back(id);
+    for (uint64_t id : ids) {
+        auto found = items_.find(id);
+        if (found == items_.end()) continue;
+        Item& it = found->second;
+        auto obj = it.obj.lock();
+        if (!obj || obj->isRemoved()) {  // the object went: end quietly
+            items_.erase(found);
+            continue;
+        }
+        if (it.createdFrame >= frame) continue;  // starts on the frame after it was made
+        if (now < it.startAt) continue;
+        if (!it.started) {
+            it.started = true;
+            for (auto& f : it.fields) {
+                float cur = *f.target(*obj);
+                float goal = it.tw.delta ? cur + f.given : f.given;
+                if (it.from) {
+                    f.from = goal;
+                    f.to = cur;
+                } else {
+                    f.from = cur;
+                    f.to = goal;
+                }
+            }
+        }
+        double t = it.tw.time <= 0 ? 1.0 : (now - it.startAt) / it.tw.time;
+        bool finished = t >= 1.0;
+        double k = finished ? 1.0 : ease(it.tw.transition, t);
+        for (auto& f : it.fields) {
+            float v = static_cast<float>(f.from + (f.to - f.from) * k);
+            if (f.which == FALPHA) v = std::clamp(v, 0.0f, 1.0f);
+            *f.target(*obj) = v;
+        }
+        if (finished) {
+            auto fn = std::move(it.tw.onComplete);
+            items_.erase(id);
+            if (fn) fn();
+        }
+    }
+}
+
+namespace transition {
+TransitionHandle to(const ObjPtr& obj, Tween tw) {
+    auto& rt = runtime();
+    return rt.transitions.start(obj, std::move(tw), false, rt.clock.now(), rt.clock.frame());
+}
+TransitionHandle from(const ObjPtr& obj, Tween tw) {
+    auto& rt = runtime();
+    return rt.transitions.start(obj, std::move(tw), true, rt.clock.now(), rt.clock.frame());
+}
+void cancel(TransitionHandle h) {
+    if (hasRuntime()) runtime().transitions.cancel(h);
+}
+void cancel(const ObjPtr& obj) {
+    if (hasRuntime() && obj) runtime().transitions.cancelObject(obj.get());
+}
+void cancelAll() {
+    if (hasRuntime()) runtime().transitions.cancelAll();
+}
+}  // namespace transition
+
+}  // namespace engine

@@ -1,0 +1,101 @@
+// Play scripts: parsing, running and the failure report.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/display.hpp"
+#include "engine/script.hpp"
+#include "engine/services.hpp"
+#include "engine/test_driver.hpp"
+
+using namespace engine;
+
+namespace {
+void boot() {
+    auto& s = runtime().scenes;
+    s.add("menu", {nullptr, [] {
+                       auto g = std::make_shared<Group>();
+                       auto btn = display::newImage(g, "images/btn.png", 200, 100, 300, 300);
+                       btn->onTap([](TapEvent&) {
+                           Box::open("pref")->set("aventure", 1);
+                           Box::open("pref")->save();
+                           analytics::logEvent("jeu pipe");
+                           timer::performWithDelay(500, [] { composer::gotoScene("camp"); });
+                           return true;
+                       });
+                       return g;
+                   }});
+    s.add("camp", {nullptr, [] { return std::make_shared<Group>(); }});
+    s.setFallback("menu");
+    s.gotoScene("menu");
+}
+
+ScriptResult run(const std::string& text) {
+    std::vector<ScriptLine> lines;
+    std::string err;
+    if (!parseScript(text, lines, err)) return {2, err};
+    TestDriver probeDir;  // a fresh save folder per run
+    Options o;
+    o.headless = true;
+    o.saveDir = probeDir.saveDir() + "/s";
+    return runScript(lines, o, boot);
+}
+}  // namespace
+
+TEST(Scripts, APlayerRunHolds) {
+    auto r = run(R"(# tap the button, wait for the camp
+expect scene menu
+expect shown images/btn.png
+expect box pref aventure absent
+tap 300 300
+expect box pref aventure 1
+expect event "jeu pipe"
+wait-scene camp 1000
+expect not shown images/btn.png
+set box pref epoch "trias"
+expect box pref epoch trias
+restart
+expect box pref epoch trias
+expect scene menu
+)");
+    EXPECT_EQ(r.exitCode, 0) << r.message;
+}
+
+TEST(Scripts, FailuresNameTheLineAndTheReason) {
+    struct Case {
+        const char* script;
+        int code;
+        const char* inMessage;
+    };
+    const Case cases[] = {
+        {"expect scene camp\n", 1, "line 1"},
+        {"wait 10\nexpect box pref aventure 1\n", 1, "absent"},
+        {"wait-scene camp 100\n", 1, "not shown"},
+        {"jump 3\n", 2, "unknown command"},
+        {"tap 10\n", 2, "wrong number"},
+        {"wait soon\n", 2, "not a number"},
+        {"expect event \"open\n", 2, "unclosed quote"},
+        {"touch pressed 1 2\n", 2, "began, moved or ended"},
+        {"expect colour red\n", 1, "unknown expectation"},
+    };
+    for (auto& c : cases) {
+        auto r = run(c.script);
+        EXPECT_EQ(r.exitCode, c.code) << c.script;
+        EXPECT_NE(r.message.find(c.inMessage), std::string::npos) << c.script << " -> " << r.message;
+    }
+}
+
+TEST(Scripts, UnreadableFileIsExitTwo) {
+    auto r = runScriptFile("/nonexistent/none.play", {}, boot);
+    EXPECT_EQ(r.exitCode, 2);
+}
+
+TEST(Scripts, SplitKeepsQuotedSpaces) {
+    std::vector<std::string> w;
+    std::vector<bool> q;
+    ASSERT_TRUE(splitWords(R"(expect event "  jurassique camps Pop" # note)", w, &q));
+    ASSERT_EQ(w.size(), 3u);
+    EXPECT_EQ(w[2], "  jurassique camps Pop");
+    EXPECT_TRUE(q[2]);
+    EXPECT_FALSE(q[1]);
+}
