@@ -1,0 +1,61 @@
+// Sound: 32 channels mixed by our own mixer, sounds loaded whole or streamed.
+//
+// Channels are numbered 1..32. A play without a channel takes the first free
+// channel above the reserved ones. Every play, stop, fade and volume change is
+// written to the audio log (engine/probe.hpp) that tests and play scripts read.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace engine {
+
+struct Sound;  // a loaded source: decoded samples, or a stream opened on a file
+using SoundPtr = std::shared_ptr<Sound>;
+
+namespace audio {
+
+constexpr int channelCount = 32;
+
+// Effects and spoken lines: decoded whole. A missing or undecodable file gives
+// one console line and a silent sound of a fixed length (silentMs()).
+SoundPtr loadSound(const std::string& path);
+// Music and ambience: decoded as they play, in small blocks.
+SoundPtr loadStream(const std::string& path);
+// The file a sound was loaded from (as given).
+const std::string& fileOf(const SoundPtr& s);
+
+void reserveChannels(int n);
+int reservedChannels();
+
+struct PlayOptions {
+    int channel = 0;      // 0: the first free channel above the reserved ones
+    int loops = 0;        // -1 endless; n plays n + 1 times
+    double fadein = 0;    // ms
+    // Called on the event loop when the play ends: true when it ran out, false when stopped.
+    std::function<void(bool completed)> onComplete{};
+};
+// Returns the channel used, 0 when none was free or the sound is null.
+int play(const SoundPtr& s, PlayOptions opts = {});
+
+void stop(int channel = 0);  // 0: every channel
+void pause(int channel = 0);
+void resume(int channel = 0);
+// Moves a channel's volume to `volume` over `ms` while it keeps playing.
+void fade(int channel, double ms, double volume);
+// The volume falls to 0 over `ms`, then the channel stops; its volume stays 0.
+void fadeOut(int channel, double ms);
+void setVolume(double volume, int channel = 0);  // 0: the master volume (0..1)
+double getVolume(int channel = 0);
+bool isChannelPlaying(int channel);
+bool isChannelActive(int channel);  // playing or paused
+int findFreeChannel();
+// Stops the sound's plays, then releases it; the pointer is cleared.
+void dispose(SoundPtr& s);
+// How long a missing sound lasts (a setting, 1500 ms by default).
+double silentMs();
+void setSilentMs(double ms);
+
+}  // namespace audio
+}  // namespace engine
