@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/audio/sound.hpp"
 #include "engine/log.hpp"
 
 namespace engine {
@@ -35,6 +36,7 @@ Runtime::Runtime(Options o)
     current = this;
     setStage(std::make_shared<Group>());
     stage()->name = "stage";
+    installMedia(*this);
 }
 
 Runtime::~Runtime() {
