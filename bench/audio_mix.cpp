@@ -69,36 +69,28 @@ std::vector<std::shared_ptr<StreamSource>> fill32(Mixer& m) {
     return streams;
 }
 
-// What the sound device's thread costs each frame: the feeder has topped the
-// streams' buffers up beforehand, as it does while a window plays.
-void BM_Mix32ChannelsOf8StreamsFed(benchmark::State& state) {
+// Mixing one frame of the game into the device's buffer. Fed (argument 1):
+// the feeder has topped the streams' buffers up beforehand, as it does while
+// a window plays, so this is the sound thread's own cost. Not fed (0): the
+// decoding is counted in, what a frame costs overall and what the mixer pays
+// itself when a stream runs short.
+void BM_Mix32ChannelsOf8Streams(benchmark::State& state) {
+    bool fed = state.range(0) != 0;
     Mixer m;
     auto streams = fill32(m);
     if (streams.size() != 8) return state.SkipWithError("no music to stream");
     std::vector<float> out(frameSamples * 2);
     for (auto _ : state) {
-        state.PauseTiming();
-        for (auto& s : streams) s->fill();
-        state.ResumeTiming();
+        if (fed) {
+            state.PauseTiming();
+            for (auto& s : streams) s->fill();
+            state.ResumeTiming();
+        }
         m.mix(out.data(), frameSamples);
         benchmark::DoNotOptimize(out.data());
     }
 }
-BENCHMARK(BM_Mix32ChannelsOf8StreamsFed)->Unit(benchmark::kMillisecond);
-
-// The same with the decoding counted in: what a frame costs overall (and
-// what the mixer pays itself when a stream runs short).
-void BM_Mix32ChannelsOf8StreamsDecoding(benchmark::State& state) {
-    Mixer m;
-    auto streams = fill32(m);
-    if (streams.size() != 8) return state.SkipWithError("no music to stream");
-    std::vector<float> out(frameSamples * 2);
-    for (auto _ : state) {
-        m.mix(out.data(), frameSamples);
-        benchmark::DoNotOptimize(out.data());
-    }
-}
-BENCHMARK(BM_Mix32ChannelsOf8StreamsDecoding)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Mix32ChannelsOf8Streams)->ArgName("fed")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 // The headless driver's null sink: everything advances, nothing is summed.
 void BM_Mix32ChannelsNullSink(benchmark::State& state) {

@@ -1,23 +1,48 @@
 #include "engine/audio/decoder.hpp"
-#include "engine/audio/resample.hpp"
+#include "engine/audio/ffmpeg.hpp"
 
 #include <algorithm>
 #include <cstring>
 
 extern "C" {
-#include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
 }
 
 namespace engine::audio {
 
-namespace {
 std::string avError(int err) {
     char buf[AV_ERROR_MAX_STRING_SIZE] = {};
     av_strerror(err, buf, sizeof buf);
     return buf;
 }
-}  // namespace
+
+AVFormatContext* openMediaFile(const std::string& path, std::string& why) {
+    AVFormatContext* fmt = nullptr;
+    int err = avformat_open_input(&fmt, path.c_str(), nullptr, nullptr);
+    if (err >= 0 && (err = avformat_find_stream_info(fmt, nullptr)) >= 0) return fmt;
+    why = avError(err);
+    avformat_close_input(&fmt);
+    return nullptr;
+}
+
+AVCodecContext* openStreamDecoder(AVFormatContext* fmt, int stream) {
+    const AVCodec* codec = avcodec_find_decoder(fmt->streams[stream]->codecpar->codec_id);
+    if (!codec) return nullptr;
+    AVCodecContext* c = avcodec_alloc_context3(codec);
+    avcodec_parameters_to_context(c, fmt->streams[stream]->codecpar);
+    if (avcodec_open2(c, codec, nullptr) < 0) avcodec_free_context(&c);
+    return c;
+}
+
+bool seekFileToStart(AVFormatContext* fmt, int stream) {
+    return av_seek_frame(fmt, stream, 0, AVSEEK_FLAG_BACKWARD) >= 0 ||
+           avformat_seek_file(fmt, -1, INT64_MIN, 0, 0, 0) >= 0;
+}
+
+void restartResampler(SwrContext* swr) {
+    swr_close(swr);
+    swr_init(swr);
+}
 
 SwrContext* stereoResampler(AVCodecContext* dec) {
     if (dec->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)
@@ -75,30 +100,20 @@ bool AudioDecoder::open(const std::string& path, std::string& why) {
     path_ = path;
     d_ = std::make_unique<Impl>();
     Impl& d = *d_;
-    int err = avformat_open_input(&d.fmt, path.c_str(), nullptr, nullptr);
-    if (err < 0) {
-        why = avError(err);
+    if (!(d.fmt = openMediaFile(path, why))) {
         d_.reset();
         return false;
     }
-    if ((err = avformat_find_stream_info(d.fmt, nullptr)) < 0) {
-        why = avError(err);
-        d_.reset();
-        return false;
-    }
-    const AVCodec* codec = nullptr;
-    d.stream = av_find_best_stream(d.fmt, AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
-    if (d.stream < 0 || !codec) {
+    d.stream = av_find_best_stream(d.fmt, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+    if (d.stream < 0) {
         why = "no sound in the file";
         d_.reset();
         return false;
     }
     for (unsigned i = 0; i < d.fmt->nb_streams; ++i)
         if (static_cast<int>(i) != d.stream) d.fmt->streams[i]->discard = AVDISCARD_ALL;
-    d.dec = avcodec_alloc_context3(codec);
-    avcodec_parameters_to_context(d.dec, d.fmt->streams[d.stream]->codecpar);
-    if ((err = avcodec_open2(d.dec, codec, nullptr)) < 0) {
-        why = avError(err);
+    if (!(d.dec = openStreamDecoder(d.fmt, d.stream))) {
+        why = "its sound cannot be decoded";
         d_.reset();
         return false;
     }
@@ -172,14 +187,12 @@ int AudioDecoder::read(int16_t* out, int frames) {
 bool AudioDecoder::rewind() {
     if (!d_) return false;
     Impl& d = *d_;
-    if (av_seek_frame(d.fmt, d.stream, 0, AVSEEK_FLAG_BACKWARD) < 0 &&
-        avformat_seek_file(d.fmt, -1, INT64_MIN, 0, 0, 0) < 0) {
+    if (!seekFileToStart(d.fmt, d.stream)) {
         std::string why;
         return open(path_, why);  // a file that cannot seek is opened again
     }
     avcodec_flush_buffers(d.dec);
-    swr_close(d.swr);
-    swr_init(d.swr);
+    restartResampler(d.swr);
     d.pending.clear();
     d.pendingPos = 0;
     d.inputDone = false;

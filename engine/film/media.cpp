@@ -3,33 +3,13 @@
 #include <chrono>
 #include <thread>
 
-#include "engine/audio/resample.hpp"
+#include "engine/audio/ffmpeg.hpp"
 
 extern "C" {
-#include <libavformat/avformat.h>
-#include <libavutil/imgutils.h>
 #include <libswscale/swscale.h>
 }
 
 namespace engine::film {
-
-namespace {
-std::string avError(int err) {
-    char buf[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(err, buf, sizeof buf);
-    return buf;
-}
-
-AVCodecContext* openDecoder(AVFormatContext* fmt, int stream) {
-    const AVCodec* codec = avcodec_find_decoder(fmt->streams[stream]->codecpar->codec_id);
-    if (!codec) return nullptr;
-    AVCodecContext* c = avcodec_alloc_context3(codec);
-    avcodec_parameters_to_context(c, fmt->streams[stream]->codecpar);
-    c->thread_count = 2;
-    if (avcodec_open2(c, codec, nullptr) < 0) avcodec_free_context(&c);
-    return c;
-}
-}  // namespace
 
 struct MediaReader::Impl {
     AVFormatContext* fmt = nullptr;
@@ -60,9 +40,7 @@ MediaReader::~MediaReader() = default;
 bool MediaReader::open(const std::string& path, bool pictures, bool sound, std::string& why) {
     d_ = std::make_unique<Impl>();
     Impl& d = *d_;
-    int err = avformat_open_input(&d.fmt, path.c_str(), nullptr, nullptr);
-    if (err < 0 || (err = avformat_find_stream_info(d.fmt, nullptr)) < 0) {
-        why = avError(err);
+    if (!(d.fmt = audio::openMediaFile(path, why))) {
         d_.reset();
         return false;
     }
@@ -86,7 +64,7 @@ bool MediaReader::open(const std::string& path, bool pictures, bool sound, std::
     for (unsigned i = 0; i < d.fmt->nb_streams; ++i)
         if (static_cast<int>(i) != d.vStream && !(sound && static_cast<int>(i) == d.aStream))
             d.fmt->streams[i]->discard = AVDISCARD_ALL;
-    d.video = openDecoder(d.fmt, d.vStream);
+    d.video = audio::openStreamDecoder(d.fmt, d.vStream);
     if (!d.video || width_ <= 0 || height_ <= 0) {
         why = "its pictures cannot be decoded";
         d_.reset();
@@ -100,7 +78,7 @@ bool MediaReader::open(const std::string& path, bool pictures, bool sound, std::
         return false;
     }
     if (sound && d.aStream >= 0) {
-        d.sound = openDecoder(d.fmt, d.aStream);
+        d.sound = audio::openStreamDecoder(d.fmt, d.aStream);
         if (d.sound) d.swr = audio::stereoResampler(d.sound);
         if (!d.swr) d.aStream = -1;  // the film plays without its sound
     } else {
@@ -167,14 +145,11 @@ bool MediaReader::nextFrame(VideoFrame& f, audio::AudioRing* sink, const std::at
 bool MediaReader::seekToStart() {
     if (!d_ || !d_->video) return false;
     Impl& d = *d_;
-    if (av_seek_frame(d.fmt, d.vStream, 0, AVSEEK_FLAG_BACKWARD) < 0 &&
-        avformat_seek_file(d.fmt, -1, INT64_MIN, 0, 0, 0) < 0)
-        return false;
+    if (!audio::seekFileToStart(d.fmt, d.vStream)) return false;
     avcodec_flush_buffers(d.video);
     if (d.sound) {
         avcodec_flush_buffers(d.sound);
-        swr_close(d.swr);
-        swr_init(d.swr);
+        audio::restartResampler(d.swr);
     }
     d.inputDone = false;
     return true;

@@ -1,8 +1,13 @@
 // Sound through a headless launch: plays, loops, fades and ends in game time.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
 #include "engine/audio.hpp"
 #include "engine/audio/decoder.hpp"
+#include "engine/audio/sound.hpp"
 #include "engine/log.hpp"
 #include "engine/probe.hpp"
 #include "engine/test_driver.hpp"
@@ -210,4 +215,26 @@ TEST_F(Audio, PausedAndSuspendedChannelsHoldTheirPlace) {
     EXPECT_TRUE(audio::isChannelPlaying(9));
     d.advance(17);
     EXPECT_FALSE(audio::isChannelActive(9));
+}
+
+// A launch with a sound device: the device's thread pulls the mixer, the
+// feeder keeps the stream's buffer full, and the end still reaches the event loop.
+TEST(AudioDevice, DeviceThreadPlaysAStreamToItsEnd) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    Options o = fixtures();
+    o.headless = false;
+    o.saveDir = ::testing::TempDir() + "/dino-audio-device";
+    Runtime rt(o);
+    ASSERT_TRUE(audio::launchHasDevice());
+    auto s = audio::loadStream("tone_1s.mp3");
+    int ends = 0;
+    audio::play(s, {.channel = 2, .onComplete = [&](bool done) { ends += done; }});
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (ends == 0 && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(16));
+        rt.frame(Clock::frameMs);
+    }
+    EXPECT_EQ(ends, 1);
+    EXPECT_FALSE(audio::isChannelActive(2));
+    unsetenv("SDL_AUDIODRIVER");
 }
