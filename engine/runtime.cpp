@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "engine/log.hpp"
+#include "engine/render/render.hpp"
 
 namespace engine {
 
@@ -35,6 +36,7 @@ Runtime::Runtime(Options o)
     current = this;
     setStage(std::make_shared<Group>());
     stage()->name = "stage";
+    render::attach(*this);
 }
 
 Runtime::~Runtime() {
