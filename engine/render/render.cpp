@@ -192,6 +192,27 @@ bool windowScreenBlendNative(Runtime& rt) {
     return st && st->window && st->window->screenBlendNative();
 }
 
+void drawWindowPlain(Runtime& rt, const std::vector<std::shared_ptr<Image>>& images) {
+    RenderState* st = rt.findFacility<RenderState>();
+    if (!st || !st->window) return;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(st->window->sdl(), &w, &h);
+    st->window->drawPlain(images, mappingFor(rt.device, w, h), w, h);
+}
+
+FrameStats windowStats(Runtime& rt) {
+    RenderState* st = rt.findFacility<RenderState>();
+    return st && st->window ? st->window->stats : FrameStats{};
+}
+
+void finishWindow(Runtime& rt) {
+    RenderState* st = rt.findFacility<RenderState>();
+    if (!st || !st->window) return;
+    uint8_t px[4];
+    SDL_Rect one{0, 0, 1, 1};
+    SDL_RenderReadPixels(st->window->sdl(), &one, SDL_PIXELFORMAT_RGBA32, px, 4);
+}
+
 // ---- offscreen ----
 
 PixelImage snapshot(int w, int h, float x, float y, float cw, float ch) {

@@ -17,3 +17,14 @@ void drawWindow(Runtime& rt, bool present);
 bool windowScreenBlendNative(Runtime& rt);
 
 }  // namespace engine::render
+
+namespace engine::render {
+
+// For the benchmark: the same images drawn one SDL_RenderCopyEx each on the
+// window's renderer, what the last window frame cost, and waiting until the
+// renderer has really drawn (reads one pixel back).
+void drawWindowPlain(Runtime& rt, const std::vector<std::shared_ptr<Image>>& images);
+FrameStats windowStats(Runtime& rt);
+void finishWindow(Runtime& rt);
+
+}  // namespace engine::render

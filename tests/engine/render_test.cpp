@@ -24,8 +24,8 @@ namespace {
 const std::string refDir = std::string(DINO_TEST_DIR) + "/engine/render_refs/";
 
 PixelImage solid(int w, int h, std::array<uint8_t, 4> c) {
-    PixelImage p{w, h, {}};
-    for (int i = 0; i < w * h; ++i) p.rgba.insert(p.rgba.end(), c.begin(), c.end());
+    PixelImage p{w, h, std::vector<uint8_t>(static_cast<size_t>(w) * h * 4)};
+    for (size_t i = 0; i < p.rgba.size(); ++i) p.rgba[i] = c[i % 4];
     return p;
 }
 
