@@ -37,7 +37,6 @@ struct RenderState {
     Runtime* rt = nullptr;
     RenderShared shared;
     std::unordered_map<std::string, bool> exists;  // "@2" files looked for
-    bool imageReady = false;
 
     std::unique_ptr<Renderer> window;
     SDL_Surface* offSurface = nullptr;
@@ -51,7 +50,6 @@ struct RenderState {
         if (offSurface) SDL_FreeSurface(offSurface);
         setTextMeasurer(nullptr);
         shared.fonts.reset();
-        if (imageReady) IMG_Quit();
     }
 
     std::string resolve(const std::string& path) {
@@ -134,7 +132,8 @@ void attach(Runtime& rt) {
     st.rt = &rt;
     st.shared.fonts = std::make_shared<FontLibrary>(rt.opts.assetsDir);
     st.shared.resolvePicture = [&st](const std::string& p) { return st.resolve(p); };
-    st.imageReady = (IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG) & IMG_INIT_PNG) != 0;
+    // PNG and JPEG loaders; left loaded for the process (IMG_Quit is not counted per user).
+    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     setTextMeasurer(std::make_shared<TtfMeasurer>(st.shared.fonts));
 
     // A removed image lets go of its picture at once.
