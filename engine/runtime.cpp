@@ -5,6 +5,7 @@
 
 #include "engine/audio/sound.hpp"
 #include "engine/log.hpp"
+#include "engine/render/render.hpp"
 
 namespace engine {
 
@@ -36,6 +37,7 @@ Runtime::Runtime(Options o)
     current = this;
     setStage(std::make_shared<Group>());
     stage()->name = "stage";
+    render::attach(*this);
     installMedia(*this);
 }
 
