@@ -78,6 +78,10 @@ struct Rectangle {
 // `radius` (a circle on the object's position), `rect`, or else the object's
 // own rectangle (its size on screen). A polygon with repeated points or next
 // to no area is skipped with one console line.
+//
+//   Fixture::polygon({-94, -1, -75, -138, ...}).material(1, 0, 0)
+//   Fixture::circle(80).material(10, 0.3f, 0).asSensor()
+//   Fixture{}.material(1.6f, 0.5f, 0.2f)          (the object's own rectangle)
 struct Fixture {
     float density = 1;
     float friction = 0.3f;
@@ -87,6 +91,39 @@ struct Fixture {
     std::vector<float> shape;
     float radius = 0;
     std::optional<Rectangle> rect;
+
+    static Fixture polygon(std::vector<float> points) {
+        Fixture f;
+        f.shape = std::move(points);
+        return f;
+    }
+    static Fixture circle(float r) {
+        Fixture f;
+        f.radius = r;
+        return f;
+    }
+    static Fixture rectangle(float width, float height, float x = 0, float y = 0, float angle = 0) {
+        Fixture f;
+        f.rect = Rectangle{width, height, x, y, angle};
+        return f;
+    }
+    Fixture material(float d, float f, float b = 0) const {
+        Fixture c = *this;
+        c.density = d;
+        c.friction = f;
+        c.bounce = b;
+        return c;
+    }
+    Fixture collisionFilter(uint16_t categoryBits, uint16_t maskBits, int16_t groupIndex = 0) const {
+        Fixture c = *this;
+        c.filter = Filter{categoryBits, maskBits, groupIndex};
+        return c;
+    }
+    Fixture asSensor(bool on = true) const {
+        Fixture c = *this;
+        c.isSensor = on;
+        return c;
+    }
 };
 
 namespace detail {

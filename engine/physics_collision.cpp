@@ -41,6 +41,8 @@ void World::deliver() {
         ObjPtr a, b;
     };
     std::vector<Pending> events;
+    // One step's events come by pair, the earlier-made bodies first, whatever order the step found them in.
+    std::sort(changed_.begin(), changed_.end());
     for (uint64_t key : changed_) {
         auto it = pairs_.find(key);
         if (it == pairs_.end()) continue;  // one of the bodies has gone
