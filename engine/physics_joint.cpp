@@ -62,6 +62,16 @@ b2MouseJoint* touch(const std::weak_ptr<JointRec>& weak) {
     return r && r->joint && r->touch ? static_cast<b2MouseJoint*>(r->joint) : nullptr;
 }
 
+// Changes a setting of a touch joint's spring and applies it.
+template <class F>
+void retune(const std::weak_ptr<JointRec>& weak, F set) {
+    changeJoint(weak, [set](JointRec& r) {
+        if (!r.touch) return;
+        set(r);
+        if (auto* w = findWorld()) w->tuneTouchJoint(r);
+    });
+}
+
 b2Body* bodyOfObject(detail::World& w, const ObjPtr& obj) {
     auto* r = obj ? w.recOf(obj->id()) : nullptr;
     return r ? r->body : nullptr;
@@ -169,30 +179,15 @@ Vec Joint::target() const {
 }
 
 void Joint::setMaxForce(float newtons) {
-    if (!std::isfinite(newtons) || newtons < 0) return;
-    changeJoint(rec_, [newtons](JointRec& r) {
-        if (!r.touch) return;
-        r.maxForce = newtons;
-        if (auto* w = findWorld()) w->tuneTouchJoint(r);
-    });
+    if (std::isfinite(newtons) && newtons >= 0) retune(rec_, [newtons](JointRec& r) { r.maxForce = newtons; });
 }
 
 void Joint::setFrequency(float hertz) {
-    if (!std::isfinite(hertz) || hertz <= 0) return;
-    changeJoint(rec_, [hertz](JointRec& r) {
-        if (!r.touch) return;
-        r.frequency = hertz;
-        if (auto* w = findWorld()) w->tuneTouchJoint(r);
-    });
+    if (std::isfinite(hertz) && hertz > 0) retune(rec_, [hertz](JointRec& r) { r.frequency = hertz; });
 }
 
 void Joint::setDampingRatio(float ratio) {
-    if (!std::isfinite(ratio) || ratio < 0) return;
-    changeJoint(rec_, [ratio](JointRec& r) {
-        if (!r.touch) return;
-        r.dampingRatio = ratio;
-        if (auto* w = findWorld()) w->tuneTouchJoint(r);
-    });
+    if (std::isfinite(ratio) && ratio >= 0) retune(rec_, [ratio](JointRec& r) { r.dampingRatio = ratio; });
 }
 
 float Joint::maxForce() const {

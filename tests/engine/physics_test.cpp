@@ -394,6 +394,33 @@ TEST_F(Physics, ATouchJointDragsTheHeaviestRockToTheFingerAndLetsGo) {
     drag.remove();  // a second release does nothing
 }
 
+TEST_F(Physics, ATouchJointPullsWithTheBodysMassAndItsOwnForce) {
+    struct Case {
+        const char* what;
+        bool staticAtGrab;  // made dynamic only after the joint
+        float maxForce;     // < 0: the default
+        bool follows;
+    };
+    const Case cases[] = {
+        {"grabbed dynamic", false, -1, true},
+        {"grabbed static, then made dynamic", true, -1, true},
+        {"no force at all", false, 0, false},
+    };
+    ph::setGravity(0, 6);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto stick = box(500, 500, 30, 90);
+        auto body = ph::addBody(stick, c.staticAtGrab ? ph::BodyType::Static : ph::BodyType::Dynamic);
+        auto drag = ph::newTouchJoint(stick, 500, 500);
+        if (c.staticAtGrab) body.setType(ph::BodyType::Dynamic);
+        if (c.maxForce >= 0) drag.setMaxForce(c.maxForce);
+        drag.setTarget(700, 400);
+        d.frames(90);
+        EXPECT_EQ(std::hypot(stick->x - 700, stick->y - 400) < 1, c.follows);
+        stick->removeSelf();
+    }
+}
+
 TEST_F(Physics, JointsGoWithTheirBodiesAndTheirHandlesGoQuiet) {
     auto door = box(1622, 765, 214, 348);
     auto handle = box(1620, 750, 170, 300);
