@@ -1,7 +1,9 @@
 // Skeletons on screen: a display object that poses a shared skeleton file with
 // its own animation state and draws it as textured quads.
 //
-//   auto kid = engine::newSkeleton(group, "kid_machine", {.smallSetBelow = spineRes});
+//   engine::SkeletonOptions o;
+//   o.smallSetBelow = spineRes;  // the "set@2" pictures on narrow displays
+//   auto kid = engine::newSkeleton(group, "kid_machine", o);
 //   kid->x = 1000; kid->y = 1020;
 //   kid->setMixBothWays("stand", "launch", 0.5f);
 //   kid->setAnimation("stand", true);
@@ -56,6 +58,7 @@ public:
     bool setSkin(const std::string& name);  // false when the file has no such skin
 
     const Pose& pose() const { return pose_; }
+    const std::vector<BoneWorld>& world() const { return world_; }  // skeleton space, y up
     // A bone's origin in the object's local space (y down); false for an unknown bone.
     bool bonePosition(const std::string& bone, float& x, float& y) const;
     // The picture path of a region as the renderer gets it ("data/NAME/set@2/part.png").

@@ -230,8 +230,7 @@ std::shared_ptr<TrackEntry> AnimationState::makeEntry(const std::string& name, b
         if (e->data) {
             e->duration = e->data->duration;
         } else {
-            static std::set<std::pair<const SkeletonData*, std::string>> told;
-            if (told.insert({data_.get(), name}).second)
+            if (told_.insert(name).second)
                 logLine("skeleton " + data_->name + ": no animation \"" + name + "\"");
         }
     }

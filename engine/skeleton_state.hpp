@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -130,7 +131,8 @@ private:
     std::shared_ptr<TrackEntry> current_;
     std::deque<std::shared_ptr<TrackEntry>> queue_;
     std::vector<Pending> pending_;
-    std::vector<Pose> scratch_;  // two poses per level of cross-fade
+    std::vector<Pose> scratch_;
+    std::set<std::string> told_;  // missing animations already logged  // two poses per level of cross-fade
 };
 
 }  // namespace engine
