@@ -137,9 +137,11 @@ void Skeleton::buildMeshes(std::vector<Mesh>& out) const {
         BlendMode blend = data_->slots[slot].blend;
         // Consecutive pictures of one texture and blend share a mesh.
         if (out.size() == first || out.back().texture != textures_[r] || out.back().blend != blend) {
-            out.emplace_back();
-            out.back().texture = textures_[r];
-            out.back().blend = blend;
+            Mesh& m = out.emplace_back();
+            m.texture = textures_[r];
+            m.blend = blend;
+            m.vertices.reserve(4);
+            m.indices.reserve(6);
         }
         addQuad(out.back(), q, c);
     });

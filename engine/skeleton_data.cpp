@@ -26,12 +26,16 @@ float Curve::apply(float t) const {
         float v = 1 - u;
         return 3 * v * v * u * p1 + 3 * v * u * u * p2 + u * u * u;
     };
+    // Newton steps, kept inside a shrinking bracket (halving where the slope is flat).
     float lo = 0, hi = 1, u = t;
-    for (int i = 0; i < 24; ++i) {
-        float xu = bez(c1, c3, u);
-        if (std::fabs(xu - t) < 1e-6f) break;
-        if (xu < t) lo = u; else hi = u;
-        u = 0.5f * (lo + hi);
+    for (int i = 0; i < 30; ++i) {
+        float xu = bez(c1, c3, u) - t;
+        if (std::fabs(xu) < 1e-7f) break;
+        if (xu < 0) lo = u; else hi = u;
+        float v = 1 - u;
+        float slope = 3 * v * v * c1 + 6 * v * u * (c3 - c1) + 3 * u * u * (1 - c3);
+        float next = slope > 1e-6f ? u - xu / slope : -1;
+        u = (next > lo && next < hi) ? next : 0.5f * (lo + hi);
     }
     return bez(c2, c4, u);
 }
