@@ -352,83 +352,10 @@ private:
         need(a.is_object(), "animation \"" + name + "\" is not an object");
         AnimationData an;
         an.name = name;
-        float end = 0;
-        auto stretch = [&](const std::vector<float>& times) {
-            if (!times.empty()) end = std::max(end, times.back());
-        };
-
-        const json& bones = member(a, "bones");
-        if (bones.is_object()) {
-            for (auto it = bones.begin(); it != bones.end(); ++it) {
-                int bone = d_.findBone(it.key());
-                if (bone < 0 || !it->is_object()) {
-                    ++skipped;
-                    continue;
-                }
-                for (auto t = it->begin(); t != it->end(); ++t) {
-                    BoneTimeline tl;
-                    tl.bone = bone;
-                    float def = 0, mul = 1;
-                    const std::string& kind = t.key();
-                    if (kind == "rotate") tl.type = BoneTimeline::Rotate;
-                    else if (kind == "translate") { tl.type = BoneTimeline::Translate; mul = scale_; }
-                    else if (kind == "scale") { tl.type = BoneTimeline::Scale; def = 1; }
-                    else if (kind == "shear") tl.type = BoneTimeline::Shear;
-                    else { ++skipped; continue; }
-                    for (const json* k : sortedKeys(*t, "timeline \"" + kind + "\" of \"" + name + "\"")) {
-                        tl.times.push_back(num(*k, "time", 0));
-                        if (tl.type == BoneTimeline::Rotate) {
-                            tl.a.push_back(k->contains("angle") ? num(*k, "angle", 0) : num(*k, "value", 0));
-                            tl.b.push_back(0);
-                        } else {
-                            tl.a.push_back(num(*k, "x", def) * mul);
-                            tl.b.push_back(num(*k, "y", def) * mul);
-                        }
-                        tl.curves.push_back(curveOf(*k));
-                    }
-                    stretch(tl.times);
-                    if (!tl.times.empty()) an.bones.push_back(std::move(tl));
-                }
-            }
-        }
-
-        const json& slots = member(a, "slots");
-        if (slots.is_object()) {
-            for (auto it = slots.begin(); it != slots.end(); ++it) {
-                int slot = d_.findSlot(it.key());
-                if (slot < 0 || !it->is_object()) {
-                    ++skipped;
-                    continue;
-                }
-                for (auto t = it->begin(); t != it->end(); ++t) {
-                    const std::string& kind = t.key();
-                    std::string what = "timeline \"" + kind + "\" of \"" + name + "\"";
-                    if (kind == "attachment") {
-                        AttachmentTimeline tl;
-                        tl.slot = slot;
-                        for (const json* k : sortedKeys(*t, what)) {
-                            tl.times.push_back(num(*k, "time", 0));
-                            std::string n = str(*k, "name");
-                            tl.names.push_back(n.empty() ? -1 : nameIndex(d_.slots[slot], n));
-                        }
-                        stretch(tl.times);
-                        if (!tl.times.empty()) an.attachments.push_back(std::move(tl));
-                    } else if (kind == "color" || kind == "twoColor") {
-                        ColorTimeline tl;
-                        tl.slot = slot;
-                        for (const json* k : sortedKeys(*t, what)) {
-                            tl.times.push_back(num(*k, "time", 0));
-                            tl.colors.push_back(hexColor(str(*k, kind == "color" ? "color" : "light", "ffffffff")));
-                            tl.curves.push_back(curveOf(*k));
-                        }
-                        stretch(tl.times);
-                        if (!tl.times.empty()) an.colors.push_back(std::move(tl));
-                    } else {
-                        ++skipped;
-                    }
-                }
-            }
-        }
+        eachTarget(member(a, "bones"), [&](const std::string& n) { return d_.findBone(n); },
+                   [&](int bone, const std::string& kind, const json& keys) { readBoneTimeline(an, bone, kind, keys); });
+        eachTarget(member(a, "slots"), [&](const std::string& n) { return d_.findSlot(n); },
+                   [&](int slot, const std::string& kind, const json& keys) { readSlotTimeline(an, slot, kind, keys); });
 
         const json* order = a.contains("drawOrder") ? &a["drawOrder"] : a.contains("draworder") ? &a["draworder"] : nullptr;
         if (order) {
@@ -436,14 +363,12 @@ private:
                 an.drawOrder.times.push_back(num(*k, "time", 0));
                 an.drawOrder.orders.push_back(drawOrderOf(member(*k, "offsets")));
             }
-            stretch(an.drawOrder.times);
         }
 
         const json& events = member(a, "events");
         if (!events.is_null()) {
             for (const json* k : sortedKeys(events, "the events of \"" + name + "\"")) {
-                std::string n = str(*k, "name");
-                auto def = eventDefaults_.find(n);
+                auto def = eventDefaults_.find(str(*k, "name"));
                 if (def == eventDefaults_.end()) {
                     ++skipped;
                     continue;
@@ -453,12 +378,92 @@ private:
                 e.intValue = static_cast<int>(num(*k, "int", static_cast<float>(e.intValue)));
                 e.floatValue = num(*k, "float", e.floatValue);
                 e.stringValue = str(*k, "string", e.stringValue);
-                end = std::max(end, e.time);
                 an.events.push_back(std::move(e));
             }
         }
-        an.duration = end;
+
+        // The animation lasts until its last key.
+        auto last = [&](const std::vector<float>& times) {
+            if (!times.empty()) an.duration = std::max(an.duration, times.back());
+        };
+        for (auto& tl : an.bones) last(tl.times);
+        for (auto& tl : an.colors) last(tl.times);
+        for (auto& tl : an.attachments) last(tl.times);
+        last(an.drawOrder.times);
+        if (!an.events.empty()) an.duration = std::max(an.duration, an.events.back().time);
         d_.animations.push_back(std::move(an));
+    }
+
+    void readBoneTimeline(AnimationData& an, int bone, const std::string& kind, const json& keys) {
+        BoneTimeline tl;
+        tl.bone = bone;
+        float def = 0, mul = 1;
+        if (kind == "rotate") {
+            tl.type = BoneTimeline::Rotate;
+        } else if (kind == "translate") {
+            tl.type = BoneTimeline::Translate;
+            mul = scale_;
+        } else if (kind == "scale") {
+            tl.type = BoneTimeline::Scale;
+            def = 1;
+        } else if (kind == "shear") {
+            tl.type = BoneTimeline::Shear;
+        } else {
+            ++skipped;
+            return;
+        }
+        for (const json* k : sortedKeys(keys, "timeline \"" + kind + "\" of \"" + an.name + "\"")) {
+            tl.times.push_back(num(*k, "time", 0));
+            if (tl.type == BoneTimeline::Rotate) {
+                tl.a.push_back(k->contains("angle") ? num(*k, "angle", 0) : num(*k, "value", 0));
+                tl.b.push_back(0);
+            } else {
+                tl.a.push_back(num(*k, "x", def) * mul);
+                tl.b.push_back(num(*k, "y", def) * mul);
+            }
+            tl.curves.push_back(curveOf(*k));
+        }
+        if (!tl.times.empty()) an.bones.push_back(std::move(tl));
+    }
+
+    void readSlotTimeline(AnimationData& an, int slot, const std::string& kind, const json& keys) {
+        std::string what = "timeline \"" + kind + "\" of \"" + an.name + "\"";
+        if (kind == "attachment") {
+            AttachmentTimeline tl;
+            tl.slot = slot;
+            for (const json* k : sortedKeys(keys, what)) {
+                tl.times.push_back(num(*k, "time", 0));
+                std::string n = str(*k, "name");
+                tl.names.push_back(n.empty() ? -1 : nameIndex(d_.slots[slot], n));
+            }
+            if (!tl.times.empty()) an.attachments.push_back(std::move(tl));
+        } else if (kind == "color" || kind == "twoColor") {
+            ColorTimeline tl;
+            tl.slot = slot;
+            for (const json* k : sortedKeys(keys, what)) {
+                tl.times.push_back(num(*k, "time", 0));
+                tl.colors.push_back(hexColor(str(*k, kind == "color" ? "color" : "light", "ffffffff")));
+                tl.curves.push_back(curveOf(*k));
+            }
+            if (!tl.times.empty()) an.colors.push_back(std::move(tl));
+        } else {
+            ++skipped;
+        }
+    }
+
+    // Calls fn(index, timeline kind, keys) for each timeline of each bone or slot
+    // that `find` knows; the others are counted as left out.
+    template <class Find, class Fn>
+    void eachTarget(const json& group, Find find, Fn fn) {
+        if (!group.is_object()) return;
+        for (auto it = group.begin(); it != group.end(); ++it) {
+            int index = find(it.key());
+            if (index < 0 || !it->is_object()) {
+                ++skipped;
+                continue;
+            }
+            for (auto t = it->begin(); t != it->end(); ++t) fn(index, t.key(), t.value());
+        }
     }
 
     // Offsets move named slots from their setup place; the others keep their order.
