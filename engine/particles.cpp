@@ -146,7 +146,7 @@ bool touchParticle(uint64_t emitterId, const Image* image, TouchEvent& ev) {
 // Moves a particle on by ms; false once it has gone.
 bool advance(StepContext& c, Particle& p, double ms) {
     p.age += ms;
-    if (p.age >= p.life) return false;
+    if (p.age > p.life + 1e-6) return false;  // lives through its last moment, so rate x life stay on screen
     const ParticleType& t = *p.type;
     double sec = ms / 1000;
 
