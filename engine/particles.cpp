@@ -113,23 +113,36 @@ void turn(Particle& p, double deg) {
     p.vy = vy;
 }
 
-double headingOf(float vx, float vy) { return std::atan2(vx, -vy) * radToDeg; }
-
-double wrap180(double d) {
-    d = std::fmod(d + 180, 360);
-    if (d < 0) d += 360;
-    return d - 180;
+// Heading of a velocity in degrees (0 up the screen, clockwise). A polynomial
+// arctangent, good to a thousandth of a degree, is used: this runs for every
+// particle that faces its motion, every frame.
+float headingOf(float vx, float vy) {
+    float x = -vy, y = vx;  // atan2(y, x)
+    float ax = std::fabs(x), ay = std::fabs(y);
+    if (ax == 0 && ay == 0) return 0;
+    float z = ax > ay ? ay / ax : ax / ay;
+    float z2 = z * z;
+    float a = z * (0.99997726f +
+                   z2 * (-0.33262347f + z2 * (0.19354346f + z2 * (-0.11643287f + z2 * (0.05265332f + z2 * -0.01172120f)))));
+    if (ay > ax) a = 1.57079637f - a;
+    if (x < 0) a = 3.14159274f - a;
+    if (y < 0) a = -a;
+    return a * static_cast<float>(radToDeg);
 }
 
 // What one update shares between the particles of an emitter.
 struct StepContext {
     State& s;
+    std::vector<ForceField> fields;
     Affine world;        // layer to stage
     float worldScale;    // how much the layer enlarges
     float left, top, right, bottom;  // the visible screen, stage space
     // The last speed factor worked out, for the run of particles of one type.
     const ParticleType* factorType = nullptr;
     double factorMs = -1, factor = 1;
+    const ParticleType* easeType = nullptr;  // likewise for the wander's easing share
+    double easeMs = -1;
+    float easeShare = 1;
 };
 
 bool touchParticle(uint64_t emitterId, const Image* image, TouchEvent& ev) {
@@ -149,6 +162,7 @@ bool advance(StepContext& c, Particle& p, double ms) {
     if (p.age > p.life + 1e-6) return false;  // lives through its last moment, so rate x life stay on screen
     const ParticleType& t = *p.type;
     double sec = ms / 1000;
+    float secF = static_cast<float>(sec);
 
     if (t.speedChange > 0 && t.speedChange != 1) {
         if (c.factorType != &t || c.factorMs != ms) {
@@ -156,35 +170,53 @@ bool advance(StepContext& c, Particle& p, double ms) {
             c.factorMs = ms;
             c.factor = std::pow(static_cast<double>(t.speedChange), sec);
         }
-        p.vx = static_cast<float>(p.vx * c.factor);
-        p.vy = static_cast<float>(p.vy * c.factor);
+        p.vx *= static_cast<float>(c.factor);
+        p.vy *= static_cast<float>(c.factor);
     }
-    if (t.weight != 0) p.vy += static_cast<float>(t.weight * framesPerSecond * framesPerSecond * sec);
-    for (const auto& [name, f] : c.s.fields) {
+    if (t.weight != 0) p.vy += t.weight * static_cast<float>(framesPerSecond * framesPerSecond) * secF;
+    for (const ForceField& f : c.fields) {
         float dx = p.x - f.x, dy = p.y - f.y;
         float d2 = dx * dx + dy * dy;
         if (d2 >= f.radius * f.radius) continue;
-        double k = f.strength * (1 - std::sqrt(d2) / f.radius) * framesPerSecond * sec;
-        p.vx += static_cast<float>(k * f.dirX);
-        p.vy += static_cast<float>(k * f.dirY);
+        float k = f.strength * (1 - std::sqrt(d2) / f.radius) * static_cast<float>(framesPerSecond) * secF;
+        p.vx += k * f.dirX;
+        p.vy += k * f.dirY;
     }
     if (t.wander != Wander::None && t.wanderEveryMs > 0) {
         while (p.age >= p.nextWander) {
             p.nextWander += t.wanderEveryMs;
             double change = (c.s.r01() - 0.5) * t.wanderAngle;
-            if (t.wander == Wander::Jump)
+            if (t.wander == Wander::Jump) {
                 turn(p, change);
-            else
-                p.wanderTarget = static_cast<float>(headingOf(p.vx, p.vy) + change);
+            } else {
+                double h = (headingOf(p.vx, p.vy) + change) * degToRad;
+                p.wanderX = static_cast<float>(std::sin(h));
+                p.wanderY = static_cast<float>(-std::cos(h));
+            }
         }
-        if (t.wander == Wander::Ease) {
-            double share = 1 - std::pow(1 - std::clamp(static_cast<double>(t.wanderEase), 0.0, 1.0),
-                                        ms / Clock::frameMs);
-            turn(p, wrap180(p.wanderTarget - headingOf(p.vx, p.vy)) * share);
+        if (t.wander == Wander::Ease && (p.wanderX != 0 || p.wanderY != 0)) {
+            if (c.easeType != &t || c.easeMs != ms) {
+                c.easeType = &t;
+                c.easeMs = ms;
+                c.easeShare = static_cast<float>(
+                    1 - std::pow(1 - std::clamp(static_cast<double>(t.wanderEase), 0.0, 1.0), ms / Clock::frameMs));
+            }
+            // Towards the new heading by a share of the way, at the same speed.
+            float speed = std::sqrt(p.vx * p.vx + p.vy * p.vy);
+            if (speed > 0) {
+                float dx = p.vx / speed, dy = p.vy / speed;
+                dx += (p.wanderX - dx) * c.easeShare;
+                dy += (p.wanderY - dy) * c.easeShare;
+                float len = std::sqrt(dx * dx + dy * dy);
+                if (len > 1e-6f) {
+                    p.vx = dx / len * speed;
+                    p.vy = dy / len * speed;
+                }
+            }
         }
     }
-    p.x += static_cast<float>(p.vx * sec);
-    p.y += static_cast<float>(p.vy * sec);
+    p.x += p.vx * secF;
+    p.y += p.vy * secF;
 
     float a = p.alphaAt(p.age);
     if (a <= 0 && t.fadeOut != 0 && p.age >= t.fadeOutDelayMs) return false;  // faded out
@@ -197,7 +229,7 @@ bool advance(StepContext& c, Particle& p, double ms) {
     img.alpha = std::max(0.0f, a);
     img.xScale = img.yScale = sc;
     if (t.faceMotion) {
-        if (p.vx != 0 || p.vy != 0) img.rotation = static_cast<float>(headingOf(p.vx, p.vy));
+        if (p.vx != 0 || p.vy != 0) img.rotation = headingOf(p.vx, p.vy);
     } else {
         img.rotation = static_cast<float>(p.rotation0 + t.spin * p.age / 1000);
     }
@@ -211,7 +243,7 @@ bool advance(StepContext& c, Particle& p, double ms) {
 
     float cx, cy;
     c.world.apply(p.x, p.y, cx, cy);
-    float r = 0.5f * std::hypot(img.width, img.height) * std::fabs(sc) * c.worldScale;
+    float r = p.halfDiagonal * std::fabs(sc) * c.worldScale;
     bool on = cx + r > c.left && cx - r < c.right && cy + r > c.top && cy - r < c.bottom;
     if (on)
         p.wasOnScreen = true;
@@ -275,7 +307,6 @@ void birth(StepContext& c, EmitterData& e, uint64_t emitterId, TypeEntry& entry,
     p.rotation0 = static_cast<float>(t.rotation + s.r01() * t.rotationVariation + (t.rotateWithEmitter ? rot : 0));
     p.color0 = t.color;
     p.nextWander = t.wanderEveryMs;
-    p.wanderTarget = static_cast<float>(headingOf(p.vx, p.vy));
 
     if (t.sheet) {
         auto sp = std::make_shared<Sprite>(t.sheet, std::vector<SpriteSequence>{t.sequence});
@@ -295,6 +326,7 @@ void birth(StepContext& c, EmitterData& e, uint64_t emitterId, TypeEntry& entry,
         e.layer->insert(p.image);
     }
     Image& img = *p.image;
+    p.halfDiagonal = 0.5f * std::hypot(img.width, img.height);
     img.blend = t.blend;
     bool white = t.color.r == 255 && t.color.g == 255 && t.color.b == 255;
     if (white && t.colorChange.r == 0 && t.colorChange.g == 0 && t.colorChange.b == 0)
@@ -356,7 +388,8 @@ void step(State& s, uint64_t id, EmitterData& e, double now) {
     e.layer->alpha = e.marker->alpha;
 
     const Device& d = runtime().device;
-    StepContext c{s, e.layer->worldTransform(), 1, 0, 0, 0, 0};
+    StepContext c{s, {}, e.layer->worldTransform(), 1, 0, 0, 0, 0};
+    for (const auto& [name, f] : s.fields) c.fields.push_back(f);
     c.worldScale = std::sqrt(std::fabs(c.world.a * c.world.d - c.world.b * c.world.c));
     c.left = static_cast<float>(d.screenOriginX());
     c.top = static_cast<float>(d.screenOriginY());

@@ -116,8 +116,9 @@ struct Particle {
     // Drawn at birth.
     float alpha0 = 1, scale0 = 1, rotation0 = 0;
     Color color0{};
-    float wanderTarget = 0;
+    float wanderX = 0, wanderY = 0;  // the heading it wanders towards, as a direction
     double nextWander = 0;
+    float halfDiagonal = 0;  // of its picture, for the screen-edge test
     bool wasOnScreen = false;
     std::shared_ptr<const ParticleType> type;  // the settings it was born with
     Sprite* sprite = nullptr;
