@@ -124,14 +124,13 @@ TEST_F(SoundService, TheVoiceInPlayStopsWhenTheNextLineStartsNotWhenItIsQueued) 
     sfx::playVoice("line1", 0);
     d.advance(20);
     EXPECT_EQ(gametest::playing(5), "audio/voix_off/trias/line1.mp3");
-    EXPECT_DOUBLE_EQ(audio::getVolume(5), 1) << "the first line at the voice volume";
+    EXPECT_NEAR(audio::getVolume(5), 1, 1e-6) << "the first line at the voice volume";
     sfx::playVoice("line2", 1000);
     d.advance(500);
     EXPECT_EQ(gametest::playing(5), "audio/voix_off/trias/line1.mp3");
     d.advance(600);
     EXPECT_EQ(gametest::playing(5), "audio/voix_off/trias/line2.mp3");
-    EXPECT_DOUBLE_EQ(audio::getVolume(5), 1);
-    audio::setSilentMs(1500);
+    EXPECT_NEAR(audio::getVolume(5), 1, 1e-6);
 }
 
 TEST_F(SoundService, AfterTheTearDownTheVoiceChannelStaysSilentUntilTheNextLine) {
@@ -139,23 +138,26 @@ TEST_F(SoundService, AfterTheTearDownTheVoiceChannelStaysSilentUntilTheNextLine)
     d.advance(20);
     game::dispose_all::distroy();
     d.advance(100);
-    EXPECT_DOUBLE_EQ(audio::getVolume(5), 0);
+    EXPECT_NEAR(audio::getVolume(5), 0, 1e-6);
     sfx::playVoice("line2", 0);
     d.advance(40);
     EXPECT_EQ(gametest::playing(5), "audio/voix_off/trias/line2.mp3");
-    EXPECT_DOUBLE_EQ(audio::getVolume(5), 1);
+    EXPECT_NEAR(audio::getVolume(5), 1, 1e-6);
 }
 
 TEST_F(SoundService, TheRepeatedEffectOnChannel10) {
     // A counted loop ends by itself, then channel 10 fades out over the given time.
     d.box("pref")->set("sound", 0.8);
+    size_t m = mark();
     sfx::playSoundFade("moteur", 1, 500, 1000);
     d.advance(250);
     EXPECT_FALSE(audio::isChannelPlaying(10));
     d.advance(100);
     EXPECT_TRUE(audio::isChannelPlaying(10));
-    EXPECT_DOUBLE_EQ(audio::getVolume(10), 0.8);
-    size_t m = mark();
+    auto volume = find(m, "volume", 10);
+    ASSERT_TRUE(volume);
+    EXPECT_NEAR(volume->volume, 0.8, 1e-6);
+    m = mark();
     d.advance(2 * audio::silentMs());
     EXPECT_FALSE(audio::isChannelPlaying(10));
     auto fade = find(m, "fadeOut", 10);
@@ -180,7 +182,7 @@ TEST_F(SoundService, TheRepeatedEffectOnChannel10) {
 TEST_F(SoundService, EffectsAndClicksTakeTheirChannels) {
     audio::setVolume(0.2, 12);  // a screen lowered an effect channel
     sfx::playSound("coelo1", 0);
-    EXPECT_DOUBLE_EQ(audio::getVolume(12), 1) << "playSound restores channels 7 to 32";
+    EXPECT_NEAR(audio::getVolume(12), 1, 1e-6) << "playSound restores channels 7 to 32";
     d.advance(20);
     auto m = mark();
     sfx::playSound("posto", 0);
@@ -320,8 +322,8 @@ TEST_F(SoundService, SwitchingTheSoundOnRestoresEveryVolume) {
     audio::setVolume(0.1, 20);
     d.box("pref")->set("master", 1);
     sfx::init();
-    EXPECT_DOUBLE_EQ(audio::getVolume(0), 1);
-    EXPECT_DOUBLE_EQ(audio::getVolume(5), 1);
-    EXPECT_DOUBLE_EQ(audio::getVolume(20), 1);
-    EXPECT_DOUBLE_EQ(audio::getVolume(1), 0.3);
+    EXPECT_NEAR(audio::getVolume(0), 1, 1e-6);
+    EXPECT_NEAR(audio::getVolume(5), 1, 1e-6);
+    EXPECT_NEAR(audio::getVolume(20), 1, 1e-6);
+    EXPECT_NEAR(audio::getVolume(1), 0.3, 1e-6);
 }

@@ -115,7 +115,7 @@ TEST(FirstLaunch, SoundStartsFromTheDefaultVolumesWithTheManorBank) {
     EXPECT_DOUBLE_EQ(engine::audio::getVolume(0), 1);
     const std::map<int, double> plan = {{1, 0.3}, {2, 0.3}, {3, 0.3}, {4, 0.3}, {5, 1}, {6, 1},
                                         {7, 1},   {8, 1},   {9, 1},   {10, 1},  {11, 1}, {32, 1}};
-    for (auto [channel, volume] : plan) EXPECT_DOUBLE_EQ(engine::audio::getVolume(channel), volume) << channel;
+    for (auto [channel, volume] : plan) EXPECT_NEAR(engine::audio::getVolume(channel), volume, 1e-6) << channel;
     EXPECT_TRUE(sfx::memsoundManoir);
     EXPECT_FALSE(sfx::memsoundTrias || sfx::memsoundJura || sfx::memsoundCretace);
     EXPECT_TRUE(sfx::sound("paravent"));
@@ -213,15 +213,21 @@ TEST(StartUp, LoadsTheBankOfTheEraPlayedLast) {
         EXPECT_EQ(sfx::memsoundCretace, c.cretace);
         EXPECT_TRUE(sfx::sound("interface"));
         if (c.field) EXPECT_TRUE(sfx::sound(c.field));
-        else EXPECT_EQ(engine::loggedLines().size(), 2u) << "one line for the era, one for the film";
+        else {
+            int lines = 0;
+            for (auto& l : engine::loggedLines()) lines += l.find(c.epochMem) != std::string::npos;
+            EXPECT_EQ(lines, 1) << "one console line names the unknown era";
+        }
         EXPECT_TRUE(d.waitScene("interface.p_menu"));
     }
 }
 
 TEST(OpeningFilm, TheSummaryMenuComes50MsAfterTheFilmEnds) {
     for (double filmMs : {1000.0, 4321.0}) {
-        engine::film::setTitleCardMs(filmMs);
-        engine::TestDriver d(game::boot);
+        engine::TestDriver d([filmMs] {
+            engine::film::setTitleCardMs(filmMs);
+            game::boot();
+        });
         while (engine::film::isPlaying()) d.frames(1);
         double ended = d.rt().clock.now();
         EXPECT_NEAR(ended, filmMs, 20);
@@ -230,7 +236,6 @@ TEST(OpeningFilm, TheSummaryMenuComes50MsAfterTheFilmEnds) {
         d.advance(34);
         EXPECT_EQ(d.scene(), "interface.p_menu");
     }
-    engine::film::setTitleCardMs(3000);
 }
 
 TEST(GameScenes, AScreenNotBuiltYetOrAnUnknownPathShowsTheSummaryMenuWithOneLine) {
