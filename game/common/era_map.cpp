@@ -135,13 +135,15 @@ void hideZones(const MapState& s) {
 }
 
 void tapPlace(const StatePtr& s, const Place& p) {
-    sfx::playSound("but_dong4");
     hideZones(*s);  // no place takes a tap any more: the machine flies or the place opens
     if (main::pref->str("ship_pos") == p.shipPos) {
+        // On the click channel: the tear-down right after would cancel a delayed effect.
+        sfx::playPal("but_dong4");
         toolbar_states::write(toolbar_states::onCamp);
         leaveNow(p.direct);
         return;
     }
+    sfx::playSound("but_dong4");
     fly(s, p);
 }
 
