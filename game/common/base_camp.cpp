@@ -61,10 +61,11 @@ std::shared_ptr<engine::Skeleton> buildKids(const engine::GroupPtr& layer, float
     kids->y = y;
     for (const char* d : {dialogueIntro, dialogueLili, dialogueSam}) kids->setMixBothWays(idle, d, 0.2f);
     kids->setAnimation(idle, true);
-    main::spine_go.set([w = std::weak_ptr(kids), last = engine::systemTimer()]() mutable {
+    // The listener is called through copies: the time of the last frame lives outside it.
+    main::spine_go.set([w = std::weak_ptr(kids), last = std::make_shared<double>(engine::systemTimer())] {
         double now = engine::systemTimer();
-        if (auto k = w.lock()) k->updateMs(now - last);
-        last = now;
+        if (auto k = w.lock()) k->updateMs(now - *last);
+        *last = now;
     });
     return kids;
 }

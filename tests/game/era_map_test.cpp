@@ -105,8 +105,12 @@ TEST_F(OnTheMap, TheShipTable) {
             EXPECT_EQ(d.box("pref")->num("go_carte"), 1);
             // The flag stops waving, except on the way to the sea.
             float before = era_map::flag->xScale;
-            d.advance(150);
-            EXPECT_EQ(era_map::flag->xScale != before, target.keepsFlagWaving);
+            bool waved = false;
+            for (int i = 0; i < 3; ++i) {
+                d.advance(70);
+                waved = waved || era_map::flag->xScale != before;
+            }
+            EXPECT_EQ(waved, target.keepsFlagWaving);
             at(2700 + 2490);  // the landing comes within a frame or two of 2700 ms
             EXPECT_EQ(d.scene(), map);
             at(2750 + 2510);
