@@ -11,13 +11,6 @@ engine::GroupPtr coursGroup;
 
 namespace {
 
-// Text under the picture, the page mark between the arrows.
-constexpr lesson_viewer::Layout layout{
-    .textLeft = 1000, .textTop = 700, .textWidth = 880, .textHeight = 500, .textSize = 34,
-    .markLeft = 1408, .markTop = 1190,
-    .previousX = 1342, .previousY = 1224, .nextX = 1518, .nextY = 1224,
-};
-
 constexpr Page pages[] = {
     {"images/cretace/cours_extinction_1.jpg",
      "Il y a 66 millions d'années, presque tous les dinosaures ont disparu.\n"
@@ -33,7 +26,9 @@ constexpr Page pages[] = {
      "doute aussi joué un rôle."},
 };
 
-constexpr lesson_viewer::Lesson extinction{"cours Extinction", lesson_viewer::Kind::Picture, pages, layout, true};
+constexpr lesson_viewer::Lesson extinction{
+    .event = "cours Extinction", .kind = lesson_viewer::Kind::Picture, .pages = pages,
+    .layout = lesson_viewer::narrowTextPictureLayout, .initAnalytics = true};
 
 }  // namespace
 

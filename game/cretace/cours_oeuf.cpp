@@ -11,13 +11,6 @@ engine::GroupPtr coursGroup;
 
 namespace {
 
-// Laid out as the extinction lesson: text under the picture, the page mark between the arrows.
-constexpr lesson_viewer::Layout layout{
-    .textLeft = 1000, .textTop = 700, .textWidth = 880, .textHeight = 500, .textSize = 34,
-    .markLeft = 1408, .markTop = 1190,
-    .previousX = 1342, .previousY = 1224, .nextX = 1518, .nextY = 1224,
-};
-
 constexpr Page pages[] = {
     {"images/cretace/cours_oeuf1.jpg",
      "Les dinosaures étaient très variés\u00a0: certains marchaient sur deux pattes, d'autres sur quatre. "
@@ -33,7 +26,9 @@ constexpr Page pages[] = {
      "surveillent leur nid et protègent leurs petits."},
 };
 
-constexpr lesson_viewer::Lesson oeuf{"cours Oeuf", lesson_viewer::Kind::Picture, pages, layout, true};
+constexpr lesson_viewer::Lesson oeuf{
+    .event = "cours Oeuf", .kind = lesson_viewer::Kind::Picture, .pages = pages,
+    .layout = lesson_viewer::narrowTextPictureLayout, .initAnalytics = true};
 
 }  // namespace
 

@@ -11,13 +11,6 @@ engine::GroupPtr coursGroup;
 
 namespace {
 
-// Text under the picture, the page mark between the arrows.
-constexpr lesson_viewer::Layout layout{
-    .textLeft = 1000, .textTop = 700, .textWidth = 900, .textHeight = 500, .textSize = 34,
-    .markLeft = 1408, .markTop = 1190,
-    .previousX = 1342, .previousY = 1224, .nextX = 1518, .nextY = 1224,
-};
-
 constexpr Page pages[] = {
     {"images/cours/descendant_1.jpg",
      "Au Jurassique, de petits dinosaures carnivores étaient couverts de plumes.\n"
@@ -36,7 +29,9 @@ constexpr Page pages[] = {
      "- les lézards et les serpents"},
 };
 
-constexpr lesson_viewer::Lesson oiseaux{"cours Oiseaux", lesson_viewer::Kind::Picture, pages, layout, true};
+constexpr lesson_viewer::Lesson oiseaux{
+    .event = "cours Oiseaux", .kind = lesson_viewer::Kind::Picture, .pages = pages,
+    .layout = lesson_viewer::pictureLayout, .initAnalytics = true};
 
 }  // namespace
 

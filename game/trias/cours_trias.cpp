@@ -14,13 +14,6 @@ engine::GroupPtr coursGroup;
 
 namespace {
 
-// Text under the clip, the page mark between the arrows.
-constexpr lesson_viewer::Layout layout{
-    .textLeft = 1010, .textTop = 950, .textWidth = 880, .textHeight = 350, .textSize = 32,
-    .markLeft = 1405, .markTop = 1200,
-    .previousX = 1339, .previousY = 1234, .nextX = 1515, .nextY = 1234,
-};
-
 constexpr Page tremblementPages[] = {
     {"video/phase1_open.mp4",
      "Au Trias, il y a plus de 200 millions d'années, toutes les terres du monde formaient un seul et immense "
@@ -69,8 +62,12 @@ constexpr Page volcanPages[] = {
      "volcan gris, à cause de ses nuages de cendres."},
 };
 
-constexpr lesson_viewer::Lesson tremblement{"cours tremblement", Kind::Video, tremblementPages, layout, false};
-constexpr lesson_viewer::Lesson volcan{"cours volcan", Kind::Video, volcanPages, layout, false};
+constexpr lesson_viewer::Lesson tremblement{
+    .event = "cours tremblement", .kind = Kind::Video, .pages = tremblementPages,
+    .layout = lesson_viewer::videoLayout, .initAnalytics = false};
+constexpr lesson_viewer::Lesson volcan{
+    .event = "cours volcan", .kind = Kind::Video, .pages = volcanPages,
+    .layout = lesson_viewer::videoLayout, .initAnalytics = false};
 
 }  // namespace
 
