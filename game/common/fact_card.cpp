@@ -57,7 +57,13 @@ engine::Group::MaskSpec globeWindow() {
         m.maskY = fixed::maskCentre.y;
         return m;
     }
-    engine::logLine("fiche: no globe mask picture, the map shows through a disc");
+    struct Noted {
+        bool once = false;
+    };
+    if (auto& noted = engine::runtime().facility<Noted>(); !noted.once) {
+        noted.once = true;
+        engine::logLine("fiche: no globe mask picture, the map shows through a disc");
+    }
     m.width = m.height = fixed::globeDiameter;
     m.maskX = fixed::globeCentre.x;
     m.maskY = fixed::globeCentre.y;

@@ -1,5 +1,8 @@
 #include "game/common/library_screens.hpp"
 
+#include "game/interface/bibliotheque_cre.hpp"
+#include "game/interface/bibliotheque_jur.hpp"
+#include "game/interface/bibliotheque_trias.hpp"
 #include "game/fiches/fiche_masso.hpp"
 #include "game/fiches/fiche_coelo.hpp"
 #include "game/fiches/fiche_eudi.hpp"
@@ -33,6 +36,7 @@ namespace game::common::library_screens {
 
 namespace {
 using namespace game::fiches;
+namespace interface = game::interface;
 const CardModule cardTable[] = {
     {&fiche_masso::card, &fiche_masso::new_},
     {&fiche_coelo::card, &fiche_coelo::new_},
@@ -67,7 +71,17 @@ const CardModule cardTable[] = {
 
 std::span<const CardModule> cards() { return cardTable; }
 
+std::span<const era_library::Library* const> libraries() {
+    static const era_library::Library* const all[] = {&interface::bibliotheque_trias::library,
+                                                      &interface::bibliotheque_jur::library,
+                                                      &interface::bibliotheque_cre::library};
+    return all;
+}
+
 void registerAll(engine::Scenes& scenes) {
+    scenes.add("interface.bibliotheque_trias", {nullptr, [] { return interface::bibliotheque_trias::new_(); }});
+    scenes.add("interface.bibliotheque_jur", {nullptr, [] { return interface::bibliotheque_jur::new_(); }});
+    scenes.add("interface.bibliotheque_cre", {nullptr, [] { return interface::bibliotheque_cre::new_(); }});
     for (auto& m : cardTable) {
         auto create = m.create;
         scenes.add(std::string(m.card->texts.module), {nullptr, [create] { return create(); }});

@@ -5,6 +5,7 @@
 
 #include "engine/display.hpp"
 #include "engine/scene.hpp"
+#include "game/common/era_library.hpp"
 #include "game/common/fact_card.hpp"
 
 namespace game::common::library_screens {
@@ -15,6 +16,9 @@ struct CardModule {
 };
 // Every fact card, one per dinosaur of the roster.
 std::span<const CardModule> cards();
+
+// The three era libraries' pages.
+std::span<const era_library::Library* const> libraries();
 
 // Registers the three libraries and the 28 cards by their screen paths.
 void registerAll(engine::Scenes& scenes);
