@@ -221,3 +221,19 @@ TEST(Roster, RecordingWritesTwoOnlyOverNotMetAndOpeningWritesOne) {
     roster::reset();
     EXPECT_EQ(roster::countMet(), 0);
 }
+
+// Each library page has one place per dinosaur of its era, in roster order,
+// and only the four opposite-phase names start bright.
+TEST(LibraryData, PlacesFollowTheRoster) {
+    std::set<std::string_view> brightFirst;
+    for (auto* lib : library_screens::libraries()) {
+        auto rows = roster::ofEra(lib->era);
+        ASSERT_EQ(lib->places.size(), rows.size());
+        for (size_t i = 0; i < rows.size(); ++i) {
+            EXPECT_EQ(lib->places[i].name, rows[i].name);
+            if (lib->places[i].brightFirst) brightFirst.insert(rows[i].key);
+        }
+        EXPECT_EQ(lib->labelSize, lib->era == Era::Trias ? 46 : 40);
+    }
+    EXPECT_EQ(brightFirst, (std::set<std::string_view>{"T_mixo", "T_plesio", "J_brachio", "J_ptero"}));
+}
