@@ -1,14 +1,15 @@
 #include "game/boot.hpp"
 
-#include "engine/runtime.hpp"
+#include "game/config.hpp"
+#include "game/main.hpp"
+#include "game/scenes.hpp"
 
 namespace game {
 
 void boot() {
-    auto& scenes = engine::runtime().scenes;
-    scenes.add("interface.p_menu", {nullptr, [] { return std::make_shared<engine::Group>(); }});
-    scenes.setFallback("interface.p_menu");
-    scenes.gotoScene("interface.p_menu");
+    config::apply();
+    scenes::registerAll();
+    main::start();
 }
 
 }  // namespace game

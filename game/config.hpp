@@ -1,0 +1,24 @@
+// The display configuration: a content space of 2048 x 1536 units (1536 x 2048
+// in the device's portrait convention) at 60 frames a second, and the scaling
+// and picture variant chosen by device.
+#pragma once
+
+#include <string>
+
+#include "engine/device.hpp"
+
+namespace game::config {
+
+inline constexpr int contentWidth = 1536;   // portrait convention
+inline constexpr int contentHeight = 2048;
+inline constexpr int fps = 60;
+
+// iPads: the content stretched to the screen, "@2" pictures from a display
+// scale of 0.5. Other devices more than 1024 pixels high: scaled evenly, never
+// "@2". Any other device: scaled evenly, "@2" from a display scale of 0.4.
+engine::DisplayConfig forDevice(const std::string& model, int pixelHeight);
+
+// Gives the running device its configuration; read before start-up.
+void apply();
+
+}  // namespace game::config

@@ -1,0 +1,97 @@
+#include "game/interface/popup.hpp"
+
+#include <memory>
+
+#include "engine/display.hpp"
+#include "engine/input.hpp"
+#include "engine/timer.hpp"
+#include "engine/transition.hpp"
+#include "game/interface/sfx.hpp"
+#include "game/main.hpp"
+
+namespace game::interface::popup {
+
+namespace {
+
+using engine::Easing;
+namespace display = engine::display;
+
+struct Star {
+    float dx, dy, turn;
+    double moveMs, fadeMs;
+};
+constexpr Star stars[] = {
+    {-150, -120, -180, 2000, 1500},
+    {200, 0, 180, 2500, 2000},
+    {-100, 200, -180, 3000, 2500},
+    {100, 120, -180, 1000, 500},
+};
+
+bool stopTouch(engine::TouchEvent&) { return true; }
+bool stopTap(engine::TapEvent&) { return true; }
+
+}  // namespace
+
+void openPop(const std::string& text, const std::string& medal) {
+    if (main::icon_hand) main::icon_hand->isVisible = false;
+    sfx::playSound("fastWoosh", 0);
+    sfx::playSound("win_medaille", 0);
+
+    // The panel: tap blocker, frame, medal and text.
+    auto panel = display::newGroup();
+    panel->name = "medalPopup";
+    auto blocker = display::newHitZone(panel, 300, 200, 1500, 1000);
+    blocker->setFillColor(0, 200, 0, 1);
+    blocker->onTouch(stopTouch);
+    blocker->onTap(stopTap);
+
+    auto frame = display::newImage(panel, "images/trias/p7_popup.png", 772, 569, 1038, 688);
+    frame->alpha = 0;
+    frame->xScale = frame->yScale = 0.7f;
+    auto picture = display::newImage(panel, medal, 167, 170, 1045, 800);
+    picture->alpha = 0;
+    picture->xScale = picture->yScale = 0.5f;
+    auto label = display::newText(panel, text, 746, 480, main::infoFont, 40, 600, 500, engine::TextAlign::Center);
+    label->setTextColor(167, 93, 23);
+    label->alpha = 0;
+
+    engine::transition::to(frame, {.xScale = 1, .yScale = 1, .alpha = 1, .time = 500, .transition = Easing::OutQuad});
+    engine::transition::to(picture,
+                           {.xScale = 1.1f, .yScale = 1.1f, .alpha = 1, .time = 500, .transition = Easing::OutExpo});
+    engine::transition::to(label, {.alpha = 1, .time = 300, .delay = 200});
+
+    // The star burst, in front of the panel.
+    auto burst = display::newGroup();
+    burst->alpha = 0;
+    engine::transition::to(burst, {.alpha = 1, .time = 200});
+    for (const auto& s : stars) {
+        auto star = display::newImage(burst, "images/cretace/p1_star.png", 158, 154, 1040, 780);
+        engine::transition::to(star, {.x = s.dx, .y = s.dy, .rotation = s.turn, .time = s.moveMs, .delay = 70,
+                                      .transition = Easing::OutExpo, .delta = true});
+        engine::transition::to(star, {.alpha = 0, .time = s.fadeMs, .delay = 500, .transition = Easing::OutQuad});
+    }
+
+    // The close zone, in front of everything.
+    auto closeZone = display::newHitZone(nullptr, 700, 400, 700, 600);
+    closeZone->setFillColor(0, 0, 0, 1);
+
+    std::weak_ptr<engine::DisplayObject> wFrame = frame, wPicture = picture, wLabel = label;
+    std::weak_ptr<engine::Rect> wBlocker = blocker, wClose = closeZone;
+    auto close = [=](engine::TapEvent&) {
+        sfx::playSound("but_blip1", 0);
+        for (auto& w : {wFrame, wPicture, wLabel})
+            if (auto o = w.lock()) o->alpha = 0;
+        for (auto& w : {wBlocker, wClose})
+            if (auto z = w.lock()) {
+                z->tapListener = nullptr;
+                z->alpha = 0;
+            }
+        return true;
+    };
+    main::timerStash["vuna"] = engine::timer::performWithDelay(600, [wBlocker, wClose, close] {
+        for (auto& w : {wBlocker, wClose})
+            if (auto z = w.lock()) z->onTap(close);
+    });
+}
+
+}  // namespace game::interface::popup

@@ -1,0 +1,38 @@
+// Helpers shared by the game's tests: a launch of the game through the test
+// driver, and a look at the audio log from a mark on.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/probe.hpp"
+#include "engine/test_driver.hpp"
+#include "game/boot.hpp"
+
+namespace gametest {
+
+// The audio log from entry `from` on.
+inline std::vector<engine::AudioLogEntry> since(size_t from) {
+    auto& log = engine::probes().audioLog;
+    return {log.begin() + static_cast<long>(std::min(from, log.size())), log.end()};
+}
+
+inline size_t mark() { return engine::probes().audioLog.size(); }
+
+// The first entry of `op` on `channel` from `from` on.
+inline std::optional<engine::AudioLogEntry> find(size_t from, const std::string& op, int channel) {
+    for (auto& e : since(from))
+        if (e.op == op && e.channel == channel) return e;
+    return std::nullopt;
+}
+
+inline std::string playing(int channel) {
+    auto& f = engine::probes().channelFile;
+    return f ? f(channel) : "";
+}
+
+// A launch that has reached the summary menu.
+inline void toMenu(engine::TestDriver& d) { d.waitScene("interface.p_menu", 60000); }
+
+}  // namespace gametest
