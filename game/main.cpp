@@ -17,6 +17,7 @@ Stash<TweenPause> gtStash;
 Slot main, chronoTime, spine_go, spine_go2, spine_go3, spine_go4, spine_go5, spine_go6, spine_go7, attackGo;
 Slot Collision;
 engine::ObjPtr icon_hand;
+Toolbar palette = Toolbar::None;
 std::function<void()> cleanupParticles;
 
 void cancelAllTimers() {
@@ -72,6 +73,7 @@ void forgetLaunch() {
     gtStash.clear();
     for (auto* s : slots()) s->drop();
     icon_hand.reset();
+    palette = Toolbar::None;
     cleanupParticles = nullptr;
     interface::sfx::forgetSounds();
     pref.reset();

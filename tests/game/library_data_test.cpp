@@ -21,8 +21,8 @@ namespace {
 bool startsWith(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
 
 const Card* cardFor(std::string_view module) {
-    for (auto& m : library_screens::cards())
-        if (m.card->texts.module == module) return m.card;
+    for (auto* m : library_screens::cards())
+        if (m->texts.module == module) return m;
     return nullptr;
 }
 
@@ -71,7 +71,7 @@ TEST(Roster, EraGroupsKeysAndLibraries) {
 TEST(FactCardData, EveryRosterRowHasItsCard) {
     ASSERT_EQ(library_screens::cards().size(), 28u);
     std::map<std::string_view, int> seen;
-    for (auto& m : library_screens::cards()) seen[m.card->texts.module]++;
+    for (auto* m : library_screens::cards()) seen[m->texts.module]++;
     for (auto& d : roster::dinos) {
         SCOPED_TRACE(std::string(d.key));
         EXPECT_EQ(seen[d.card], 1);
@@ -86,8 +86,8 @@ TEST(FactCardData, EveryRosterRowHasItsCard) {
 }
 
 TEST(FactCardData, TextsHaveTheirFormAndTheIconFollowsTheDiet) {
-    for (auto& m : library_screens::cards()) {
-        const Card& c = *m.card;
+    for (auto* m : library_screens::cards()) {
+        const Card& c = *m;
         SCOPED_TRACE(std::string(c.texts.module));
         EXPECT_FALSE(c.texts.title.text.empty());
         if (c.texts.meaning.empty()) {
@@ -113,9 +113,9 @@ TEST(FactCardData, TextsHaveTheirFormAndTheIconFollowsTheDiet) {
 }
 
 TEST(FactCardData, GlobeDotsLightBetweenTheMapStopAndTwoPointEightSeconds) {
-    for (auto& m : library_screens::cards()) {
-        const auto& g = m.card->globe;
-        SCOPED_TRACE(std::string(m.card->texts.module));
+    for (auto* m : library_screens::cards()) {
+        const auto& g = m->globe;
+        SCOPED_TRACE(std::string(m->texts.module));
         ASSERT_GE(g.dots.size(), 1u);
         ASSERT_LE(g.dots.size(), 4u);
         EXPECT_EQ(g.dots[0].delay, 1800);
@@ -132,8 +132,8 @@ TEST(FactCardData, GlobeDotsLightBetweenTheMapStopAndTwoPointEightSeconds) {
 
 TEST(FactCardData, OnlyMassospondylusAndCoelophysisLogAnEvent) {
     std::map<std::string_view, std::string_view> events;
-    for (auto& m : library_screens::cards())
-        if (!m.card->event.empty()) events[m.card->texts.module] = m.card->event;
+    for (auto* m : library_screens::cards())
+        if (!m->event.empty()) events[m->texts.module] = m->event;
     std::map<std::string_view, std::string_view> expected{{"fiches.fiche_masso", "fiche Massospondylus"},
                                                           {"fiches.fiche_coelo", "fiche Coelophysis"}};
     EXPECT_EQ(events, expected);

@@ -10,10 +10,15 @@
 #include "engine/scene.hpp"
 #include "engine/test_driver.hpp"
 #include "game/boot.hpp"
+#include "game/dispose_all.hpp"
+#include "game/main.hpp"
+#include "game/palette_acceuil.hpp"
+#include "game/palette_iphone.hpp"
 #include "game/common/era_library.hpp"
 #include "game/common/fact_card.hpp"
 #include "game/common/library_screens.hpp"
 #include "game/common/roster.hpp"
+#include "launch.hpp"
 
 using namespace game::common;
 using roster::Era;
@@ -28,6 +33,11 @@ engine::ObjPtr findNamed(std::string_view name) {
     return found;
 }
 
+float alphaOf(std::string_view name) {
+    auto o = findNamed(name);
+    return o ? o->alpha : -1;
+}
+
 // Taps the middle of an object as it shows on screen.
 void tapOn(engine::TestDriver& d, const engine::ObjPtr& o) {
     ASSERT_TRUE(o) << "nothing to tap";
@@ -37,12 +47,10 @@ void tapOn(engine::TestDriver& d, const engine::ObjPtr& o) {
 
 class Library : public ::testing::Test {
 protected:
-    engine::TestDriver d{[] {
-        game::boot();
-        library_screens::registerAll(engine::runtime().scenes);
-    }};
+    engine::TestDriver d{game::boot};
 
     void SetUp() override {
+        gametest::toMenu(d);
         roster::reset();
         d.box("pref")->set("biblio", 1);  // briefing heard: the tests below are about the page
     }
@@ -88,7 +96,7 @@ TEST_F(Library, RecordStatesChooseSilhouetteThumbnailAndPulse) {
         // Half a pulse later the pulsing names are dim (or, for the opposite phase, still bright).
         d.advance(400);
         std::map<std::string, float> halfway;
-        for (auto& dino : roster::ofEra(c.era)) halfway[std::string(dino.key)] = findNamed(era_library::names::label(dino.key))->alpha;
+        for (auto& dino : roster::ofEra(c.era)) halfway[std::string(dino.key)] = alphaOf(era_library::names::label(dino.key));
         d.advance(400);
         for (auto& dino : roster::ofEra(c.era)) {
             std::string key(dino.key);
@@ -98,7 +106,7 @@ TEST_F(Library, RecordStatesChooseSilhouetteThumbnailAndPulse) {
             EXPECT_EQ(d.isShown(roster::picturePath(dino.thumbnail)), met);
             EXPECT_EQ(d.isShown(roster::picturePath(dino.silhouette)), !met);
             EXPECT_TRUE(d.textShown(std::string(dino.name)));  // every name, met or not
-            float now = findNamed(era_library::names::label(dino.key))->alpha;
+            float now = alphaOf(era_library::names::label(dino.key));
             bool brightFirst = key == "T_mixo" || key == "T_plesio" || key == "J_brachio" || key == "J_ptero";
             if (s == 2) {
                 EXPECT_NEAR(halfway[key], brightFirst ? 1.0f : 0.5f, 0.05f);
@@ -129,7 +137,7 @@ TEST_F(Library, ThumbnailOpensItsCardAndTheCardReturnsToItsEraLibrary) {
         EXPECT_EQ(roster::state(dino.key), 1);
         // Back in the library the name is steady.
         d.advance(400);
-        EXPECT_FLOAT_EQ(findNamed(era_library::names::label(dino.key))->alpha, 1);
+        EXPECT_FLOAT_EQ(alphaOf(era_library::names::label(dino.key)), 1);
     }
 }
 
@@ -174,8 +182,8 @@ TEST_F(Library, ADoubleTapOpensOneCard) {
 // The globe of every card: the map slides for 2 s, no dot shows before
 // 1800 ms, and every dot is lit by its delay plus its fade.
 TEST_F(Library, GlobeAnimationOfEveryCard) {
-    for (auto& m : library_screens::cards()) {
-        const auto& c = *m.card;
+    for (auto* m : library_screens::cards()) {
+        const auto& c = *m;
         SCOPED_TRACE(std::string(c.texts.module));
         engine::composer::gotoScene(std::string(c.texts.module));
         auto map = findNamed(fact_card::names::map);
@@ -204,10 +212,130 @@ TEST_F(Library, GlobeAnimationOfEveryCard) {
 }
 
 TEST_F(Library, TheTwoCardsWithAnEventLogItAtEveryOpening) {
-    for (auto& m : library_screens::cards()) open(std::string(m.card->texts.module));
+    for (auto* m : library_screens::cards()) open(std::string(m->texts.module));
     open("fiches.fiche_masso");
     std::map<std::string, int> counts;
     for (auto& e : d.events()) counts[e]++;
     std::map<std::string, int> expected{{"fiche Massospondylus", 2}, {"fiche Coelophysis", 1}};
     EXPECT_EQ(counts, expected);
+}
+
+namespace {
+int plays(size_t from, const std::string& file, int channel = 0) {
+    int n = 0;
+    for (auto& e : gametest::since(from))
+        if (e.op == "play" && e.file == file && (channel == 0 || e.channel == channel)) ++n;
+    return n;
+}
+constexpr const char* briefing = "audio/voix_off/generique/briefbiblio.mp3";
+}  // namespace
+
+// The first library of an adventure plays the briefing once, whatever era,
+// and the toolbar built on the way in does not silence it.
+TEST_F(Library, BriefingVoiceOnceWhileTheFlagIsZero) {
+    d.box("pref")->set("biblio", 0);
+    size_t m = gametest::mark();
+    open("interface.bibliotheque_jur");
+    EXPECT_EQ(d.box("pref")->num("biblio"), 1);
+    d.advance(100);
+    EXPECT_EQ(plays(m, briefing, 5), 1);
+    EXPECT_EQ(gametest::playing(5), briefing);
+    for (auto* lib : {"interface.bibliotheque_trias", "interface.bibliotheque_jur", "interface.bibliotheque_cre"}) {
+        open(lib);
+        d.advance(100);
+    }
+    EXPECT_EQ(plays(m, briefing), 1);
+    // A new adventure brings the flag back to 0: the next library briefs again.
+    d.box("pref")->set("biblio", 0);
+    open("interface.bibliotheque_cre");
+    d.advance(100);
+    EXPECT_EQ(plays(m, briefing), 2);
+}
+
+// The interface music starts once and goes on across libraries and cards;
+// the ambience channels fade out.
+TEST_F(Library, InterfaceMusicGoesOnAndTheAmbienceFadesOut) {
+    size_t m = gametest::mark();
+    open("interface.bibliotheque_trias");
+    d.advance(100);
+    EXPECT_EQ(plays(m, "audio/interface/interface.mp3"), 1);
+    bool faded3 = false, faded4 = false;
+    for (auto& e : gametest::since(m)) {
+        if (e.op == "fadeOut" && e.channel == 3 && e.ms == 500) faded3 = true;
+        if (e.op == "fadeOut" && e.channel == 4 && e.ms == 500) faded4 = true;
+    }
+    EXPECT_TRUE(faded3 && faded4);
+    open("interface.bibliotheque_cre");
+    open("fiches.fiche_trice");
+    open("interface.bibliotheque_cre");
+    d.advance(100);
+    EXPECT_EQ(plays(m, "audio/interface/interface.mp3"), 1);
+}
+
+// The clicks: a thumbnail's but_percu2, the tabs' and the cards' but_blip1, on channel 7.
+TEST_F(Library, ClicksOnTheClickChannel) {
+    setStates({{"C_anky", 1}});
+    open("interface.bibliotheque_cre");
+    size_t m = gametest::mark();
+    tapOn(d, findNamed(era_library::names::thumbnail("C_anky")));
+    ASSERT_TRUE(d.waitScene("fiches.fiche_ankylo", 100));
+    EXPECT_EQ(plays(m, "audio/interface/sfx/but_percu2.mp3", 7), 1);
+    m = gametest::mark();
+    tapOn(d, findNamed(fact_card::names::returnPlate));
+    ASSERT_TRUE(d.waitScene("interface.bibliotheque_cre", 100));
+    EXPECT_EQ(plays(m, "audio/interface/sfx/but_blip1.mp3", 7), 1);
+    m = gametest::mark();
+    tapOn(d, findNamed(era_library::names::tab(Era::Trias)));
+    ASSERT_TRUE(d.waitScene("interface.bibliotheque_trias", 100));
+    EXPECT_EQ(plays(m, "audio/interface/sfx/but_blip1.mp3", 7), 1);
+}
+
+// Entered from the summary menu: no adventure toolbar but a back button to
+// the menu (no click), and the cards build the home toolbar.
+TEST_F(Library, FromTheSummaryMenuTheBackButtonAndTheHomeToolbar) {
+    struct Case {
+        int flag;
+        bool back, adventureBar, homeBar;
+    };
+    for (const Case c : {Case{0, false, true, false}, Case{1, true, false, true}}) {
+        SCOPED_TRACE(c.flag);
+        game::dispose_all::flagBiblio = c.flag;
+        setStates({{"T_place", 2}});
+        game::palette_iphone::menuGroup = nullptr;
+        open("interface.bibliotheque_trias");
+        EXPECT_EQ(d.isShown(std::string(era_library::fixed::backButton)), c.back);
+        EXPECT_EQ(game::palette_iphone::menuGroup != nullptr, !c.back);
+        game::palette_iphone::menuGroup = nullptr;
+        game::palette_acceuil::menuGroup = nullptr;
+        game::main::palette = game::main::Toolbar::None;
+        tapOn(d, findNamed(era_library::names::thumbnail("T_place")));
+        ASSERT_TRUE(d.waitScene("fiches.fiche_placerias", 100));
+        EXPECT_EQ(game::palette_iphone::menuGroup != nullptr, c.adventureBar);
+        EXPECT_EQ(game::palette_acceuil::menuGroup != nullptr, c.homeBar);
+        EXPECT_EQ(game::main::palette == game::main::Toolbar::Home, c.homeBar);
+        tapOn(d, findNamed(fact_card::names::returnPlate));
+        ASSERT_TRUE(d.waitScene("interface.bibliotheque_trias", 100));
+        if (c.back) {
+            size_t m = gametest::mark();
+            tapOn(d, findNamed(era_library::names::back));
+            EXPECT_EQ(d.scene(), "interface.p_menu");
+            for (auto& e : gametest::since(m)) EXPECT_FALSE(e.op == "play" && e.channel == 7) << e.file;
+            EXPECT_EQ(game::dispose_all::flagBiblio, 1);  // only the menu's continue button clears it
+        }
+    }
+}
+
+// Leaving a card while its globe turns stops the slide; the next opening starts it afresh.
+TEST_F(Library, LeavingACardMidAnimationStopsItsGlobe) {
+    open("fiches.fiche_posto");
+    d.advance(1000);
+    auto map = findNamed(fact_card::names::map);
+    tapOn(d, findNamed(fact_card::names::returnPlate));
+    ASSERT_TRUE(d.waitScene("interface.bibliotheque_trias", 100));
+    float stopped = map->x;
+    d.advance(2000);
+    EXPECT_FLOAT_EQ(map->x, stopped);
+    EXPECT_GT(stopped, 400);  // it never reached its end
+    engine::composer::gotoScene("fiches.fiche_posto");
+    EXPECT_FLOAT_EQ(findNamed(fact_card::names::map)->x, 700);
 }
