@@ -72,7 +72,7 @@ GroupPtr build(const Library& lib) {
 
     auto pageGroup = engine::display::newGroup(root);
     pageGroup->name = names::page;
-    page::picture(pageGroup, fixed::background, 2048, 1420, 1024, 710);
+    page::picture(pageGroup, fixed::background, 2048, 1420, 1024, 710)->name = "fond_biblio";
 
     // One way out at a time: a second tap before the screen is left opens nothing more.
     auto leaving = std::make_shared<bool>(false);

@@ -339,3 +339,34 @@ TEST_F(Library, LeavingACardMidAnimationStopsItsGlobe) {
     engine::composer::gotoScene("fiches.fiche_posto");
     EXPECT_FLOAT_EQ(findNamed(fact_card::names::map)->x, 700);
 }
+
+// On a wide phone the page shrinks by k about its top centre, its top edge at
+// the top of the visible area, with the borders in the side margins; the back
+// button stays inside the visible area.
+TEST(LibraryFit, WideScreenPage) {
+    engine::Options o;
+    o.pixelWidth = 640;
+    o.pixelHeight = 1136;
+    engine::TestDriver d(game::boot, o);
+    gametest::toMenu(d);
+    game::dispose_all::flagBiblio = 1;
+    engine::composer::gotoScene("interface.bibliotheque_jur");
+    const auto& dev = d.rt().device;
+    double v = dev.viewableContentHeight(), t = dev.screenOriginY();
+    auto page = findNamed("fond_biblio");
+    ASSERT_TRUE(page);
+    auto b = page->contentBounds();
+    EXPECT_NEAR(b.yMin, t, 0.5);
+    EXPECT_NEAR(b.xMin + b.xMax, 2048, 0.5);  // centred
+    EXPECT_NEAR(b.width(), 2048 * (v - t) / v, 0.5);
+    auto left = findNamed("border_left")->contentBounds();
+    auto right = findNamed("border_right")->contentBounds();
+    EXPECT_NEAR(left.xMin, 0, 0.5);
+    EXPECT_NEAR(right.xMax, dev.viewableContentWidth(), 0.5);
+    EXPECT_GE(left.xMax, b.xMin);
+    EXPECT_LE(right.xMin, b.xMax);
+    auto back = findNamed(era_library::names::back)->contentBounds();
+    EXPECT_LE(back.yMax, t + v);
+    EXPECT_GT(back.yMin, t);
+    EXPECT_TRUE(d.isShown(std::string(era_library::fixed::backButton)));
+}
