@@ -1,5 +1,8 @@
 #include "game/main.hpp"
 
+#include "engine/animation.hpp"
+#include "engine/particles.hpp"
+
 #include "engine/log.hpp"
 #include "engine/runtime.hpp"
 #include "engine/services.hpp"
@@ -13,7 +16,7 @@ namespace game::main {
 std::shared_ptr<engine::Box> pref;
 Stash<engine::TimerHandle> timerStash;
 Stash<engine::TransitionHandle> transitionStash;
-Stash<TweenPause> gtStash;
+Stash<engine::TweenHandle> gtStash;
 Slot main, chronoTime, spine_go, spine_go2, spine_go3, spine_go4, spine_go5, spine_go6, spine_go7, attackGo;
 Slot Collision;
 engine::ObjPtr icon_hand;
@@ -35,8 +38,7 @@ void cancelAllTransitions() {
 void cancelAllTweens() {
     auto stash = std::move(gtStash);
     gtStash = {};
-    for (auto& [name, pause] : stash)
-        if (pause) pause();
+    for (auto& [name, h] : stash) engine::tween::pause(h);
 }
 
 void Slot::set(std::function<void()> everyFrame) {
@@ -83,9 +85,11 @@ struct LaunchEnd {
     ~LaunchEnd() { forgetLaunch(); }
 };
 
-// Tweens, sprite sheets and particle effects. The particle facility's
-// clean-up goes into cleanupParticles here once it exists.
-void prepareFacilities() {}
+// Tweens, sprite sheets and particle effects.
+void prepareFacilities() {
+    engine::animation::ready();
+    cleanupParticles = engine::particles::cleanUp;
+}
 
 }  // namespace
 

@@ -25,6 +25,7 @@
 #include "engine/storage.hpp"
 #include "engine/timer.hpp"
 #include "engine/transition.hpp"
+#include "engine/tween.hpp"
 
 namespace game::main {
 
@@ -42,13 +43,9 @@ inline constexpr const char* biblioFontBold = "Helvetica-Bold";
 template <class Handle>
 using Stash = std::map<std::string, Handle>;
 
-// A stashed tween is kept as the way to pause it, so that any tween facility
-// fits: main::gtStash["float"] = [h] { engine::tween::pause(h); };
-using TweenPause = std::function<void()>;
-
 extern Stash<engine::TimerHandle> timerStash;
 extern Stash<engine::TransitionHandle> transitionStash;
-extern Stash<TweenPause> gtStash;
+extern Stash<engine::TweenHandle> gtStash;
 
 void cancelAllTimers();       // cancels every stashed timer, then empties the stash
 void cancelAllTransitions();  // cancels every stashed transition, then empties the stash
@@ -93,8 +90,7 @@ enum class Toolbar { None, Adventure, Home };
 extern Toolbar palette;
 
 // The particle-effects facility's clean-up of every emitter and particle, run
-// by the scene tear-down. Filled in when start-up makes particles ready; empty
-// until then.
+// by the scene tear-down (start-up sets it to engine::particles::cleanUp).
 extern std::function<void()> cleanupParticles;
 
 // Start-up: the install notice, the boxes and the first-run defaults, the

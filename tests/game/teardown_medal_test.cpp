@@ -5,6 +5,7 @@
 #include "engine/input.hpp"
 #include "engine/storage.hpp"
 #include "engine/transition.hpp"
+#include "engine/tween.hpp"
 #include "game/dispose_all.hpp"
 #include "game/initbox.hpp"
 #include "game/interface/popup.hpp"
@@ -70,12 +71,14 @@ TEST_F(OnAScreen, TheTearDownStopsWhatTheScreenStartedAndLetsMusicAndAmbiencePla
     sfx::playSoundFade("moteur", -1, 0, 0);
     engine::input::setMultitouch(true);
 
-    int frames = 0, collisionsRemoved = 0, particlesCleaned = 0, tweensPaused = 0;
+    int frames = 0, collisionsRemoved = 0, particlesCleaned = 0;
     for (auto* slot : main_::slots())
         if (slot == &main_::Collision) slot->hold([&] { ++collisionsRemoved; });
         else slot->set([&] { ++frames; });
     main_::cleanupParticles = [&] { ++particlesCleaned; };
-    main_::gtStash["float"] = [&] { ++tweensPaused; };
+    auto floater = engine::display::newCircle(nullptr, 300, 300, 10);
+    auto floating = engine::tween::to(floater, {.y = 900, .time = 10});
+    main_::gtStash["float"] = floating;
     auto dot = engine::display::newCircle(nullptr, 100, 100, 10);
     main_::transitionStash["pulse"] = engine::transition::to(dot, {.xScale = 2, .time = 5000});
     engine::transition::to(dot, {.alpha = 0, .time = 5000});  // not stashed
@@ -88,7 +91,10 @@ TEST_F(OnAScreen, TheTearDownStopsWhatTheScreenStartedAndLetsMusicAndAmbiencePla
     size_t m = gametest::mark();
     distroy();
     EXPECT_FALSE(d.rt().input.multitouch());
-    EXPECT_EQ(tweensPaused, 1);
+    EXPECT_FALSE(engine::tween::isPlaying(floating));  // paused where it stood
+    float stoppedAt = floater->y;
+    d.advance(200);
+    EXPECT_FLOAT_EQ(floater->y, stoppedAt);
     EXPECT_TRUE(main_::gtStash.empty() && main_::timerStash.empty() && main_::transitionStash.empty());
     EXPECT_EQ(d.rt().transitions.running(), 0u);
     for (auto* slot : main_::slots()) EXPECT_TRUE(slot->empty());
