@@ -45,19 +45,19 @@ struct Layout {
 inline constexpr Layout videoLayout{
     .textLeft = 1010, .textTop = 950, .textWidth = 880, .textHeight = 350, .textSize = 32,
     .markLeft = 1405, .markTop = 1200,
-    .previousX = 1339, .previousY = 1234, .nextX = 1515, .nextY = 1234,
+    .previousX = 1325, .previousY = 1234, .nextX = 1525, .nextY = 1234,
 };
 inline constexpr Layout pictureLayout{
     .textLeft = 1000, .textTop = 700, .textWidth = 900, .textHeight = 500, .textSize = 34,
     .markLeft = 1408, .markTop = 1190,
+    .previousX = 1328, .previousY = 1224, .nextX = 1528, .nextY = 1224,
+};
+// The Cretaceous lessons: a text a little narrower, the arrows closer to the mark.
+inline constexpr Layout cretacePictureLayout{
+    .textLeft = 1000, .textTop = 700, .textWidth = 880, .textHeight = 500, .textSize = 34,
+    .markLeft = 1408, .markTop = 1190,
     .previousX = 1342, .previousY = 1224, .nextX = 1518, .nextY = 1224,
 };
-// The Cretaceous lessons keep their text a little clear of the panel's right edge.
-inline constexpr Layout narrowTextPictureLayout = [] {
-    Layout l = pictureLayout;
-    l.textWidth = 880;
-    return l;
-}();
 
 struct Lesson {
     std::string_view event;  // the usage-analytics event logged at each opening

@@ -28,7 +28,7 @@ constexpr Page pages[] = {
 
 constexpr lesson_viewer::Lesson extinction{
     .event = "cours Extinction", .kind = lesson_viewer::Kind::Picture, .pages = pages,
-    .layout = lesson_viewer::narrowTextPictureLayout, .initAnalytics = true};
+    .layout = lesson_viewer::cretacePictureLayout, .initAnalytics = true};
 
 }  // namespace
 

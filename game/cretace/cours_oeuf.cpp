@@ -28,7 +28,7 @@ constexpr Page pages[] = {
 
 constexpr lesson_viewer::Lesson oeuf{
     .event = "cours Oeuf", .kind = lesson_viewer::Kind::Picture, .pages = pages,
-    .layout = lesson_viewer::narrowTextPictureLayout, .initAnalytics = true};
+    .layout = lesson_viewer::cretacePictureLayout, .initAnalytics = true};
 
 }  // namespace
 

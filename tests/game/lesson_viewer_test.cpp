@@ -89,18 +89,25 @@ void bootWithLessonScreen() {
     }});
 }
 
-// Every lesson clip, made from the test film, in a small assets folder.
-std::string clipAssets() {
-    static std::string dir = [] {
-        auto d = fs::temp_directory_path() / ("lesson_clips_" + std::to_string(::getpid()));
-        fs::create_directories(d / "video");
+// Every lesson clip, made from the test film, in a small assets folder of this run.
+struct ClipAssets {
+    fs::path dir = fs::temp_directory_path() / ("lesson_clips_" + std::to_string(::getpid()));
+    ClipAssets() {
+        fs::create_directories(dir / "video");
         for (auto* c : {&tremblement, &volcan})
             for (auto* clip : c->media)
-                fs::copy_file(std::string(DINO_TEST_DIR) + "/fixtures/film_3s.mp4", d / clip,
+                fs::copy_file(std::string(DINO_TEST_DIR) + "/fixtures/film_3s.mp4", dir / clip,
                               fs::copy_options::overwrite_existing);
-        return d.string();
-    }();
-    return dir;
+    }
+    ~ClipAssets() {
+        std::error_code ignored;
+        fs::remove_all(dir, ignored);
+    }
+};
+
+std::string clipAssets() {
+    static ClipAssets clips;
+    return clips.dir.string();
 }
 
 engine::Options withClips() {
