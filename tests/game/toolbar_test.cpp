@@ -112,6 +112,12 @@ struct Toolbar : ::testing::Test {
         d.advance(600);
     }
     double state(const char* key) { return pref->num(key, -1); }
+    // Taps a spot and tells which screen is shown once the tap has been handled.
+    std::string tapAndLook(Spot s) {
+        d.tap(s.x, s.y);
+        d.frames(2);
+        return d.scene();
+    }
 };
 
 }  // namespace
@@ -150,9 +156,7 @@ TEST_F(Toolbar, EachButtonSavesItsStatesAndOpensItsScreen) {
         sfx::playVoice("line");
         d.frames(2);
         size_t m = gametest::mark();
-        d.tap(c.at.x, c.at.y);
-        d.frames(2);
-        EXPECT_EQ(d.scene(), c.target);
+        EXPECT_EQ(tapAndLook(c.at), c.target);
         for (auto k : keys) EXPECT_EQ(state(k), std::string(k) == c.key ? 0 : 1) << k;
         EXPECT_EQ(plays(m, percu10, 7), 1);
         // A voice stopped at the tap, then again by the tear-down.
@@ -171,9 +175,7 @@ TEST_F(Toolbar, AResumePointWithNoScreenOpensTheSummaryMenu) {
     pref->set("varscreen", "trias.nowhere");
     enter();
     openBar();
-    d.tap(adventure.x, adventure.y);
-    d.frames(2);
-    EXPECT_EQ(d.scene(), "interface.p_menu");
+    EXPECT_EQ(tapAndLook(adventure), "interface.p_menu");
 }
 
 TEST_F(Toolbar, ADoubleTapOrTwoFingersStartOneSceneChange) {
@@ -221,9 +223,7 @@ TEST_F(Toolbar, MapAndLibraryOfNoEraDoNothing) {
     for (auto k : keys) EXPECT_EQ(state(k), 1) << k;
     EXPECT_EQ(state("brief_carte"), 0);
     // The bar still leaves by its other buttons.
-    d.tap(inventory.x, inventory.y);
-    d.frames(2);
-    EXPECT_EQ(d.scene(), "interface.p_inv");
+    EXPECT_EQ(tapAndLook(inventory), "interface.p_inv");
 }
 
 TEST_F(Toolbar, DimmedButtonsUnderTheDiveBriefingTheCrashAndThePipes) {
@@ -251,24 +251,18 @@ TEST_F(Toolbar, DimmedButtonsUnderTheDiveBriefingTheCrashAndThePipes) {
         EXPECT_EQ(machinePic->tint.has_value(), c.machineInert);
         EXPECT_FLOAT_EQ(mapPic->alpha, c.mapInert ? 0.3f : 1.f);
         openBar();
-        d.tap(machine.x, machine.y);
-        d.frames(2);
-        EXPECT_EQ(d.scene(), c.machineInert ? "test.bar" : "interface.p_machine");
+        EXPECT_EQ(tapAndLook(machine), c.machineInert ? "test.bar" : "interface.p_machine");
         if (d.scene() != "test.bar") {
             enter();
             openBar();
         }
-        d.tap(map.x, map.y);
-        d.frames(2);
-        EXPECT_EQ(d.scene(), c.mapInert ? "test.bar" : "trias.p_carteT");
+        EXPECT_EQ(tapAndLook(map), c.mapInert ? "test.bar" : "trias.p_carteT");
         // A refresh shows the map plainly again; it stays inert all the same.
         if (c.mapInert) {
             mapPic = picture("carte");
             pal::test_pulse();
             EXPECT_FLOAT_EQ(mapPic->alpha, 1.f);
-            d.tap(map.x, map.y);
-            d.frames(2);
-            EXPECT_EQ(d.scene(), "test.bar");
+            EXPECT_EQ(tapAndLook(map), "test.bar");
         }
     }
 }
@@ -282,9 +276,7 @@ TEST_F(Toolbar, TheDiveTintStaysForTheLifeOfTheBar) {
     EXPECT_FLOAT_EQ(machinePic->alpha, 1.f);
     EXPECT_TRUE(machinePic->tint.has_value());
     openBar();
-    d.tap(machine.x, machine.y);
-    d.frames(2);
-    EXPECT_EQ(d.scene(), "test.bar");
+    EXPECT_EQ(tapAndLook(machine), "test.bar");
 }
 
 TEST_F(Toolbar, NewsTurnsIntoOneAttentionEffectAndStateOne) {
@@ -358,8 +350,7 @@ TEST_F(Toolbar, AnOpenBarIsCarriedOverToTheNextScreenAndClosesItself) {
     EXPECT_EQ(flagPop, 1);
     d.advance(600);
     EXPECT_NEAR(bar->y + 1469, 1536 - 95, 0.5);
-    d.tap(adventure.x, adventure.y);
-    d.frames(2);
+    EXPECT_EQ(tapAndLook(adventure), "trias.trias_camp");
     engine::composer::gotoScene("test.bar");
     d.frames(1);
     bar = pal::paletteGroup;
@@ -388,8 +379,8 @@ TEST_F(Toolbar, TheHandPointsAtTheToggleUntilItIsUsed) {
     d.tap(toggle.x, toggle.y);
     EXPECT_EQ(state("upMem"), 1);
     EXPECT_FALSE(d.isShown(handPicture));
-    d.tap(adventure.x, adventure.y);  // the bar is still sliding: it takes the tap
-    d.frames(2);
+    d.advance(250);  // halfway up, the adventure button stands about 40 lower than when open
+    EXPECT_EQ(tapAndLook({adventure.x, adventure.y + 40}), "trias.trias_camp") << "the bar takes taps while it slides";
     flagPop = 0;
     enter();
     d.advance(1700);
@@ -438,10 +429,8 @@ TEST_F(Toolbar, StaysInFrontOfADisplayDrawnOverEverythingAfterIt) {
     d.tap(1000, 700);
     EXPECT_EQ(coverTaps, 1) << "the screen still takes its own taps";
     openBar();
-    d.tap(inventory.x, inventory.y);
-    d.frames(2);
+    EXPECT_EQ(tapAndLook(inventory), "interface.p_inv");
     EXPECT_EQ(coverTaps, 1);
-    EXPECT_EQ(d.scene(), "interface.p_inv");
 }
 
 TEST_F(Toolbar, NothingOfTheBarStaysOnceItsScreenIsLeft) {
@@ -487,9 +476,7 @@ TEST_F(Toolbar, HomeButtonsSaveTheirStatesAndLeaveTheAdventureStatesAlone) {
         enter("test.home");
         size_t m = gametest::mark();
         d.tap(c.at.x, c.at.y);
-        d.tap(c.at.x, c.at.y);
-        d.frames(2);
-        EXPECT_EQ(d.scene(), c.target);
+        EXPECT_EQ(tapAndLook(c.at), c.target);
         EXPECT_EQ(plays(m, percu10, 7), 1) << "one tap only";
         for (auto k : {"go_home", "go_info", "go_help"}) EXPECT_EQ(state(k), std::string(k) == c.key ? 0 : 1) << k;
         EXPECT_EQ(state("go_carte"), 0);
@@ -500,9 +487,7 @@ TEST_F(Toolbar, HomeButtonsSaveTheirStatesAndLeaveTheAdventureStatesAlone) {
     enter("test.home");
     EXPECT_TRUE(d.isShown("palette/acceuil_info_h.png"));
     EXPECT_FALSE(d.isShown("palette/acceuil_info.png"));
-    d.tap(homeInfo.x, homeInfo.y);
-    d.frames(2);
-    EXPECT_EQ(d.scene(), "test.home");
+    EXPECT_EQ(tapAndLook(homeInfo), "test.home");
 }
 
 TEST_F(Toolbar, SoundOffSilencesAtOnceEvenWhenThePlayerLeaves) {
