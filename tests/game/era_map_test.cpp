@@ -111,9 +111,9 @@ TEST_F(OnTheMap, TheShipTable) {
                 waved = waved || era_map::flag->xScale != before;
             }
             EXPECT_EQ(waved, target.keepsFlagWaving);
-            at(2700 + 2490);  // the landing comes within a frame or two of 2700 ms
+            at(2700 + 2475);
             EXPECT_EQ(d.scene(), map);
-            at(2750 + 2510);
+            at(2700 + 2540);  // the landing comes within a frame or two of 2700 ms
             EXPECT_EQ(d.scene(), target.afterFlight);
         }
     }
