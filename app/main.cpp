@@ -1,12 +1,15 @@
 // dino-adventure: the game's executable.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "engine/log.hpp"
 #include "engine/runtime.hpp"
 #include "engine/script.hpp"
+#include "engine/soak.hpp"
 #include "engine/window.hpp"
 #include "game/boot.hpp"
 
@@ -15,7 +18,8 @@ namespace {
 const char* usage =
     "usage: dino-adventure [--assets DIR] [--save-dir DIR] [--window WxH | --fullscreen]\n"
     "                      [--device-model NAME] [--pixel-size WxH] [--seed N] [--headless]\n"
-    "                      [--script FILE] [--screenshot-dir DIR] [--run-for MS]\n";
+    "                      [--script FILE] [--screenshot-dir DIR] [--run-for MS]\n"
+    "                      [--soak MINUTES [--soak-scripts DIR]] [--memory-walk CHANGES]\n";
 
 bool parseSize(const std::string& s, int& w, int& h) {
     int a = 0, b = 0;
@@ -39,12 +43,47 @@ std::string exeDir(const char* argv0) {
     return slash == std::string::npos ? "." : p.substr(0, slash);
 }
 
+// The random-touch run: every *.play of the scripts folder sets up one more starting point.
+int soak(engine::Options opts, const std::string& scripts, bool scriptsGiven) {
+    engine::SoakOptions so;
+    so.minutes = opts.soakMinutes;
+    so.seed = opts.seedGiven ? opts.seed : 1;
+    so.boot = game::boot;
+    if (!opts.saveDir.empty()) so.saveRoot = opts.saveDir;
+    so.base = opts;
+    std::error_code ec;
+    if (std::filesystem::is_directory(scripts, ec)) {
+        for (auto& e : std::filesystem::directory_iterator(scripts, ec))
+            if (e.path().extension() == ".play") so.setupScripts.push_back(e.path().string());
+        std::sort(so.setupScripts.begin(), so.setupScripts.end());
+    } else if (scriptsGiven) {
+        std::fprintf(stderr, "dino-adventure: no folder of soak scripts at %s\n", scripts.c_str());
+        return 2;
+    }
+    std::printf("soak: %.1f min of game time from %zu starting points, seed %llu\n", so.minutes,
+                so.setupScripts.size() + 1, static_cast<unsigned long long>(so.seed));
+    std::fflush(stdout);
+    auto r = engine::runSoak(so);
+    for (auto& n : r.notes) std::printf("soak: %s\n", n.c_str());
+    for (auto& f : r.failures) std::fprintf(stderr, "soak: FAILED: %s\n", f.c_str());
+    std::string scenes;
+    for (auto& s : r.scenes) scenes += (scenes.empty() ? "" : ", ") + s;
+    std::printf("soak: scenes entered: %s\n", scenes.c_str());
+    std::printf("soak: most at once: %zu display objects, %zu timers, %zu transitions, %zu frame listeners\n", r.maxObjects,
+                r.maxTimers, r.maxTransitions, r.maxFrameListeners);
+    std::printf("%s\n", r.summary().c_str());
+    return r.exitCode();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     engine::Options opts;
     double runFor = 10000;
     bool assetsGiven = false;
+    std::string soakScripts = "tests/soak";
+    bool soakScriptsGiven = false;
+    double memoryWalk = 0;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&](std::string& out) {
@@ -90,6 +129,21 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "dino-adventure: --run-for takes milliseconds (got \"%s\")\n", v.c_str());
                 return 2;
             }
+        } else if (a == "--soak") {
+            value(v);
+            if (!parseNumber(v, opts.soakMinutes) || opts.soakMinutes <= 0) {
+                std::fprintf(stderr, "dino-adventure: --soak takes minutes of game time (got \"%s\")\n", v.c_str());
+                return 2;
+            }
+        } else if (a == "--soak-scripts") {
+            value(soakScripts);
+            soakScriptsGiven = true;
+        } else if (a == "--memory-walk") {
+            value(v);
+            if (!parseNumber(v, memoryWalk) || memoryWalk < 1) {
+                std::fprintf(stderr, "dino-adventure: --memory-walk takes a number of scene changes (got \"%s\")\n", v.c_str());
+                return 2;
+            }
         } else if (a == "--help" || a == "-h") {
             std::fputs(usage, stdout);
             return 0;
@@ -102,6 +156,13 @@ int main(int argc, char** argv) {
         // ./assets beside the executable, else in the working directory.
         std::string beside = exeDir(argv[0]) + "/assets";
         opts.assetsDir = std::getenv("DINO_ASSETS") ? std::getenv("DINO_ASSETS") : beside;
+    }
+
+    if (opts.soakMinutes > 0) return soak(opts, soakScripts, soakScriptsGiven);
+    if (memoryWalk >= 1) {
+        auto r = engine::runMemoryWalk(opts, game::boot, static_cast<size_t>(memoryWalk), opts.seedGiven ? opts.seed : 1);
+        std::puts(r.summary().c_str());
+        return 0;
     }
 
     if (!opts.scriptFile.empty()) {
