@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: deps configure build run test bench test-sanitize soak fuzz clean
+.PHONY: deps configure build run test bench test-sanitize soak fuzz memory clean
 
 deps:
 	@bash scripts/install-deps
@@ -37,7 +37,7 @@ clean:
 SOAK_MINUTES ?= 120
 SOAK_SEED ?= $(shell date +%s)
 soak: build
-	./$(BUILD)/dino-adventure --headless --soak $(SOAK_MINUTES) --seed $(SOAK_SEED) --soak-scripts tests/soak
+	./$(BUILD)/dino-adventure --headless --soak $(SOAK_MINUTES) --seed $(SOAK_SEED) --soak-scripts tests/soak $(if $(DINO_ASSETS),--assets $(DINO_ASSETS))
 
 # Fuzz the readers of outside files for FUZZ_SECONDS each (clang++, libFuzzer + ASan).
 FUZZ_SECONDS ?= 60
@@ -56,3 +56,12 @@ fuzz: deps
 	    | grep -E "^(stat::number_of_executed_units|stat::peak_rss_mb|==|SUMMARY|artifact_prefix|Test unit written)" || true; \
 	  if ls build-fuzz/found/$$t-* >/dev/null 2>&1; then echo "fuzz_$$t found crashing inputs in build-fuzz/found: keep them in tests/fixtures/fuzz/$$t/"; exit 1; fi; \
 	done
+
+# Memory over MEMORY_CHANGES scene changes, on the synthetic asset pack (made
+# once in TEST_ASSETS, outside the repository; needs ffmpeg).
+TEST_ASSETS ?= /tmp/dino-test-assets
+SHARED ?= $(firstword $(wildcard ../shared ../../shared /work/shared))
+MEMORY_CHANGES ?= 200
+memory: build
+	@test -f $(TEST_ASSETS)/MANIFEST.tsv || $(SHARED)/tools/make-test-assets --out $(TEST_ASSETS) --audio-scale 0.1
+	./$(BUILD)/dino-adventure --headless --memory-walk $(MEMORY_CHANGES) --seed 1 --assets $(TEST_ASSETS)

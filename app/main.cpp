@@ -19,7 +19,8 @@ const char* usage =
     "usage: dino-adventure [--assets DIR] [--save-dir DIR] [--window WxH | --fullscreen]\n"
     "                      [--device-model NAME] [--pixel-size WxH] [--seed N] [--headless]\n"
     "                      [--script FILE] [--screenshot-dir DIR] [--run-for MS]\n"
-    "                      [--soak MINUTES [--soak-scripts DIR]] [--memory-walk CHANGES]\n";
+    "                      [--soak MINUTES [--soak-scripts DIR] [--soak-wall SECONDS]]\n"
+    "                      [--memory-walk CHANGES]\n";
 
 bool parseSize(const std::string& s, int& w, int& h) {
     int a = 0, b = 0;
@@ -44,8 +45,9 @@ std::string exeDir(const char* argv0) {
 }
 
 // The random-touch run: every *.play of the scripts folder sets up one more starting point.
-int soak(engine::Options opts, const std::string& scripts, bool scriptsGiven) {
+int soak(engine::Options opts, const std::string& scripts, bool scriptsGiven, double wallSeconds) {
     engine::SoakOptions so;
+    so.wallSeconds = wallSeconds;
     so.minutes = opts.soakMinutes;
     so.seed = opts.seedGiven ? opts.seed : 1;
     so.boot = game::boot;
@@ -84,6 +86,7 @@ int main(int argc, char** argv) {
     std::string soakScripts = "tests/soak";
     bool soakScriptsGiven = false;
     double memoryWalk = 0;
+    double soakWall = 0;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&](std::string& out) {
@@ -138,6 +141,12 @@ int main(int argc, char** argv) {
         } else if (a == "--soak-scripts") {
             value(soakScripts);
             soakScriptsGiven = true;
+        } else if (a == "--soak-wall") {
+            value(v);
+            if (!parseNumber(v, soakWall)) {
+                std::fprintf(stderr, "dino-adventure: --soak-wall takes seconds of wall-clock time (got \"%s\")\n", v.c_str());
+                return 2;
+            }
         } else if (a == "--memory-walk") {
             value(v);
             if (!parseNumber(v, memoryWalk) || memoryWalk < 1) {
@@ -158,7 +167,7 @@ int main(int argc, char** argv) {
         opts.assetsDir = std::getenv("DINO_ASSETS") ? std::getenv("DINO_ASSETS") : beside;
     }
 
-    if (opts.soakMinutes > 0) return soak(opts, soakScripts, soakScriptsGiven);
+    if (opts.soakMinutes > 0) return soak(opts, soakScripts, soakScriptsGiven, soakWall);
     if (memoryWalk >= 1) {
         auto r = engine::runMemoryWalk(opts, game::boot, static_cast<size_t>(memoryWalk), opts.seedGiven ? opts.seed : 1);
         std::puts(r.summary().c_str());

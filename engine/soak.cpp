@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -360,8 +361,9 @@ std::string SoakReport::summary() const {
     char buf[400];
     std::snprintf(buf, sizeof buf,
                   "soak: %.1f min of game time, %zu scenes entered (distinct), %zu scene changes, %zu touches, %zu gestures, "
-                  "%zu launches, %zu failed checks",
-                  minutes, scenes.size(), sceneChanges, touches, gestures, launches, failures.size());
+                  "%zu launches, %zu failed checks%s",
+                  minutes, scenes.size(), sceneChanges, touches, gestures, launches, failures.size(),
+                  outOfTime ? " (ended early: out of wall-clock time)" : "");
     return buf;
 }
 
@@ -388,6 +390,13 @@ SoakReport runSoak(const SoakOptions& so) {
     setLogQuiet(true);
     Hands hands(rng, report);
     Checks checks(report);
+    auto wallStart = std::chrono::steady_clock::now();
+    auto outOfTime = [&] {
+        if (so.wallSeconds <= 0) return false;
+        // Each starting point gets its share of the wall-clock budget.
+        double used = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+        return used > so.wallSeconds * static_cast<double>(report.startsPlayed + 1) / static_cast<double>(starts.size());
+    };
     for (size_t i = 0; i < starts.size(); ++i) {
         std::string where = starts[i].empty() ? "a fresh start" : fs::path(starts[i]).filename().string();
         hands.setWhere(where);
@@ -422,6 +431,10 @@ SoakReport runSoak(const SoakOptions& so) {
             hands.attach(*d);
             double nextRestart = std::exponential_distribution<double>(1.0 / restartMs)(rng);
             while (total < perStartMs && failure.empty()) {
+                if (outOfTime()) {
+                    report.outOfTime = true;
+                    break;
+                }
                 try {
                     checks.before(d->rt());
                     double t0 = d->rt().clock.now();
@@ -449,6 +462,7 @@ SoakReport runSoak(const SoakOptions& so) {
             d.reset();
         }
         report.minutes += total / 60000.0;
+        ++report.startsPlayed;
         if (!failure.empty()) report.failures.push_back(failure);
     }
     setLogQuiet(false);
@@ -508,9 +522,9 @@ MemoryWalkReport runMemoryWalk(const Options& base, const std::function<void()>&
                 d.rt().scenes.gotoScene(paths[next++ % paths.size()]);
                 d.advance(500);
                 hands.note();
-                ++out.viaSceneManager;
+                out.viaSceneManager += std::min(tally.sceneChanges, changes) - before;
             } else {
-                ++out.viaButtons;
+                out.viaButtons += std::min(tally.sceneChanges, changes) - before;
             }
             for (size_t c = before + 1; c <= std::min(tally.sceneChanges, changes); ++c) sample(c);
             clearLoggedLines();

@@ -29,6 +29,9 @@ struct SoakOptions {
     std::function<void()> boot;
     // Game time between two restarts of the launch, on average.
     double restartEveryMs = 180000;
+    // Wall-clock budget in seconds (0: none): past it the run ends early and
+    // says how much game time it played.
+    double wallSeconds = 0;
 };
 
 struct SoakReport {
@@ -38,6 +41,8 @@ struct SoakReport {
     size_t touches = 0;  // fingers put down
     size_t gestures = 0;
     size_t launches = 0;
+    bool outOfTime = false;  // the wall-clock budget ended the run
+    size_t startsPlayed = 0;  // starting points played
     std::vector<std::string> failures;  // failed checks, with where and when
     std::vector<std::string> notes;     // setup scripts that did not hold, and such
     // Highest counts seen after a gesture: what would grow if something leaked.

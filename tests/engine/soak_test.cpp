@@ -103,3 +103,14 @@ TEST(Soak, FaultsBecomeFailedChecks) {
         EXPECT_EQ(r.exitCode(), 1);
     }
 }
+
+TEST(MemoryWalk, SamplesTheFirstAndTheLastChange) {
+    auto r = runMemoryWalk(Options{}, tinyGame, 60, 3);
+    ASSERT_FALSE(r.samples.empty());
+    EXPECT_EQ(r.samples.front().change, 1u);
+    EXPECT_EQ(r.samples.back().change, 60u);
+    EXPECT_GT(r.viaButtons, 0u);  // the screens' own buttons were found
+    EXPECT_EQ(r.viaButtons + r.viaSceneManager, 60u);
+    EXPECT_GT(r.samples.back().peakRssMiB, 0);
+    EXPECT_NE(r.summary().find("growth from the first to the last change"), std::string::npos);
+}
