@@ -97,6 +97,14 @@ int main(int argc, char** argv) {
             out = argv[++i];
         };
         std::string v;
+        // A number of at least `least`, or the run stops with a line saying what the option takes.
+        auto number = [&](double& out, double least, const char* takes) {
+            value(v);
+            if (!parseNumber(v, out) || out < least) {
+                std::fprintf(stderr, "dino-adventure: %s takes %s (got \"%s\")\n", a.c_str(), takes, v.c_str());
+                std::exit(2);
+            }
+        };
         if (a == "--assets") { value(opts.assetsDir); assetsGiven = true; }
         else if (a == "--save-dir") value(opts.saveDir);
         else if (a == "--window") {
@@ -126,34 +134,14 @@ int main(int argc, char** argv) {
         } else if (a == "--headless") opts.headless = true;
         else if (a == "--script") value(opts.scriptFile);
         else if (a == "--screenshot-dir") value(opts.screenshotDir);
-        else if (a == "--run-for") {
-            value(v);
-            if (!parseNumber(v, runFor)) {
-                std::fprintf(stderr, "dino-adventure: --run-for takes milliseconds (got \"%s\")\n", v.c_str());
-                return 2;
-            }
-        } else if (a == "--soak") {
-            value(v);
-            if (!parseNumber(v, opts.soakMinutes) || opts.soakMinutes <= 0) {
-                std::fprintf(stderr, "dino-adventure: --soak takes minutes of game time (got \"%s\")\n", v.c_str());
-                return 2;
-            }
-        } else if (a == "--soak-scripts") {
+        else if (a == "--run-for") number(runFor, 0, "milliseconds");
+        else if (a == "--soak") number(opts.soakMinutes, 1e-9, "minutes of game time");
+        else if (a == "--soak-scripts") {
             value(soakScripts);
             soakScriptsGiven = true;
-        } else if (a == "--soak-wall") {
-            value(v);
-            if (!parseNumber(v, soakWall)) {
-                std::fprintf(stderr, "dino-adventure: --soak-wall takes seconds of wall-clock time (got \"%s\")\n", v.c_str());
-                return 2;
-            }
-        } else if (a == "--memory-walk") {
-            value(v);
-            if (!parseNumber(v, memoryWalk) || memoryWalk < 1) {
-                std::fprintf(stderr, "dino-adventure: --memory-walk takes a number of scene changes (got \"%s\")\n", v.c_str());
-                return 2;
-            }
-        } else if (a == "--help" || a == "-h") {
+        } else if (a == "--soak-wall") number(soakWall, 0, "seconds of wall-clock time");
+        else if (a == "--memory-walk") number(memoryWalk, 1, "a number of scene changes");
+        else if (a == "--help" || a == "-h") {
             std::fputs(usage, stdout);
             return 0;
         } else {

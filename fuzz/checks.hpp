@@ -3,6 +3,8 @@
 // kept in tests/fixtures/fuzz/ (each once made a reader fail).
 #pragma once
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -41,5 +43,12 @@ inline std::string skeletonText(std::string_view text) {
     return "";
 }
 #endif
+
+// For the fuzz targets: a broken promise ends the run, so libFuzzer keeps the input.
+inline int mustHold(const char* reader, const std::string& broken) {
+    if (broken.empty()) return 0;
+    std::fprintf(stderr, "%s: %s\n", reader, broken.c_str());
+    std::abort();
+}
 
 }  // namespace fuzzcheck

@@ -1,15 +1,8 @@
 // The box reader on any bytes (see fuzz/checks.hpp).
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 
 #include "fuzz/checks.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    auto broken = fuzzcheck::boxText({reinterpret_cast<const char*>(data), size});
-    if (!broken.empty()) {
-        std::fprintf(stderr, "box reader: %s\n", broken.c_str());
-        std::abort();
-    }
-    return 0;
+    return fuzzcheck::mustHold("box reader", fuzzcheck::boxText({reinterpret_cast<const char*>(data), size}));
 }
