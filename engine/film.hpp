@@ -16,6 +16,10 @@ namespace film {
 // the event loop when it ends. A missing or broken film shows a title card
 // (its file name on black) for titleCardMs() and then ends as usual.
 void play(const std::string& path, std::function<void()> onEnd);
+struct FilmOptions {
+    bool soundIgnoresMaster = false;  // the film's sound plays even with the master volume at 0
+};
+void play(const std::string& path, std::function<void()> onEnd, FilmOptions opts);
 bool isPlaying();
 void stop();  // ends the film at once, without calling onEnd
 double titleCardMs();
@@ -34,6 +38,7 @@ public:
     void pause();
     void seekToStart();
     bool isPlaying() const;
+    double positionMs() const;  // where the clip is, on the game's clock
     struct State;
     std::shared_ptr<State> state;
 

@@ -3,7 +3,9 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/audio/sound.hpp"
 #include "engine/log.hpp"
+#include "engine/render/render.hpp"
 
 namespace engine {
 
@@ -35,6 +37,8 @@ Runtime::Runtime(Options o)
     current = this;
     setStage(std::make_shared<Group>());
     stage()->name = "stage";
+    render::attach(*this);
+    installMedia(*this);
 }
 
 Runtime::~Runtime() {

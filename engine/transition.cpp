@@ -6,21 +6,6 @@
 
 namespace engine {
 
-namespace {
-enum FieldId { FX, FY, FXS, FYS, FROT, FALPHA };
-}
-
-float* Transitions::Field::target(DisplayObject& o) const {
-    switch (which) {
-        case FX: return &o.x;
-        case FY: return &o.y;
-        case FXS: return &o.xScale;
-        case FYS: return &o.yScale;
-        case FROT: return &o.rotation;
-        default: return &o.alpha;
-    }
-}
-
 TransitionHandle Transitions::start(const ObjPtr& obj, Tween tw, bool from, double now, uint64_t frame) {
     if (!obj || obj->isRemoved()) return {};
     uint64_t id = nextId_++;
@@ -30,15 +15,8 @@ TransitionHandle Transitions::start(const ObjPtr& obj, Tween tw, bool from, doub
     it.from = from;
     it.startAt = now + std::max(0.0, tw.delay);
     it.createdFrame = frame;
-    auto addField = [&](const std::optional<float>& v, int which) {
-        if (v) it.fields.push_back({which, 0, 0, *v});
-    };
-    addField(tw.x, FX);
-    addField(tw.y, FY);
-    addField(tw.xScale, FXS);
-    addField(tw.yScale, FYS);
-    addField(tw.rotation, FROT);
-    addField(tw.alpha, FALPHA);
+    for (const FieldGoal& g : givenFields(tw.x, tw.y, tw.xScale, tw.yScale, tw.rotation, tw.alpha))
+        it.fields.push_back({g.field, 0, 0, g.value});
     it.tw = std::move(tw);
     items_.emplace(id, std::move(it));
     return {id};
@@ -71,7 +49,7 @@ void Transitions::update(double now, uint64_t frame) {
         if (!it.started) {
             it.started = true;
             for (auto& f : it.fields) {
-                float cur = *f.target(*obj);
+                float cur = fieldRef(*obj, f.which);
                 float goal = it.tw.delta ? cur + f.given : f.given;
                 if (it.from) {
                     f.from = goal;
@@ -86,9 +64,7 @@ void Transitions::update(double now, uint64_t frame) {
         bool finished = t >= 1.0;
         double k = finished ? 1.0 : ease(it.tw.transition, t);
         for (auto& f : it.fields) {
-            float v = static_cast<float>(f.from + (f.to - f.from) * k);
-            if (f.which == FALPHA) v = std::clamp(v, 0.0f, 1.0f);
-            *f.target(*obj) = v;
+            setField(*obj, f.which, static_cast<float>(f.from + (f.to - f.from) * k));
         }
         if (finished) {
             auto fn = std::move(it.tw.onComplete);

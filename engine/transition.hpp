@@ -10,6 +10,7 @@
 
 #include "engine/display.hpp"
 #include "engine/easing.hpp"
+#include "engine/fields.hpp"
 
 namespace engine {
 
@@ -41,9 +42,8 @@ public:
     size_t running() const { return items_.size(); }
 
 private:
-    struct Field {
-        float* target(DisplayObject& o) const;
-        int which;
+    struct Track {
+        Field which;
         float from, to, given;
     };
     struct Item {
@@ -54,7 +54,7 @@ private:
         bool started = false;
         double startAt;
         uint64_t createdFrame;
-        std::vector<Field> fields;
+        std::vector<Track> fields;
     };
     std::map<uint64_t, Item> items_;
     uint64_t nextId_ = 1;

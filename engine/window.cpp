@@ -1,12 +1,183 @@
 #include "engine/window.hpp"
 
+#include <SDL.h>
+
+#include <algorithm>
+
 #include "engine/log.hpp"
+#include "engine/render/render_internal.hpp"
 
 namespace engine {
 
-int runWindow(Runtime&) {
-    logLine("window: this build has no window driver yet; use --headless");
-    return 1;
+std::unique_ptr<Window> Window::open(Runtime& rt) {
+    std::unique_ptr<Window> w(new Window(rt));
+    SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        logLine(std::string("window: no display: ") + SDL_GetError());
+        return nullptr;
+    }
+    w->videoStarted_ = true;
+    // The game is landscape: a portrait size given on the command line is turned.
+    int ww = std::max(rt.opts.windowWidth, rt.opts.windowHeight), wh = std::min(rt.opts.windowWidth, rt.opts.windowHeight);
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (rt.opts.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    w->window_ = SDL_CreateWindow("Dino Adventure", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ww, wh, flags);
+    if (!w->window_) {
+        logLine(std::string("window: cannot open a window: ") + SDL_GetError());
+        return nullptr;
+    }
+    w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    w->accelerated_ = w->renderer_ != nullptr;
+    if (!w->renderer_) {
+        logLine(std::string("window: no accelerated renderer (") + SDL_GetError() + "); drawing in software");
+        w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!w->renderer_) {
+        logLine(std::string("window: no renderer at all: ") + SDL_GetError());
+        return nullptr;
+    }
+    w->updateDevicePixels();
+    render::attachWindow(rt, w->renderer_);
+    return w;
+}
+
+Window::~Window() {
+    render::detachWindow(rt_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void Window::updateDevicePixels() {
+    // The screen the game lays itself out for is the window, unless a pixel size was asked for.
+    if (rt_.opts.pixelWidth > 0 && rt_.opts.pixelHeight > 0) return;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    if (w <= 0 || h <= 0) return;
+    rt_.device.pixelWidth = h;  // portrait convention: width is the short side of a landscape screen
+    rt_.device.pixelHeight = w;
+}
+
+void Window::touchAt(Phase phase, float outX, float outY, int id) {
+    render::Point p = render::toContent(render::windowMapping(rt_, renderer_), outX, outY);
+    rt_.input.push({phase, p.x, p.y, id});
+    if (phase == Phase::Began || phase == Phase::Moved) down_[id] = p;
+    else down_.erase(id);
+}
+
+void Window::cancelTouches() {
+    for (auto& [id, p] : down_) rt_.input.push({Phase::Cancelled, p.x, p.y, id});
+    down_.clear();
+    fingers_.clear();
+    mouseDown_ = false;
+}
+
+void Window::handle(const SDL_Event& e) {
+    int winW = 1, winH = 1, outW = 1, outH = 1;
+    SDL_GetWindowSize(window_, &winW, &winH);
+    SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+    // Mouse positions are in window points; the output may have more pixels (high density screens).
+    float kx = static_cast<float>(outW) / std::max(winW, 1), ky = static_cast<float>(outH) / std::max(winH, 1);
+    switch (e.type) {
+        case SDL_QUIT: closed_ = true; break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_CLOSE: closed_ = true; break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN:
+                    cancelTouches();
+                    rt_.suspend();
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_EXPOSED:
+                    if (!(SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED)) rt_.resume();
+                    break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED: updateDevicePixels(); break;
+                default: break;
+            }
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            cancelTouches();
+            rt_.suspend();
+            break;
+        case SDL_APP_DIDENTERFOREGROUND: rt_.resume(); break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            mouseDown_ = true;
+            touchAt(Phase::Began, e.button.x * kx, e.button.y * ky, 1);
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
+            touchAt(Phase::Moved, e.motion.x * kx, e.motion.y * ky, 1);
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_) break;
+            mouseDown_ = false;
+            touchAt(Phase::Ended, e.button.x * kx, e.button.y * ky, 1);
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            long long fid = static_cast<long long>(e.tfinger.fingerId);
+            auto it = fingers_.find(fid);
+            if (e.type == SDL_FINGERDOWN) {
+                if (it != fingers_.end()) break;
+                it = fingers_.emplace(fid, nextTouchId_++).first;
+            } else if (it == fingers_.end()) {
+                break;
+            }
+            // Finger positions are fractions of the window.
+            Phase ph = e.type == SDL_FINGERDOWN ? Phase::Began : e.type == SDL_FINGERUP ? Phase::Ended : Phase::Moved;
+            touchAt(ph, e.tfinger.x * outW, e.tfinger.y * outH, it->second);
+            if (ph == Phase::Ended) fingers_.erase(it);
+            break;
+        }
+        default: break;
+    }
+}
+
+bool Window::pumpEvents() {
+    SDL_Event e;
+    while (!closed_ && SDL_PollEvent(&e)) handle(e);
+    return !closed_;
+}
+
+void Window::frame(double dtMs) { rt_.frame(dtMs); }
+
+render::PixelImage Window::capture() {
+    render::drawWindow(rt_, false);
+    render::PixelImage img;
+    SDL_GetRendererOutputSize(renderer_, &img.width, &img.height);
+    img.rgba.resize(static_cast<size_t>(img.width) * img.height * 4);
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, img.rgba.data(), img.width * 4) != 0)
+        return {};
+    return img;
+}
+
+int runWindow(Runtime& rt) {
+    auto win = Window::open(rt);
+    if (!win) return 1;
+    const double perSecond = static_cast<double>(SDL_GetPerformanceFrequency());
+    auto nowMs = [perSecond] { return SDL_GetPerformanceCounter() * 1000.0 / perSecond; };
+    double last = nowMs();
+    while (win->pumpEvents() && !rt.quitRequested) {
+        if (rt.suspended()) {
+            // In the background: sleep until something happens, and count none of it.
+            SDL_WaitEventTimeout(nullptr, 100);
+            last = nowMs();
+            continue;
+        }
+        double start = nowMs();
+        win->frame(std::min(start - last, Window::maxFrameMs));
+        last = start;
+        // Vsync paces most screens; a faster screen or none waits out the rest of the 60th.
+        double spent = nowMs() - start;
+        if (spent < Clock::frameMs - 1) SDL_Delay(static_cast<Uint32>(Clock::frameMs - spent));
+    }
+    return 0;
 }
 
 }  // namespace engine

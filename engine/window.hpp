@@ -1,9 +1,56 @@
-// The window driver: a real window, real time, mouse and touch input, sound out.
+// The window driver: a real window, real time, mouse and touch input.
 #pragma once
 
+#include <map>
+#include <memory>
+
+#include "engine/render/render.hpp"
 #include "engine/runtime.hpp"
 
+struct SDL_Window;
+struct SDL_Renderer;
+union SDL_Event;
+
 namespace engine {
+
+class Window {
+public:
+    // Opens the launch's window (landscape, resizable or full screen) with an
+    // accelerated renderer, or the software one where there is none. Null,
+    // after one console line, when no display can be had.
+    static std::unique_ptr<Window> open(Runtime& rt);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Handles the events that arrived; false once the player has closed the window.
+    bool pumpEvents();
+    // One frame of `dtMs` on the game's clock, drawn and shown.
+    void frame(double dtMs);
+    // Draws the current state and reads the pixels back (not shown).
+    render::PixelImage capture();
+    bool acceleratedRenderer() const { return accelerated_; }
+
+    // Real milliseconds a frame may count at most: a long stall does not jump the game.
+    static constexpr double maxFrameMs = 100;
+
+private:
+    explicit Window(Runtime& rt) : rt_(rt) {}
+    void handle(const SDL_Event& e);
+    void updateDevicePixels();
+    void touchAt(Phase phase, float outX, float outY, int id);
+    void cancelTouches();
+    Runtime& rt_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    bool accelerated_ = false;
+    bool closed_ = false;
+    bool videoStarted_ = false;
+    bool mouseDown_ = false;
+    std::map<long long, int> fingers_;  // SDL finger id -> our touch id
+    std::map<int, render::Point> down_; // touches down, for cancelling on suspend
+    int nextTouchId_ = 2;               // 1 is the mouse
+};
 
 // Runs the event loop in a window until the player closes it. Returns the exit code.
 int runWindow(Runtime& rt);

@@ -1,0 +1,60 @@
+// Drawing the display tree: in the window, and offscreen into pictures and
+// PNG screenshots of the whole 2048 x 1536 content space.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/device.hpp"
+#include "engine/display.hpp"
+#include "engine/render/geometry.hpp"
+
+namespace engine {
+class Runtime;
+}
+
+namespace engine::render {
+
+// Sets up drawing for a launch: real text sizes, screenshots, the draw step.
+void attach(Runtime& rt);
+
+// How content units land on an output of outW x outH pixels under the
+// device's scale mode ("zoomEven" cuts the overflow, "zoomStretch" fills).
+// The window draws and reads touches through this one mapping.
+Mapping mappingFor(const Device& d, int outW, int outH);
+// Content coordinates of an output pixel (the inverse of mappingFor).
+Point toContent(const Mapping& m, float px, float py);
+
+// RGBA pixels, rows top to bottom.
+struct PixelImage {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+    const uint8_t* at(int x, int y) const { return &rgba[(static_cast<size_t>(y) * width + x) * 4]; }
+};
+bool writePng(const PixelImage& img, const std::string& path);
+std::optional<PixelImage> readPng(const std::string& path);
+
+// Draws the stage offscreen (software renderer) into w x h pixels showing the
+// content rectangle (x, y, cw, ch) stretched to fill it, on black.
+PixelImage snapshot(int w, int h, float x = 0, float y = 0, float cw = display::contentWidth,
+                    float ch = display::contentHeight);
+
+// What the last offscreen frame cost.
+struct FrameStats {
+    int drawCalls = 0;  // SDL_RenderGeometry / SDL_RenderCopyEx calls
+    int triangles = 0;
+    int objects = 0;  // leaves drawn (after culling)
+};
+FrameStats offscreenStats();
+// Picture textures alive in the offscreen renderer (shared ones count once).
+int offscreenTextures();
+
+// For the benchmark: one frame of the stage offscreen at w x h without
+// reading it back, and the same images drawn one SDL_RenderCopyEx each.
+void drawOffscreen(int w, int h);
+void drawOffscreenPlain(const std::vector<std::shared_ptr<Image>>& images, int w, int h);
+
+}  // namespace engine::render

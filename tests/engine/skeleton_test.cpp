@@ -1,0 +1,515 @@
+// Skeletons: reading the three export dialects, poses at chosen times, cross-fades,
+// the queue, completions and events, placeholders, picture folders and touches.
+//
+// The fixture "trio" (tests/fixtures/data/trio/trio.json) has three bones: root,
+// body (0, 10 from root) and arm (20, 0 from body); a torso picture 40 x 60 standing
+// on the body bone and a 10 x 10 hand centred 5 along the arm. "wave" (1 s) holds
+// the arm with a stepped key, turns it to 90 at 0.5 s and back at 1 s, slides the
+// body 100 to the right and shows the open hand at 0.5 s, with the event "step" at
+// 0.5 s. "walk" (2 s) turns the body to 60 with the bezier (0.25, 0, 0.75, 1),
+// doubles the arm's width, fades the torso out and puts it in front at 1 s.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "engine/input.hpp"
+#include "engine/log.hpp"
+#include "engine/skeleton.hpp"
+#include "engine/test_driver.hpp"
+
+using namespace engine;
+
+namespace {
+
+Options fixtureAssets() {
+    Options o;
+    o.assetsDir = std::string(DINO_TEST_DIR) + "/fixtures";
+    return o;
+}
+
+// The body's eased turn in "walk" at the linear fractions 0.25 and 0.625 of its
+// key span: the bezier (0.25, 0, 0.75, 1) solved for x by hand (bisection), times 60.
+constexpr float walkAt05 = 10.941368f;
+constexpr float walkAt125 = 39.888414f;
+
+float worldRotation(const Skeleton& sk, int bone) {
+    const BoneWorld& w = sk.world()[bone];
+    return std::atan2(w.c, w.a) * 180.0f / static_cast<float>(M_PI);
+}
+float worldScaleX(const Skeleton& sk, int bone) {
+    const BoneWorld& w = sk.world()[bone];
+    return std::hypot(w.a, w.c);
+}
+
+struct SkeletonTest : ::testing::Test {
+    TestDriver d{{}, fixtureAssets()};
+    void SetUp() override {
+        setLogQuiet(true);
+        clearLoggedLines();
+    }
+    void TearDown() override { setLogQuiet(false); }
+    std::shared_ptr<Skeleton> make(const std::string& name = "trio", SkeletonOptions o = {}) {
+        return newSkeleton(nullptr, name, o);
+    }
+    static std::vector<Mesh> meshes(const Skeleton& sk) {
+        std::vector<Mesh> out;
+        sk.buildMeshes(out);
+        return out;
+    }
+    static int linesWith(const std::string& word) {
+        int n = 0;
+        for (auto& l : loggedLines())
+            if (l.find(word) != std::string::npos) ++n;
+        return n;
+    }
+};
+
+}  // namespace
+
+TEST_F(SkeletonTest, SetupPoseFollowsTheParentsAndDrawsOneQuadPerPicture) {
+    auto sk = make();
+    ASSERT_TRUE(sk->loaded());
+    float x, y;
+    ASSERT_TRUE(sk->bonePosition("arm", x, y));
+    EXPECT_NEAR(x, 20, 1e-4);
+    EXPECT_NEAR(y, -10, 1e-4);  // skeleton y is up, the screen's is down
+
+    auto m = meshes(*sk);
+    ASSERT_EQ(m.size(), 2u);  // two textures: no batching across them
+    EXPECT_EQ(m[0].texture, "data/trio/torso.png");
+    EXPECT_EQ(m[0].blend, BlendMode::Normal);
+    ASSERT_EQ(m[0].vertices.size(), 4u);
+    ASSERT_EQ(m[0].indices.size(), 6u);
+    const float torso[4][4] = {{-20, -10, 0, 1}, {-20, -70, 0, 0}, {20, -70, 1, 0}, {20, -10, 1, 1}};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_NEAR(m[0].vertices[i].x, torso[i][0], 1e-4) << i;
+        EXPECT_NEAR(m[0].vertices[i].y, torso[i][1], 1e-4) << i;
+        EXPECT_EQ(m[0].vertices[i].u, torso[i][2]);
+        EXPECT_EQ(m[0].vertices[i].v, torso[i][3]);
+    }
+    EXPECT_EQ(m[1].texture, "data/trio/hand.png");
+    EXPECT_EQ(m[1].blend, BlendMode::Add);
+    EXPECT_FLOAT_EQ(m[1].vertices[0].color.r, 255);
+    EXPECT_FLOAT_EQ(m[1].vertices[0].color.g, 128);
+    EXPECT_FLOAT_EQ(m[1].vertices[0].color.b, 64);
+
+    Bounds b = sk->localBounds();
+    EXPECT_NEAR(b.xMin, -20, 1e-4);
+    EXPECT_NEAR(b.xMax, 30, 1e-4);
+    EXPECT_NEAR(b.yMin, -70, 1e-4);
+    EXPECT_NEAR(b.yMax, -5, 1e-4);
+}
+
+TEST_F(SkeletonTest, PosesAtChosenTimes) {
+    struct Case {
+        const char* anim;
+        float t;
+        float bodyRot, armRot, armX, armY, armScale;
+    };
+    const float c30 = std::cos(30 * static_cast<float>(M_PI) / 180);
+    const Case cases[] = {
+        {"wave", 0.25f, 0, 0, 45, -10, 1},     // the stepped key holds 0 until 0.5 s
+        {"wave", 0.5f, 0, 90, 70, -10, 1},
+        {"wave", 0.75f, 0, 45, 95, -10, 1},    // linear from 90 back to 0
+        {"wave", 1.5f, 0, 0, 120, -10, 1},     // a one-shot holds its last pose
+        {"walk", 0.5f, walkAt05, walkAt05, 20 * std::cos(walkAt05 * static_cast<float>(M_PI) / 180),
+         -(10 + 20 * std::sin(walkAt05 * static_cast<float>(M_PI) / 180)), 1.25f},
+        {"walk", 1.0f, 30, 30, 20 * c30, -20, 1.5f},  // the bezier's midpoint
+    };
+    for (const Case& c : cases) {
+        auto sk = make();
+        sk->setAnimation(c.anim, false);
+        sk->update(c.t);
+        SCOPED_TRACE(std::string(c.anim) + " at " + std::to_string(c.t));
+        float x, y;
+        sk->bonePosition("arm", x, y);
+        EXPECT_NEAR(worldRotation(*sk, 1), c.bodyRot, 1e-3);
+        EXPECT_NEAR(worldRotation(*sk, 2), c.armRot, 1e-3);
+        EXPECT_NEAR(x, c.armX, 1e-3);
+        EXPECT_NEAR(y, c.armY, 1e-3);
+        EXPECT_NEAR(worldScaleX(*sk, 2), c.armScale, 1e-4);
+    }
+}
+
+TEST_F(SkeletonTest, SlotKeysSwitchPicturesFadeColoursAndReorder) {
+    auto sk = make();
+    sk->setAnimation("wave", false);
+    sk->update(0.49);
+    EXPECT_EQ(meshes(*sk)[1].texture, "data/trio/hand.png");
+    sk->update(0.02);
+    auto m = meshes(*sk);
+    EXPECT_EQ(m[1].texture, "data/trio/hands/open.png");
+    // Turned to 88.2 degrees: the picture's bottom edge now runs up the screen.
+    EXPECT_NEAR(m[1].vertices[3].x - m[1].vertices[0].x, 12 * std::cos(88.2f * static_cast<float>(M_PI) / 180), 1e-2);
+    EXPECT_NEAR(m[1].vertices[3].y - m[1].vertices[0].y, -12 * std::sin(88.2f * static_cast<float>(M_PI) / 180), 1e-2);
+
+    auto w = make();
+    w->setAnimation("walk", false);
+    w->update(0.99);
+    m = meshes(*w);
+    EXPECT_EQ(m[0].texture, "data/trio/torso.png");
+    EXPECT_NEAR(m[0].vertices[0].color.a, 255 * (1 - 0.99f / 2), 1e-2);
+    w->update(0.02);
+    m = meshes(*w);
+    EXPECT_EQ(m[0].texture, "data/trio/hand.png");  // the torso now comes after the arm
+    EXPECT_EQ(m[1].texture, "data/trio/torso.png");
+    EXPECT_NEAR(m[1].vertices[0].color.a, 127.5f - 255 * 0.005f, 1e-2);
+}
+
+TEST_F(SkeletonTest, TheThreeDialectsGiveTheSamePoses) {
+    auto reference = make("trio");
+    for (const char* name : {"trio_v2", "trio_v38"}) {
+        auto sk = make(name);
+        ASSERT_TRUE(sk->loaded()) << name;
+        for (const char* anim : {"wave", "walk"}) {
+            reference->setAnimation(anim, true);
+            sk->setAnimation(anim, true);
+            for (float t : {0.0f, 0.3f, 0.55f, 0.8f, 1.2f}) {
+                SCOPED_TRACE(std::string(name) + " " + anim + " " + std::to_string(t));
+                reference->update(t);
+                sk->update(t);
+                auto a = meshes(*reference), b = meshes(*sk);
+                ASSERT_EQ(a.size(), b.size());
+                for (size_t i = 0; i < a.size(); ++i) {
+                    EXPECT_EQ(a[i].texture.substr(a[i].texture.rfind('/')), b[i].texture.substr(b[i].texture.rfind('/')));
+                    EXPECT_EQ(a[i].blend, b[i].blend);
+                    for (size_t v = 0; v < a[i].vertices.size(); ++v) {
+                        EXPECT_NEAR(a[i].vertices[v].x, b[i].vertices[v].x, 1e-3);
+                        EXPECT_NEAR(a[i].vertices[v].y, b[i].vertices[v].y, 1e-3);
+                        EXPECT_NEAR(a[i].vertices[v].color.a, b[i].vertices[v].color.a, 1e-2);
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST_F(SkeletonTest, CrossFadeIsHalfWayAtItsMidpointAndPureAfterIt) {
+    auto sk = make();
+    sk->setMixBothWays("walk", "wave", 0.5f);
+    sk->setAnimation("walk", true);
+    sk->update(1.0);
+    sk->setAnimation("wave", false);
+    sk->update(0.25);  // walk at 1.25 s, wave at 0.25 s, half faded
+    float x, y;
+    sk->bonePosition("body", x, y);
+    EXPECT_NEAR(worldRotation(*sk, 1), 0.5f * walkAt125, 1e-3);
+    EXPECT_NEAR(x, 0.5f * 25, 1e-3);
+    EXPECT_NEAR(worldScaleX(*sk, 2), 0.5f * (1 + 1.625f), 1e-3);
+    EXPECT_NEAR(meshes(*sk)[0].vertices[0].color.a, 0.5f * (255 * (1 - 0.625f) + 255), 1e-2);
+
+    sk->update(0.3);  // the fade is over: wave alone at 0.55 s
+    sk->bonePosition("body", x, y);
+    EXPECT_NEAR(worldRotation(*sk, 1), 0, 1e-4);
+    EXPECT_NEAR(x, 55, 1e-3);
+    EXPECT_EQ(sk->state().current()->mixingFrom, nullptr);
+
+    // Back the other way with the same time: wave held at 0.8 s, walk keys no slide.
+    sk->setAnimation("walk", true);
+    sk->update(0.25);
+    sk->bonePosition("body", x, y);
+    EXPECT_NEAR(x, 0.5f * 80, 1e-3);
+
+    // Without a mix the change is a cut.
+    auto cut = make();
+    cut->setAnimation("walk", true);
+    cut->update(1.0);
+    cut->setAnimation("wave", false);
+    cut->update(0.25);
+    cut->bonePosition("body", x, y);
+    EXPECT_NEAR(worldRotation(*cut, 1), 0, 1e-4);
+    EXPECT_NEAR(x, 25, 1e-3);
+}
+
+TEST_F(SkeletonTest, QueuedAnimationsStartOnTime) {
+    struct Step {
+        double dt;
+        const char* current;
+        double trackTime;
+    };
+    struct Case {
+        const char* what;
+        std::function<void(Skeleton&)> setup;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {"delay 0 after a one-shot: at its end less the mix",
+         [](Skeleton& s) {
+             s.setMix("wave", "walk", 0.2f);
+             s.setAnimation("wave", false);
+             s.addAnimation("walk", true, 0);
+         },
+         {{0.7, "wave", 0.7}, {0.2, "walk", 0.1}}},
+        {"a positive delay counts from the start of the entry before",
+         [](Skeleton& s) {
+             s.setAnimation("walk", true);
+             s.addAnimation("wave", false, 0.3f);
+         },
+         {{0.25, "walk", 0.25}, {0.1, "wave", 0.05}}},
+        {"delay 0 after a loop: at the end of its current cycle",
+         [](Skeleton& s) {
+             s.setAnimation("walk", true);
+             s.update(2.5);
+             s.addAnimation("wave", false, 0);
+         },
+         {{1.4, "walk", 3.9}, {0.2, "wave", 0.1}}},
+        {"a start already passed is taken at once, from the beginning",
+         [](Skeleton& s) {
+             s.setAnimation("walk", true);
+             s.addAnimation("wave", false, -5);
+         },
+         {{0.1, "wave", 0.1}}},
+        {"one long first frame runs through a one-shot into the loop queued behind it",
+         [](Skeleton& s) {
+             s.setAnimation("wave", false);
+             s.addAnimation("walk", true, 0);
+         },
+         {{5.0, "walk", 4.0}}},
+        {"a chain: dialogue queued counting back from the end, then the idle loop again",
+         [](Skeleton& s) {
+             s.setMixBothWays("walk", "wave", 0.1f);
+             s.setAnimation("walk", true);
+             s.addAnimation("wave", false, -0.5f);  // 2 - 0.5 - 0.1 = 1.4
+             s.addAnimation("walk", true, 0);       // 1 - 0.1 = 0.9 into wave
+         },
+         {{1.3, "walk", 1.3}, {0.2, "wave", 0.1}, {0.75, "wave", 0.85}, {0.1, "walk", 0.05}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto sk = make();
+        c.setup(*sk);
+        for (const Step& s : c.steps) {
+            sk->update(s.dt);
+            ASSERT_TRUE(sk->state().current());
+            EXPECT_EQ(sk->state().current()->animation, s.current);
+            EXPECT_NEAR(sk->state().current()->trackTime, s.trackTime, 1e-4);
+        }
+    }
+}
+
+TEST_F(SkeletonTest, CompletionsAndEventsComeOnceFromTheUpdate) {
+    auto sk = make();
+    std::vector<std::string> seen;
+    sk->state().onComplete = [&](TrackEntry& e) { seen.push_back("end " + e.animation); };
+    sk->state().onEvent = [&](TrackEntry&, const SkeletonEvent& ev) {
+        seen.push_back(ev.name + " " + std::to_string(ev.intValue) + " " + ev.stringValue);
+    };
+    int own = 0;
+    auto entry = sk->setAnimation("wave", false);
+    entry->onComplete = [&](TrackEntry&) { ++own; };
+    EXPECT_TRUE(seen.empty());  // nothing before the screen advances it
+    for (int i = 0; i < 180; ++i) sk->updateMs(1000.0 / 60);
+    EXPECT_EQ(own, 1);
+    EXPECT_EQ(seen, (std::vector<std::string>{"step 3 pas", "end wave"}));
+
+    // In one long step: the event still comes before the end.
+    seen.clear();
+    sk->setAnimation("wave", false);
+    sk->update(1.2);
+    EXPECT_EQ(seen, (std::vector<std::string>{"step 3 pas", "end wave"}));
+
+    // A loop ends at every cycle; its events come at every cycle too.
+    seen.clear();
+    sk->setAnimation("walk", true);
+    sk->updateMs(2500, 500);  // pace 500 ms per animation second: 5 s of animation
+    EXPECT_EQ(seen, (std::vector<std::string>{"end walk", "end walk"}));
+    seen.clear();
+    sk->setAnimation("wave", true);
+    sk->update(2.6);
+    EXPECT_EQ(seen, (std::vector<std::string>{"step 3 pas", "end wave", "step 3 pas", "end wave", "step 3 pas"}));
+}
+
+TEST_F(SkeletonTest, AScreenMayChangeTheAnimationFromACompletion) {
+    auto sk = make();
+    auto entry = sk->setAnimation("wave", false);
+    entry->onComplete = [&](TrackEntry&) { sk->setAnimation("walk", true); };
+    sk->update(1.1);
+    EXPECT_EQ(sk->state().current()->animation, "walk");
+    sk->update(1.0);
+    EXPECT_NEAR(worldRotation(*sk, 1), 30, 1e-3);
+
+    // A completion that removes the skeleton ends its motion there.
+    auto gone = make();
+    gone->setAnimation("wave", false)->onComplete = [&](TrackEntry&) { gone->removeSelf(); };
+    gone->update(1.1);
+    gone->setAnimation("walk", true);
+    gone->update(1.0);
+    EXPECT_NEAR(worldRotation(*gone, 1), 0, 1e-4);
+}
+
+TEST_F(SkeletonTest, AMissingFileLogsOnceDrawsAPanelAndStillEndsItsAnimations) {
+    auto sk = make("nobody");
+    auto again = make("nobody");
+    EXPECT_FALSE(sk->loaded());
+    EXPECT_EQ(linesWith("nobody"), 1);
+    auto m = meshes(*sk);
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_TRUE(m[0].texture.empty());
+    EXPECT_FALSE(m[0].vertices.empty());
+    EXPECT_EQ(sk->name, "nobody");
+
+    int ends = 0;
+    sk->setAnimation("stand", false)->onComplete = [&](TrackEntry&) { ++ends; };
+    sk->addAnimation("stand", true, 0);
+    sk->updateMs(900);
+    EXPECT_EQ(ends, 0);
+    sk->updateMs(200);
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(sk->state().current()->animation, "stand");
+    EXPECT_TRUE(sk->state().current()->loop);
+
+    // A known skeleton asked for an unknown animation behaves the same, with one line.
+    auto known = make();
+    int knownEnds = 0;
+    known->setAnimation("dance", false)->onComplete = [&](TrackEntry&) { ++knownEnds; };
+    known->setAnimation("dance", false)->onComplete = [&](TrackEntry&) { ++knownEnds; };
+    known->update(1.0);
+    EXPECT_EQ(knownEnds, 1);
+    EXPECT_EQ(linesWith("dance"), 1);
+}
+
+TEST_F(SkeletonTest, MalformedFilesAreRefusedWithAReason) {
+    const char* bad[] = {
+        "{ \"bones\": [ { \"name\": \"root\" } ",                                            // cut short
+        "[]",                                                                                 // not an object
+        "{ \"slots\": [] }",                                                                  // no bones
+        "{ \"bones\": [ { \"name\": \"arm\", \"parent\": \"body\" } ] }",                    // parent unknown
+        "{ \"bones\": [ { \"name\": \"root\", \"x\": \"ten\" } ] }",                         // a text for a number
+        "{ \"bones\": [ { \"name\": \"root\" } ], \"slots\": [ { \"name\": \"s\", \"bone\": \"leg\" } ] }",
+        "{ \"bones\": [ { \"name\": \"root\" } ], \"skins\": 3 }",
+        "{ \"bones\": [ { \"name\": \"root\" } ], \"skins\": { \"default\": { \"nope\": {} } } }",
+        "{ \"bones\": [ { \"name\": \"root\" } ], \"animations\": { \"a\": { \"events\": 5 } } }",
+    };
+    for (const char* text : bad) {
+        std::string error;
+        EXPECT_EQ(parseSkeletonJson(text, 1, error), nullptr) << text;
+        EXPECT_FALSE(error.empty()) << text;
+    }
+    // A file cut short on disk: one line, then the placeholder.
+    auto sk = make("broken");
+    EXPECT_FALSE(sk->loaded());
+    EXPECT_EQ(linesWith("broken"), 1);
+    EXPECT_EQ(linesWith("malformed"), 1);
+
+    // Keys naming unknown bones are left out; the rest of the file is used.
+    std::string error;
+    auto d = parseSkeletonJson(
+        "{ \"bones\": [ { \"name\": \"root\" } ], \"animations\": { \"a\": { \"bones\": {"
+        " \"tail\": { \"rotate\": [ { \"time\": 1, \"angle\": 5 } ] },"
+        " \"root\": { \"rotate\": [ { \"time\": 2, \"angle\": 5 } ] } } } } }",
+        1, error);
+    ASSERT_NE(d, nullptr);
+    EXPECT_FALSE(error.empty());
+    EXPECT_FLOAT_EQ(d->animations[0].duration, 2);
+}
+
+TEST_F(SkeletonTest, BonesInheritWhatTheirTransformSays) {
+    // The parent is turned 90 and doubled; the child sits 10 along it.
+    struct Case {
+        const char* keys;
+        float rot, scale;
+    };
+    const Case cases[] = {
+        {"", 90, 2},
+        {"\"transform\": \"onlyTranslation\"", 0, 1},
+        {"\"transform\": \"noRotationOrReflection\"", 0, 2},
+        {"\"inheritRotation\": false", 0, 2},
+        {"\"transform\": \"noScale\"", 90, 1},
+        {"\"inheritScale\": false", 90, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        std::string text = std::string("{ \"bones\": [ { \"name\": \"root\", \"rotation\": 90, \"scaleX\": 2, \"scaleY\": 2 },"
+                                       " { \"name\": \"child\", \"parent\": \"root\", \"x\": 10") +
+                           (*c.keys ? ", " : "") + c.keys + " } ] }";
+        std::string error;
+        auto d = parseSkeletonJson(text, 1, error);
+        ASSERT_NE(d, nullptr) << error;
+        Skeleton sk("t", d, "data/t");
+        EXPECT_NEAR(worldRotation(sk, 1), c.rot, 1e-3);
+        EXPECT_NEAR(worldScaleX(sk, 1), c.scale, 1e-4);
+        float x, y;
+        sk.bonePosition("child", x, y);
+        EXPECT_NEAR(x, 0, 1e-3);  // the position always follows the parent
+        EXPECT_NEAR(y, -20, 1e-3);
+    }
+}
+
+TEST_F(SkeletonTest, PicturesComeFromTheSmallSetOnNarrowDisplays) {
+    struct Case {
+        int pixelWidth, below;
+        const char* texture;
+    };
+    const Case cases[] = {
+        {768, 1024, "data/trio/set@2/torso.png"},
+        {1023, 1024, "data/trio/set@2/torso.png"},
+        {1024, 1024, "data/trio/torso.png"},  // narrower than, not as narrow as
+        {1536, 1024, "data/trio/torso.png"},
+        {768, 0, "data/trio/torso.png"},  // a skeleton that always takes its full-size pictures
+    };
+    for (const Case& c : cases) {
+        d.rt().device.pixelWidth = c.pixelWidth;
+        SkeletonOptions o;
+        o.smallSetBelow = c.below;
+        auto sk = make("trio", o);
+        EXPECT_EQ(meshes(*sk)[0].texture, c.texture) << c.pixelWidth << " " << c.below;
+    }
+}
+
+TEST_F(SkeletonTest, OneFileIsReadOncePerScaleAndMayLieInAnotherFolder) {
+    auto a = make(), b = make();
+    EXPECT_EQ(a->data(), b->data());
+    SkeletonOptions twice;
+    twice.scale = 2;
+    auto big = make("trio", twice);
+    EXPECT_NE(big->data(), a->data());
+    float x, y;
+    big->bonePosition("arm", x, y);
+    EXPECT_NEAR(x, 40, 1e-4);
+    EXPECT_NEAR(y, -20, 1e-4);
+    EXPECT_NEAR(big->localBounds().yMin, -140, 1e-3);
+
+    SkeletonOptions other;
+    other.folder = "data/trio_v2/";
+    auto elsewhere = make("trio_v2", other);
+    ASSERT_TRUE(elsewhere->loaded());
+    EXPECT_EQ(meshes(*elsewhere)[0].texture, "data/trio_v2/torso.png");
+}
+
+TEST_F(SkeletonTest, ATouchOnThePictureReachesTheGroupsListener) {
+    auto group = display::newGroup();
+    int taps = 0;
+    group->onTap([&](TapEvent&) {
+        ++taps;
+        return true;
+    });
+    auto sk = newSkeleton(group, "trio");
+    sk->x = 500;
+    sk->y = 500;
+    d.tap(500, 460);  // on the torso
+    EXPECT_EQ(taps, 1);
+    d.tap(500, 520);  // below the feet
+    d.tap(540, 490);  // beside the hand
+    EXPECT_EQ(taps, 1);
+
+    sk->xScale = -1;  // mirrored: the hand is now on the left
+    d.tap(475, 490);
+    EXPECT_EQ(taps, 2);
+    d.tap(525, 490);
+    EXPECT_EQ(taps, 2);
+
+    sk->setAnimation("wave", false);
+    sk->update(1.0);  // the body has slid 100 to the right, mirrored to the left
+    d.tap(400, 460);
+    EXPECT_EQ(taps, 3);
+    d.tap(500, 460);
+    EXPECT_EQ(taps, 3);
+
+    auto missing = newSkeleton(group, "nobody");
+    missing->x = 1500;
+    missing->y = 1000;
+    d.tap(1500, 900);  // the placeholder panel takes touches too
+    EXPECT_EQ(taps, 4);
+}
