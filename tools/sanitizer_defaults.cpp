@@ -16,4 +16,8 @@ const char* __lsan_default_suppressions() {
            "leak:libdbus-1.so\n";
 }
 
+// Libraries that SDL and FFmpeg load at run time (the video drivers) stay
+// loaded until the exit. Unloaded, what they still held shows at the leak
+// check as blocks of an "unknown module" that nothing can name or suppress.
+int dlclose(void*) { return 0; }
 }
