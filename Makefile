@@ -52,7 +52,7 @@ fuzz: deps
 	  mkdir -p build-fuzz/corpus/$$t; \
 	  echo "== fuzz_$$t for $(FUZZ_SECONDS) s"; \
 	  build-fuzz/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
-	    -artifact_prefix=build-fuzz/found/$$t- -dict=fuzz/json.dict -print_final_stats=1 build-fuzz/corpus/$$t fuzz/corpus/$$t 2>&1 \
+	    -artifact_prefix=build-fuzz/found/$$t- -dict=fuzz/json.dict -print_final_stats=1 build-fuzz/corpus/$$t fuzz/corpus/$$t $$(test $$t = skeleton && ls -d tests/fixtures/data/*/) 2>&1 \
 	    | grep -E "^(stat::number_of_executed_units|stat::peak_rss_mb|==|SUMMARY|artifact_prefix|Test unit written)" || true; \
 	  if ls build-fuzz/found/$$t-* >/dev/null 2>&1; then echo "fuzz_$$t found crashing inputs in build-fuzz/found: keep them in tests/fixtures/fuzz/$$t/"; exit 1; fi; \
 	done

@@ -499,6 +499,7 @@ MemoryWalkReport runMemoryWalk(const Options& base, const std::function<void()>&
     std::mt19937_64 rng(seed);
     Options o = base;
     o.headless = true;
+    o.drawHeadless = true;  // pictures are loaded as they are drawn: their textures count
     o.seed = seed;
     o.seedGiven = true;
     setLogQuiet(true);
@@ -515,7 +516,7 @@ MemoryWalkReport runMemoryWalk(const Options& base, const std::function<void()>&
         while (tally.sceneChanges < changes) {
             size_t before = tally.sceneChanges;
             // A few seconds of a child's taps, as on the screen's own buttons.
-            for (int i = 0; i < 12 && tally.sceneChanges == before; ++i) hands.gesture();
+            for (int i = 0; i < 6 && tally.sceneChanges == before; ++i) hands.gesture();
             if (tally.sceneChanges == before) {
                 auto paths = d.rt().scenes.paths();
                 if (paths.empty()) break;

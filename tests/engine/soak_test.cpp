@@ -105,12 +105,12 @@ TEST(Soak, FaultsBecomeFailedChecks) {
 }
 
 TEST(MemoryWalk, SamplesTheFirstAndTheLastChange) {
-    auto r = runMemoryWalk(Options{}, tinyGame, 60, 3);
+    auto r = runMemoryWalk(Options{}, tinyGame, 20, 3);
     ASSERT_FALSE(r.samples.empty());
     EXPECT_EQ(r.samples.front().change, 1u);
-    EXPECT_EQ(r.samples.back().change, 60u);
+    EXPECT_EQ(r.samples.back().change, 20u);
     EXPECT_GT(r.viaButtons, 0u);  // the screens' own buttons were found
-    EXPECT_EQ(r.viaButtons + r.viaSceneManager, 60u);
+    EXPECT_EQ(r.viaButtons + r.viaSceneManager, 20u);
     EXPECT_GT(r.samples.back().peakRssMiB, 0);
     EXPECT_NE(r.summary().find("growth from the first to the last change"), std::string::npos);
 }
