@@ -47,13 +47,17 @@ std::string wholeGeneration(const std::map<std::string, Value>& v, long& gen) {
     return "";
 }
 
-[[noreturn]] void saveForever(const std::string& dir) {
+// Boots the game, tells the parent it is saving, then saves until killed.
+[[noreturn]] void saveForever(const std::string& dir, int readyFd) {
     setLogQuiet(true);
     Options o;
     o.headless = true;
     o.saveDir = dir;
     Runtime rt(o);
     game::boot();
+    char one = 1;
+    if (::write(readyFd, &one, 1) != 1) std::_Exit(3);
+    ::close(readyFd);
     for (;;) {
         for (auto name : boxes) {
             auto b = Box::open(name);
@@ -74,9 +78,19 @@ TEST(SavesUnderKill, EveryBoxReadsBackWholeAndTheGameStartsFromIt) {
     int kills = 0, killedMidSave = 0;
     long saves = 0;
     for (int round = 0; round < 300; ++round) {
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
         pid_t pid = ::fork();
         ASSERT_GE(pid, 0);
-        if (pid == 0) saveForever(dir);
+        if (pid == 0) {
+            ::close(ready[0]);
+            saveForever(dir, ready[1]);
+        }
+        ::close(ready[1]);
+        char got = 0;
+        ASSERT_EQ(::read(ready[0], &got, 1), 1) << "the saving child did not start";
+        ::close(ready[0]);
+        // The kill lands somewhere in the saving loop.
         ::usleep(std::uniform_int_distribution<unsigned>(200, 6000)(rng));
         ::kill(pid, SIGKILL);
         int status = 0;
