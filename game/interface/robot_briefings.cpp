@@ -167,12 +167,14 @@ engine::GroupPtr labBriefing(const LabRoom& room) {
 
     auto f = newFigure();
     ImagePtr power;
-    if (room.powerIconFixesReference) power = addPowerIcon(*f, labIcon, labIconXScale, labIconYScale);
+    if (room.powerIconFixesReference) power = addPowerIcon(*f, labIcon, 1, 1);  // counted at its own size
     if (firstVisit)
         placeRobot(*f, {-100, referencePoint(*f).y}, -0.9f, 0.8f);
     else
         placeRobot(*f, room.laterCentre, room.laterXScale, room.laterYScale);
-    if (!room.powerIconFixesReference) power = addPowerIcon(*f, labIcon, labIconXScale, labIconYScale);
+    if (!power) power = addPowerIcon(*f, labIcon, 1, 1);
+    power->xScale = labIconXScale;
+    power->yScale = labIconYScale;
     f->outer->y += topOffset();
 
     if (!firstVisit) {

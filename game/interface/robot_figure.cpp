@@ -139,6 +139,8 @@ void armGate(const FigurePtr& f, Click click, std::function<bool()> test) {
         bubbleShow(fig, 5000);
         return true;
     });
+    // Nor does the tap that a touch makes.
+    f->robot->onTap([](engine::TapEvent&) { return true; });
 }
 
 void bubbleShow(const FigurePtr& f, double holdMs) {

@@ -77,7 +77,7 @@ void robotClick();
 // How the robot click plays on a touch that opens the bubble.
 enum class Click { Never, OnShow, TwiceOnShow, BeforeTest };
 
-// Arms the bubble gate: the robot group takes every touch on it; a touch that
+// Arms the bubble gate: the robot group takes every touch and tap on it; a touch that
 // ends on it while the gate is open passes `test` (none: always), shuts the
 // gate and starts a touch show.
 void armGate(const FigurePtr& f, Click click, std::function<bool()> test = {});
