@@ -60,53 +60,48 @@ engine::TouchListener firstTouchOnly(std::function<void()> react) {
 
 // ---- The forest power-up ----
 
-particles::Emitter energyEmitter(const char* name, const char* type, const particles::ParticleType& t,
-                                 double rate, const engine::GroupPtr& group) {
-    particles::newType(type, t);
-    auto e = particles::newEmitter(name, group, 1300, 1100, 0, true);
-    e.attach(type, rate, 99999, 0);
-    e.setPosition(1700, 1100);
-    return e;
-}
+// The energy that lifts the children: two looping emitters, silent until the power icon is touched.
+struct Energy {
+    const char* emitter;
+    const char* type;
+    const char* image;
+    float width, height;
+    double perSecond;
+    float line;  // the length of the line they are born along
+    float speed, fadeIn;
+    bool additive, wanders;
+};
+constexpr Energy energies[] = {
+    {"E3", "e3_part", "images/jurassique/p3_halo.png", 136, 822, 9, 230, 200, 1, false, false},
+    {"E4", "e4_part", "images/jurassique/p3_dotlum.png", 69, 69, 8, 200, 100, 0.5f, true, true},
+};
 
-particles::ParticleType beams() {
+particles::Emitter energyEmitter(const Energy& e, const engine::GroupPtr& group) {
     particles::ParticleType t;
-    t.image = "images/jurassique/p3_halo.png";
-    t.width = 136;
-    t.height = 822;
+    t.image = e.image;
+    t.width = e.width;
+    t.height = e.height;
+    if (e.additive) t.blend = engine::BlendMode::Add;
     t.shape = particles::Shape::Line;
-    t.radius = 115;  // a line 230 long
-    t.speed = 200;
+    t.radius = e.line / 2;
+    t.speed = e.speed;
     t.lifeMs = 5000;
     t.alpha = 0;
-    t.fadeIn = 1;
+    t.fadeIn = e.fadeIn;
     t.fadeOut = 0.75f;
     t.fadeOutDelayMs = 3000;
+    if (e.wanders) {
+        t.wander = particles::Wander::Jump;
+        t.wanderEveryMs = 500;
+        t.wanderAngle = 50;  // up to 25 either way
+    }
     t.faceMotion = true;
     t.removeOffScreen = false;
-    return t;
-}
-
-particles::ParticleType dots() {
-    particles::ParticleType t;
-    t.image = "images/jurassique/p3_dotlum.png";
-    t.width = 69;
-    t.height = 69;
-    t.blend = engine::BlendMode::Add;
-    t.shape = particles::Shape::Line;
-    t.radius = 100;  // a line 200 long
-    t.speed = 100;
-    t.lifeMs = 5000;
-    t.alpha = 0;
-    t.fadeIn = 0.5f;
-    t.fadeOut = 0.75f;
-    t.fadeOutDelayMs = 3000;
-    t.wander = particles::Wander::Jump;
-    t.wanderEveryMs = 500;
-    t.wanderAngle = 50;  // up to 25 either way
-    t.faceMotion = true;
-    t.removeOffScreen = false;
-    return t;
+    particles::newType(e.type, t);
+    auto emitter = particles::newEmitter(e.emitter, group, 1300, 1100, 0, true);
+    emitter.attach(e.type, e.perSecond, 99999, 0);
+    emitter.setPosition(1700, 1100);
+    return emitter;
 }
 
 // What the power icon's touch starts: the children's lift.
@@ -284,8 +279,8 @@ engine::GroupPtr robot_eat1() {
 
     auto energy = display::newGroup();
     energy->name = "robotEnergy";
-    auto e3 = energyEmitter("E3", "e3_part", beams(), 9, energy);
-    auto e4 = energyEmitter("E4", "e4_part", dots(), 8, energy);
+    auto e3 = energyEmitter(energies[0], energy);
+    auto e4 = energyEmitter(energies[1], energy);
 
     startPulseAndEye(*f);
     main::gtStash["gt_mov_robot0"] =
