@@ -84,6 +84,11 @@ std::array<Slot*, 11> slots();
 // null until then. The medal pop-up hides it.
 extern engine::ObjPtr icon_hand;
 
+// The toolbar module the screen on show holds: the adventure toolbar
+// (palette_iphone) or the home toolbar (palette_acceuil); none at launch.
+enum class Toolbar { None, Adventure, Home };
+extern Toolbar palette;
+
 // The particle-effects facility's clean-up of every emitter and particle, run
 // by the scene tear-down (start-up sets it to engine::particles::cleanUp).
 extern std::function<void()> cleanupParticles;

@@ -1,7 +1,38 @@
 #include "game/scenes.hpp"
 
 #include "engine/runtime.hpp"
+#include "game/fiches/fiche_allo.hpp"
+#include "game/fiches/fiche_ankylo.hpp"
+#include "game/fiches/fiche_apato.hpp"
+#include "game/fiches/fiche_archeo.hpp"
+#include "game/fiches/fiche_brachio.hpp"
+#include "game/fiches/fiche_cera.hpp"
+#include "game/fiches/fiche_coelo.hpp"
+#include "game/fiches/fiche_cory.hpp"
+#include "game/fiches/fiche_diplo.hpp"
+#include "game/fiches/fiche_dryo.hpp"
+#include "game/fiches/fiche_eudi.hpp"
+#include "game/fiches/fiche_lembe.hpp"
+#include "game/fiches/fiche_masso.hpp"
+#include "game/fiches/fiche_mixo.hpp"
+#include "game/fiches/fiche_notho.hpp"
+#include "game/fiches/fiche_oni.hpp"
+#include "game/fiches/fiche_para.hpp"
+#include "game/fiches/fiche_penta.hpp"
+#include "game/fiches/fiche_placerias.hpp"
+#include "game/fiches/fiche_plesio.hpp"
+#include "game/fiches/fiche_posto.hpp"
+#include "game/fiches/fiche_pterano.hpp"
+#include "game/fiches/fiche_ptero.hpp"
+#include "game/fiches/fiche_stego.hpp"
+#include "game/fiches/fiche_trice.hpp"
+#include "game/fiches/fiche_troodon.hpp"
+#include "game/fiches/fiche_tyrano.hpp"
+#include "game/fiches/fiche_utah.hpp"
 #include "game/initialisation.hpp"
+#include "game/interface/bibliotheque_cre.hpp"
+#include "game/interface/bibliotheque_jur.hpp"
+#include "game/interface/bibliotheque_trias.hpp"
 #include "game/interface/p_inv.hpp"
 #include "game/interface/p_machine.hpp"
 #include "game/interface/p_menu.hpp"
@@ -20,17 +51,38 @@ constexpr Screen screens[] = {
     {"interface.manoir"},
     {"interface.help"},
     {"interface.market"},
-    {"interface.bibliotheque_trias"},
-    {"interface.bibliotheque_jur"},
-    {"interface.bibliotheque_cre"},
+    {"interface.bibliotheque_trias", interface::bibliotheque_trias::new_},
+    {"interface.bibliotheque_jur", interface::bibliotheque_jur::new_},
+    {"interface.bibliotheque_cre", interface::bibliotheque_cre::new_},
     // Fact cards.
-    {"fiches.fiche_masso"}, {"fiches.fiche_coelo"}, {"fiches.fiche_eudi"}, {"fiches.fiche_placerias"},
-    {"fiches.fiche_posto"}, {"fiches.fiche_mixo"}, {"fiches.fiche_plesio"}, {"fiches.fiche_notho"},
-    {"fiches.fiche_brachio"}, {"fiches.fiche_ptero"}, {"fiches.fiche_diplo"}, {"fiches.fiche_apato"},
-    {"fiches.fiche_stego"}, {"fiches.fiche_allo"}, {"fiches.fiche_archeo"}, {"fiches.fiche_dryo"},
-    {"fiches.fiche_oni"}, {"fiches.fiche_cera"}, {"fiches.fiche_cory"}, {"fiches.fiche_lembe"},
-    {"fiches.fiche_para"}, {"fiches.fiche_penta"}, {"fiches.fiche_trice"}, {"fiches.fiche_utah"},
-    {"fiches.fiche_ankylo"}, {"fiches.fiche_troodon"}, {"fiches.fiche_pterano"}, {"fiches.fiche_tyrano"},
+    {"fiches.fiche_masso", fiches::fiche_masso::new_},
+    {"fiches.fiche_coelo", fiches::fiche_coelo::new_},
+    {"fiches.fiche_eudi", fiches::fiche_eudi::new_},
+    {"fiches.fiche_placerias", fiches::fiche_placerias::new_},
+    {"fiches.fiche_posto", fiches::fiche_posto::new_},
+    {"fiches.fiche_mixo", fiches::fiche_mixo::new_},
+    {"fiches.fiche_plesio", fiches::fiche_plesio::new_},
+    {"fiches.fiche_notho", fiches::fiche_notho::new_},
+    {"fiches.fiche_brachio", fiches::fiche_brachio::new_},
+    {"fiches.fiche_ptero", fiches::fiche_ptero::new_},
+    {"fiches.fiche_diplo", fiches::fiche_diplo::new_},
+    {"fiches.fiche_apato", fiches::fiche_apato::new_},
+    {"fiches.fiche_stego", fiches::fiche_stego::new_},
+    {"fiches.fiche_allo", fiches::fiche_allo::new_},
+    {"fiches.fiche_archeo", fiches::fiche_archeo::new_},
+    {"fiches.fiche_dryo", fiches::fiche_dryo::new_},
+    {"fiches.fiche_oni", fiches::fiche_oni::new_},
+    {"fiches.fiche_cera", fiches::fiche_cera::new_},
+    {"fiches.fiche_cory", fiches::fiche_cory::new_},
+    {"fiches.fiche_lembe", fiches::fiche_lembe::new_},
+    {"fiches.fiche_para", fiches::fiche_para::new_},
+    {"fiches.fiche_penta", fiches::fiche_penta::new_},
+    {"fiches.fiche_trice", fiches::fiche_trice::new_},
+    {"fiches.fiche_utah", fiches::fiche_utah::new_},
+    {"fiches.fiche_ankylo", fiches::fiche_ankylo::new_},
+    {"fiches.fiche_troodon", fiches::fiche_troodon::new_},
+    {"fiches.fiche_pterano", fiches::fiche_pterano::new_},
+    {"fiches.fiche_tyrano", fiches::fiche_tyrano::new_},
     // Triassic.
     {"trias.trias_Tlanding"}, {"trias.trias_camp"}, {"trias.p_carteT"}, {"trias.p_explo"},
     {"trias.p_explo2"}, {"trias.p_volcan"}, {"trias.trias_ssmarin_cut"}, {"trias.trias_marinBrief"},

@@ -1,0 +1,144 @@
+#include "game/common/era_library.hpp"
+
+#include "engine/device.hpp"
+#include "engine/log.hpp"
+#include "engine/transition.hpp"
+#include "game/common/fit.hpp"
+#include "game/common/page_builders.hpp"
+#include "game/common/screen_links.hpp"
+
+namespace game::common::era_library {
+
+namespace names {
+std::string tab(roster::Era era) { return "tab_" + std::string(roster::epochOf(era)); }
+std::string thumbnail(std::string_view key) { return "vignette_" + std::string(key); }
+std::string silhouette(std::string_view key) { return "off_" + std::string(key); }
+std::string label(std::string_view key) { return "nom_" + std::string(key); }
+}  // namespace names
+
+namespace {
+
+using engine::GroupPtr;
+
+// The name of a dinosaur met but whose card was never opened: 0.5 and back in 800 ms, for as long as the page lives.
+void pulse(const std::shared_ptr<engine::Text>& label, bool dim, const std::string& stashName) {
+    engine::Tween half;
+    half.alpha = dim ? fixed::pulseLow : 1.0f;
+    half.time = fixed::pulseHalfMs;
+    half.transition = engine::Easing::Linear;
+    std::weak_ptr<engine::Text> weak = label;
+    half.onComplete = [weak, dim, stashName] {
+        if (auto l = weak.lock(); l && !l->isRemoved()) pulse(l, !dim, stashName);
+    };
+    links::stashTransition(stashName, engine::transition::to(label, half));
+}
+
+void addBorders(const GroupPtr& root, double k) {
+    const auto& d = engine::device();
+    float top = static_cast<float>(d.screenOriginY());
+    float s = static_cast<float>(k);
+    float halfW = fixed::borderWidth / 2 * s, halfH = fixed::borderHeight / 2 * s;
+    auto left = page::picture(root, fixed::border, fixed::borderWidth, fixed::borderHeight, halfW, top + halfH, s, s);
+    float right = static_cast<float>(d.viewableContentWidth());
+    auto rightBorder =
+        page::picture(root, fixed::border, fixed::borderWidth, fixed::borderHeight, right - halfW, top + halfH, s, s);
+    left->name = "border_left";
+    rightBorder->name = "border_right";
+}
+
+}  // namespace
+
+Point backButtonCentre() {
+    float x = fit::displayRatio() <= 1.6 ? 50 : 0;
+    float bottom = engine::display::contentHeight - static_cast<float>(engine::device().screenOriginY()) + 20;
+    return {x, bottom - fixed::backHeight * fixed::backScale / 2};
+}
+
+GroupPtr build(const Library& lib) {
+    auto rows = roster::ofEra(lib.era);
+    if (rows.size() != lib.places.size())
+        engine::logLine("bibliotheque: the page has " + std::to_string(lib.places.size()) + " places for " +
+                        std::to_string(rows.size()) + " dinosaurs");
+
+    links::libraryMusic();
+    const bool fromMenu = links::fromSummaryMenu();
+    if (!fromMenu) links::libraryToolbar();
+    // The briefing starts once the toolbar is up: the toolbar silences the voice as it builds.
+    links::libraryBriefing();
+
+    const double k = fit::pageFactor();
+    auto root = std::make_shared<engine::Group>();
+    addBorders(root, k);
+
+    auto pageGroup = engine::display::newGroup(root);
+    pageGroup->name = names::page;
+    page::picture(pageGroup, fixed::background, 2048, 1420, 1024, 710)->name = "fond_biblio";
+
+    // One way out at a time: a second tap before the screen is left opens nothing more.
+    auto leaving = std::make_shared<bool>(false);
+
+    if (fromMenu) {
+        Point c = backButtonCentre();
+        auto back = page::picture(pageGroup, fixed::backButton, fixed::backWidth, fixed::backHeight, c.x, c.y,
+                                  fixed::backScale, fixed::backScale);
+        back->name = names::back;
+        back->onTap([leaving](engine::TapEvent&) {
+            if (*leaving) return true;
+            *leaving = true;
+            links::leaveNow(std::string(fixed::menu));
+            return true;
+        });
+    }
+
+    auto shelf = engine::display::newGroup(pageGroup);
+    shelf->y = -fixed::raise;
+    page::picture(shelf, std::string(roster::pictureFolder) + std::string(lib.tabBar), 979, 137, 1031, 276);
+    for (auto& tab : fixed::tabs) {
+        if (tab.era == lib.era) continue;
+        auto zone = engine::display::newHitZone(shelf, tab.left, tab.top, tab.width, tab.height);
+        zone->name = names::tab(tab.era);
+        std::string target(roster::libraryOf(tab.era));
+        zone->onTap([leaving, target](engine::TapEvent&) {
+            if (*leaving) return true;
+            *leaving = true;
+            links::click("but_blip1");
+            links::leaveSoon(target);
+            return true;
+        });
+    }
+
+    size_t n = std::min(rows.size(), lib.places.size());
+    for (size_t i = 0; i < n; ++i) {
+        const roster::Dino& dino = rows[i];
+        const Place& place = lib.places[i];
+        auto thumb = page::picture(shelf, roster::picturePath(dino.thumbnail), dino.thumbnail.width,
+                                   dino.thumbnail.height, place.thumbnail.x, place.thumbnail.y);
+        thumb->name = names::thumbnail(dino.key);
+        thumb->isVisible = false;
+        auto sil = page::picture(shelf, roster::picturePath(dino.silhouette), dino.silhouette.width,
+                                 dino.silhouette.height, place.silhouette.x, place.silhouette.y);
+        sil->name = names::silhouette(dino.key);
+        auto label = page::centredText(shelf, dino.name, fixed::labelFont, lib.labelSize, place.label.x, place.label.y);
+        label->name = names::label(dino.key);
+
+        int state = roster::state(dino.key);
+        if (state != roster::Recorded && state != roster::Opened) continue;
+        thumb->isVisible = true;
+        sil->isVisible = false;
+        std::string key(dino.key), card(dino.card);
+        thumb->onTap([leaving, key, card](engine::TapEvent&) {
+            if (*leaving) return true;
+            *leaving = true;
+            links::click("but_percu2");
+            roster::markOpened(key);
+            links::leaveSoon(card);
+            return true;
+        });
+        if (state == roster::Recorded) pulse(label, !place.brightFirst, "biblio_" + key);
+    }
+
+    fit::toTopCentre(*pageGroup, k, 1024);
+    return root;
+}
+
+}  // namespace game::common::era_library

@@ -1,0 +1,41 @@
+#include "game/fiches/fiche_archeo.hpp"
+
+namespace game::fiches::fiche_archeo {
+
+using namespace common::fact_card;
+
+namespace {
+constexpr Dot dots[] = {{{122, 790}, 1800}};
+}  // namespace
+
+const Card card{
+    .texts = {.module = "fiches.fiche_archeo",
+              .title = {"Archaeopteryx", 80, {400, 230}},
+              .library = "interface.bibliotheque_jur",
+              .meaning = "qui signifie en grec : « doigt ailé » ",
+              .diet = "Archaeopteryx \nétait carnivore.",
+              .icon = Icon::Meat},
+    .lines = {.period = "Il vivait au Jurassique supérieur, \nil y a 156 à 150 millions d'années.",
+              .size = "Sa taille : 35 cm de long",
+              .fossils = "On a retrouvé ses fossiles \nen Allemagne. "},
+    .description = "L'Archaeopteryx était un dinosaure couvert de plumes. Ses ailes lui permettaient de voler sur de "
+                   "courtes distances, comme un oiseau. Il se nourrissait d'insectes, de lézards et d'autres petits "
+                   "animaux.\n\n"
+                   "Certains scientifiques voient en lui un lien entre les dinosaures et les oiseaux : il ressemblait "
+                   "à un oiseau, mais il avait encore des dents et une longue queue.",
+    .pictures = {.illustration = {"images/fiches/llus_archeo.png", 769, 769, {1610, 745}, 1, 1},
+                 .thumbnail = {"images/bibliotheque/p6_archopteryx.png", 197, 198, {666, 550}, 0.25f, 0.25f},
+                 .figure = {{660, 560}, 2},
+                 .overlap = Overlap::FigureInFront},
+    .globe = {.mapEndX = 150, .dots = dots, .fade = 500, .mapStart = {600, 880}},
+    .event = "",
+    .layout = {.period = {-24, 510, 400, 26},
+               .size = {450, 400, 500, 26},
+               .fossils = {0, 1000, 380, 26},
+               .description = {430, 670, 450, 32},
+               .returnPlateX = 1630, .returnScale = 1, .returnLabelX = 1630},
+};
+
+engine::GroupPtr new_() { return build(card); }
+
+}  // namespace game::fiches::fiche_archeo

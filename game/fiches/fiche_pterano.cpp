@@ -1,0 +1,37 @@
+#include "game/fiches/fiche_pterano.hpp"
+
+namespace game::fiches::fiche_pterano {
+
+using namespace common::fact_card;
+
+namespace {
+constexpr Dot dots[] = {{{130, 790}, 1800}, {{135, 820}, 2100}, {{98, 805}, 2200}};
+}  // namespace
+
+const Card card{
+    .texts = {.module = "fiches.fiche_pterano",
+              .title = {"Pteranodon"},
+              .library = "interface.bibliotheque_cre",
+              .meaning = "qui signifie en grec : « aile sans dents » ",
+              .diet = "Pteranodon \nétait piscivore.",
+              .icon = Icon::Meat},
+    .lines = {.period = "Il vivait au Crétacé supérieur, \nil y a 70 millions d'années.",
+              .size = "Son envergure : \njusqu'à 7,5 mètres.",
+              .fossils = "On a retrouvé ses fossiles en Amérique du nord (Kansas, Alabama, Nebraska, Wyoming, "
+                         "Dakota). "},
+    .description = "Le Pteranodon était l'un des plus grands ptérosaures : ses ailes ouvertes dépassaient 6 mètres "
+                   "d'un bout à l'autre. Il avait un bec sans dents et des os creux, très légers.\n\n"
+                   "On ne sait pas encore à quoi servait sa longue crête : peut-être à équilibrer son bec, ou à se "
+                   "diriger en vol, comme un gouvernail. Il plongeait peut-être dans l'eau pour attraper des "
+                   "poissons.",
+    .pictures = {.illustration = {"images/fiches/illus_pteranodon.jpg", 718, 719, {1620, 600}, 1, 1},
+                 .thumbnail = {"images/bibliotheque/p6_pteranodon.png", 239, 174, {560, 565}, 0.8f, 0.8f},
+                 .figure = {{740, 580}, 1.3f}},
+    .globe = {.mapEndX = 350, .dots = dots},
+    .event = "",
+    .layout = {.period = {-24, 520, 400, 27}, .size = {450, 400, 400, 28}},
+};
+
+engine::GroupPtr new_() { return build(card); }
+
+}  // namespace game::fiches::fiche_pterano
