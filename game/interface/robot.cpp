@@ -13,10 +13,11 @@
 
 namespace game::interface::robot {
 
+// Until a figure sets them, the shows do nothing (a call never fails).
 engine::GroupPtr menuGroup;
-std::function<void()> carteBrief;
-std::function<void()> machineBrief;
-std::function<void()> briefWipe;
+std::function<void()> carteBrief = [] {};
+std::function<void()> machineBrief = [] {};
+std::function<void()> briefWipe = [] {};
 std::optional<int> btnUP;
 
 namespace {

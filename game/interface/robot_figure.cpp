@@ -25,9 +25,7 @@ struct RobotLaunch {
     std::vector<FigurePtr> figures;
     ~RobotLaunch() {
         menuGroup.reset();
-        carteBrief = nullptr;
-        machineBrief = nullptr;
-        briefWipe = nullptr;
+        carteBrief = machineBrief = briefWipe = [] {};
         btnUP.reset();
     }
 };

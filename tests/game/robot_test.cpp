@@ -472,6 +472,13 @@ TEST_F(RobotScreen, TheMachinesFirstBriefingDropsFlickersAndWaitsForItsCue) {
 }
 
 TEST_F(RobotScreen, TheMachinesLaterVisitsHoverAtOnceAndAnswer) {
+    // A new launch has no machine figure yet: its cues do nothing.
+    d->restart();
+    gametest::toMenu(*d);
+    robot::machineBrief();
+    robot::briefWipe();
+    robot::carteBrief();
+    EXPECT_FALSE(robot::btnUP);
     game::main::pref->set("brief", 0);
     show(robot::robot_machine);
     EXPECT_NEAR(centre(body()).x, 1900, 0.01);
