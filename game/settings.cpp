@@ -12,4 +12,29 @@ const std::string& socialAppId() {
     return id;
 }
 
+const std::string& otherAppPackage() {
+    static const std::string package = "fr.tamarelstudio.prehistoire";
+    return package;
+}
+
+const std::string& otherAppStorePage() {
+    static const std::string page = "https://play.google.com/store/apps/details?id=" + otherAppPackage();
+    return page;
+}
+
+const std::string& makerSocialPage() {
+    static const std::string page = "https://www.facebook.com/TamarelStudio";
+    return page;
+}
+
+const std::string& contactMail() {
+    static const std::string address = "contact@tamarelstudio.fr";
+    return address;
+}
+
+const std::string& voiceCredits() {
+    static const std::string credits = "Voix : \nClaire Fontaine, Hugo Martel\net Léonie Garnier";
+    return credits;
+}
+
 }  // namespace game::settings
