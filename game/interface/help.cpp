@@ -29,9 +29,8 @@ using engine::ObjPtr;
 using RectPtr = std::shared_ptr<engine::Rect>;
 namespace display = engine::display;
 
-struct Zone {
-    float left, top, width, height;
-};
+using common::page::Zone;
+using common::page::hitZone;
 
 enum class Page {
     General, MachineMap, InventoryLibrary, GamesMenu, Solutions1, Solutions2,
@@ -124,12 +123,6 @@ std::string_view pathOf(Page p) {
 ObjPtr addPage(const GroupPtr& parent, Page p) {
     return common::page::picture(parent, pathOf(p), display::contentWidth, display::contentHeight,
                                  display::contentWidth / 2, display::contentHeight / 2);
-}
-
-RectPtr hitZone(const GroupPtr& parent, const Zone& z, std::string_view name) {
-    auto r = display::newHitZone(parent, z.left, z.top, z.width, z.height);
-    r->name = std::string(name);
-    return r;
 }
 
 void blip() { sfx::playSound("but_blip1", 0); }

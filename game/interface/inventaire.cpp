@@ -38,9 +38,8 @@ struct Picture {
     std::string_view path;
     float width, height, x, y;
 };
-struct Zone {
-    float left, top, width, height;
-};
+using common::page::Zone;
+using common::page::hitZone;
 
 // ---- The objects: three rows of three, the note button in the top left cell.
 struct Object {
@@ -200,18 +199,11 @@ struct Screen : std::enable_shared_from_this<Screen> {
     bool handGone = false;
     bool leaving = false;
 };
-using ScreenPtr = std::shared_ptr<Screen>;
 
 ImagePtr place(const GroupPtr& parent, const Picture& p, std::string_view name = {}) {
     auto im = display::newImage(parent, std::string(p.path), p.width, p.height, p.x, p.y);
     if (!name.empty()) im->name = std::string(name);
     return im;
-}
-
-RectPtr hitZone(const GroupPtr& parent, const Zone& z, std::string_view name) {
-    auto r = display::newHitZone(parent, z.left, z.top, z.width, z.height);
-    r->name = std::string(name);
-    return r;
 }
 
 bool held(const engine::Box& box, std::string_view key) { return box.num(std::string(key), 0) == 1; }

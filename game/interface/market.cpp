@@ -31,9 +31,8 @@ using TextPtr = std::shared_ptr<engine::Text>;
 namespace display = engine::display;
 namespace particles = engine::particles;
 
-struct Zone {
-    float left, top, width, height;
-};
+using common::page::Zone;
+using common::page::hitZone;
 
 // ---- The link panels, in the column's coordinates as placed.
 enum class Link { Rate, Social, Mail };
@@ -304,9 +303,8 @@ engine::GroupPtr new_() {
     snowflakes(snowGroup);
 
     for (const auto& p : linkPanels) {
-        auto panel = display::newHitZone(column, p.zone.left, p.zone.top, p.zone.width, p.zone.height);
+        auto panel = hitZone(column, p.zone, p.name);
         panel->setFillColor(0, 0, 0, 1);
-        panel->name = std::string(p.name);
         armLink(panel, p);
     }
     root->insert(column);
