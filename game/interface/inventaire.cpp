@@ -618,8 +618,6 @@ void inventaire_go() {
         s->medalZones[m.key]->onTap(common::tapOn(s, [&m](Screen& s) { openPopup(s, m.ruleText, m.ruleRaise); }));
 
     fitToDisplay(*s);
-    // The toolbar was built first, yet it is the way out: it stays in front.
-    if (palette_iphone::menuGroup) palette_iphone::menuGroup->toFront();
 }
 
 }  // namespace game::interface::inventaire

@@ -432,3 +432,21 @@ TEST_F(Inventory, PopupBeforeSixSecondsKeepsTheHandAway) {
     d.advance(6500);
     EXPECT_FALSE(shown(names::hand));
 }
+
+// The toolbar, built before the page, stays in front of it and is the way out,
+// also while a pop-up is open.
+TEST_F(Inventory, ToolbarStaysInFrontAndLeads) {
+    holdAllClues();
+    set(inv, {"ammonite"});
+    open();
+    gametest::tapOn(d, "ammonite");
+    d.advance(700);
+    ASSERT_TRUE(d.textShown("Un fossile d'ammonite :"));
+    gametest::tapOn(d, "bouton_up");
+    d.advance(600);
+    EXPECT_EQ(game::dispose_all::flagPop, 1);
+    EXPECT_TRUE(d.textShown("Un fossile d'ammonite :")) << "the toggle's tap did not reach the pop-up";
+    gametest::tapOn(d, "accueil");
+    d.frames(3);
+    EXPECT_EQ(d.scene(), "interface.p_menu");
+}
