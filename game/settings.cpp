@@ -13,7 +13,7 @@ const std::string& socialAppId() {
 }
 
 const std::string& otherAppPackage() {
-    static const std::string package = "fr.tamarelstudio.prehistoire";
+    static const std::string package = "org.example.dinoaventure.suite";
     return package;
 }
 
@@ -23,17 +23,17 @@ const std::string& otherAppStorePage() {
 }
 
 const std::string& makerSocialPage() {
-    static const std::string page = "https://www.facebook.com/TamarelStudio";
+    static const std::string page = "https://example.org/dino-aventure/communaute";
     return page;
 }
 
 const std::string& contactMail() {
-    static const std::string address = "contact@tamarelstudio.fr";
+    static const std::string address = "contact@example.org";
     return address;
 }
 
 const std::string& voiceCredits() {
-    static const std::string credits = "Voix : \nClaire Fontaine, Hugo Martel\net Léonie Garnier";
+    static const std::string credits = "Voix : \nles comédiens\ndu studio";
     return credits;
 }
 
