@@ -33,6 +33,8 @@
 #include "game/interface/bibliotheque_cre.hpp"
 #include "game/interface/bibliotheque_jur.hpp"
 #include "game/interface/bibliotheque_trias.hpp"
+#include "game/interface/intro_video.hpp"
+#include "game/interface/manoir.hpp"
 #include "game/interface/p_inv.hpp"
 #include "game/interface/p_machine.hpp"
 #include "game/interface/p_menu.hpp"
@@ -47,8 +49,8 @@ constexpr Screen screens[] = {
     {"interface.p_menu", interface::p_menu::new_},
     {"interface.p_inv", interface::p_inv::new_},
     {"interface.p_machine", interface::p_machine::new_},
-    {"interface.intro_video"},
-    {"interface.manoir"},
+    {"interface.intro_video", interface::intro_video::new_},
+    {"interface.manoir", interface::manoir::new_},
     {"interface.help"},
     {"interface.market"},
     {"interface.bibliotheque_trias", interface::bibliotheque_trias::new_},
