@@ -118,15 +118,16 @@ void leaveFor(const char* path) {
     engine::composer::gotoScene(path);
 }
 
-// The whole manor shakes: 4 units left in 20 ms, back in 20 ms, 59 times over.
-void shake(const engine::GroupPtr& root, float homeX, int left) {
-    if (left <= 0) return;
-    kit::stashTransition("p1", root, {.x = homeX - shakeBy, .time = shakeHalfMs, .onComplete = [root, homeX, left] {
-                              kit::stashTransition("p2", root, {.x = homeX, .time = shakeHalfMs,
-                                                                .onComplete = [root, homeX, left] {
-                                                                    shake(root, homeX, left - 1);
-                                                                }});
-                          }});
+// The whole manor shakes: 4 units left in 20 ms, back in 20 ms, 59 times
+// over. Every half is set on the clock from the start, so the shake keeps
+// its length whatever the frame rate and ends where it began.
+void shake(const engine::GroupPtr& root) {
+    const float home = root->x;
+    for (int i = 0; i < 2 * shakeTimes; ++i) {
+        const bool out = i % 2 == 0;
+        kit::stashTransition(out ? "p1" : "p2", root,
+                             {.x = out ? home - shakeBy : home, .time = shakeHalfMs, .delay = shakeHalfMs * i});
+    }
 }
 
 // The machine icon and the zone that opens the time machine.
@@ -196,7 +197,7 @@ void openWall(const engine::GroupPtr& root, const Wall& w, std::shared_ptr<engin
     engine::audio::fadeOut(5, 150);
     engine::transition::to(w.left, {.x = leftSlide, .time = wallSlideMs, .transition = Easing::OutQuad, .delta = true});
     engine::transition::to(w.right, {.x = rightSlide, .time = wallSlideMs, .transition = Easing::OutQuad, .delta = true});
-    shake(root, root->x, shakeTimes);
+    shake(root);
     sfx::ensureMusic("manoir_labo");
     wallBurst();
     kit::stashTimer("newTimer_sesam", sesameLineAt, [] { kit::sayLine("manoir_couloir_1", line("manoir_couloir_1")); });
