@@ -63,6 +63,19 @@ void loadAndSay(const std::string& field, const std::string& path, double delayM
     sfx::playVoice(field, delayMs);
 }
 
+void particleType(const std::string& name, const engine::particles::ParticleType& settings) {
+    if (auto* t = engine::particles::type(name))
+        *t = settings;
+    else
+        engine::particles::newType(name, settings);
+}
+
+engine::particles::Emitter freshEmitter(const std::string& name, const engine::GroupPtr& group, float x, float y,
+                                        float rotation, bool loops, float alpha) {
+    if (auto old = engine::particles::emitter(name)) old.remove();
+    return engine::particles::newEmitter(name, group, x, y, rotation, loops, alpha);
+}
+
 void raiseToTop(const engine::ObjPtr& obj) {
     if (!obj) return;
     auto top = obj;

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "engine/display.hpp"
+#include "engine/particles.hpp"
 #include "engine/skeleton.hpp"
 #include "engine/timer.hpp"
 #include "engine/transition.hpp"
@@ -46,6 +47,14 @@ std::shared_ptr<engine::Skeleton> standingSkeleton(const engine::GroupPtr& paren
 void sayLine(const std::string& field, const std::string& path);
 // Loads the line under `field` and plays it after `delayMs`, leaving channel 5 as it is.
 void loadAndSay(const std::string& field, const std::string& path, double delayMs = 0);
+
+// Registers a particle type, or gives the type of that name these settings
+// when a screen left without its tear-down has left it registered.
+void particleType(const std::string& name, const engine::particles::ParticleType& settings);
+
+// A new emitter of that name; one the screen before left behind goes first.
+engine::particles::Emitter freshEmitter(const std::string& name, const engine::GroupPtr& group, float x, float y,
+                                        float rotation = 0, bool loops = false, float alpha = 1);
 
 // Brings the stage-level group that holds `obj` in front of everything on the stage.
 void raiseToTop(const engine::ObjPtr& obj);

@@ -162,7 +162,7 @@ void smoke(Machine& m, const engine::GroupPtr& group) {
     star.spread = 360;
     star.rotationVariation = 360;
     star.removeOffScreen = false;
-    particles::newType("star", star);
+    common::kit::particleType("star", star);
 
     particles::ParticleType sfer;
     sfer.image = "images/trias/p4_sfer.png";
@@ -181,7 +181,7 @@ void smoke(Machine& m, const engine::GroupPtr& group) {
     sfer.color = {220, 150, 200, 255};
     sfer.colorChange = {-50, -100, -80, 0};
     sfer.removeOffScreen = false;
-    particles::newType("sfer", sfer);
+    common::kit::particleType("sfer", sfer);
 
     particles::ParticleType clouds;
     clouds.image = "images/trias/p4_sfer.png";
@@ -202,9 +202,9 @@ void smoke(Machine& m, const engine::GroupPtr& group) {
     clouds.radius = 10;
     clouds.spread = 360;
     clouds.removeOffScreen = false;
-    particles::newType("Clouds2", clouds);
+    common::kit::particleType("Clouds2", clouds);
 
-    m.smoke = particles::newEmitter("Smoke1", group, smokeX, smokeY, 0, true);
+    m.smoke = common::kit::freshEmitter("Smoke1", group, smokeX, smokeY, 0, true);
     m.smoke.attach("star", 15, 9999);
     m.smoke.attach("sfer", 7, 9999);
     m.smoke.attach("Clouds2", 3, 9999);

@@ -82,8 +82,8 @@ void dust(const engine::GroupPtr& group) {
     t.fadeOut = 0.15f;
     t.fadeOutDelayMs = 5000;
     t.lifeMs = 10000;
-    particles::newType("manoir_dust", t);
-    auto e = particles::newEmitter("manoir_dust", group, 1800, 700, 0, true, 0.5f);
+    common::kit::particleType("manoir_dust", t);
+    auto e = common::kit::freshEmitter("manoir_dust", group, 1800, 700, 0, true, 0.5f);
     e.attach("manoir_dust", 25, 99999);
     e.start();
 }
@@ -107,8 +107,8 @@ void wallBurst() {
     t.fadeOut = 0.2f;
     t.fadeOutDelayMs = 1000;
     t.lifeMs = 10000;
-    particles::newType("mdust", t);
-    auto e = particles::newEmitter("mdust", nullptr, 1250, 1500, 0, false);
+    common::kit::particleType("mdust", t);
+    auto e = common::kit::freshEmitter("mdust", nullptr, 1250, 1500, 0, false);
     e.attach("mdust", 15, 1000);
     e.start();
 }

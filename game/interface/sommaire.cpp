@@ -103,8 +103,8 @@ void mist(const engine::GroupPtr& group) {
     t.fadeOut = 0.75f;
     t.fadeOutDelayMs = 6000;
     t.lifeMs = 10000;
-    particles::newType("brume", t);
-    auto e = particles::newEmitter("brume", group, 1250, 1500, 15, true);
+    common::kit::particleType("brume", t);
+    auto e = common::kit::freshEmitter("brume", group, 1250, 1500, 15, true);
     e.attach("brume", 15, 99999);
     common::kit::stashTimer("brume", 500, [e]() mutable { e.start(); });
 }
