@@ -423,18 +423,21 @@ void firstVisit(const MachinePtr& m) {
     });
 }
 
-void laterVisit(const MachinePtr& m, double victory) {
+void laterVisit(const MachinePtr& m) {
     auto& M = *m;
     M["but_note"]->isVisible = false;
     sfx::ensureMusic("machine");
     engine::audio::fade(3, 500, 0.1);
     engine::audio::fade(4, 500, 0.1);
-    if (pref().str("epoch") == "manoir" && victory == 1) {
+    // After the adventure is won ("manoir" with the victory) the machine stands
+    // on the Triassic. Any other later visit that names no era (a box lost or
+    // damaged) would leave the child with no panel and no toolbar: it stands
+    // on the Triassic too.
+    if (!eraOf(pref().str("epoch"))) {
         pref().set("epoch", "trias");
         pref().save();
     }
     auto epoch = pref().str("epoch");
-    if (!eraOf(epoch)) return;
     // The panel at once, on the era of `epoch`.
     M["lumieres"]->alpha = 1;
     M["triangle"]->alpha = 1;
@@ -497,7 +500,6 @@ void machine_go() {
     engine::audio::fadeOut(4, 500);
 
     auto inv = engine::Box::open("inv");
-    const double victory = inv->num("victory", 0);
     const std::string epoch = pref().str("epoch");
     engine::GroupPtr toolbar;
     if (eraOf(epoch)) {
@@ -547,7 +549,7 @@ void machine_go() {
     if (pref().num("brief", 1) == 1)
         firstVisit(m);
     else
-        laterVisit(m, victory);
+        laterVisit(m);
 
     if (inv->getBool("allfound").value_or(false) && dispose_all::invMem == 1 && dispose_all::videoMem == 1)
         allCluesJump(m);

@@ -122,6 +122,8 @@ TEST_F(Machine, JumpRules) {
          "trias.trias_Tlanding", "trias_camps", "trias"},
         {"won, no label", false, "manoir", "cretace", nullptr, 1, false, {}, true, "trias.trias_Tlanding", "temp",
          "trias"},
+        {"no era named, no victory (a damaged box)", false, "manoir", "jurassique", nullptr, 0, false, {}, true,
+         "trias.trias_Tlanding", "temp", "trias"},
         {"won, last landing tapped", false, "manoir", "cretace", "cretace", 1, false, {}, true, nullptr, "cre_camps",
          "cretace"},
         {"all clues", false, "cretace", "cretace", nullptr, 0, true, 1, false, "cretace.cre_accident_cut", "temp",
