@@ -76,6 +76,14 @@ engine::particles::Emitter freshEmitter(const std::string& name, const engine::G
     return engine::particles::newEmitter(name, group, x, y, rotation, loops, alpha);
 }
 
+void onTapDo(const engine::ObjPtr& obj, std::function<void()> fn) {
+    if (!obj) return;
+    obj->onTap([fn = std::move(fn)](engine::TapEvent&) {
+        fn();
+        return true;
+    });
+}
+
 void raiseToTop(const engine::ObjPtr& obj) {
     if (!obj) return;
     auto top = obj;

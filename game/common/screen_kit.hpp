@@ -56,6 +56,9 @@ void particleType(const std::string& name, const engine::particles::ParticleType
 engine::particles::Emitter freshEmitter(const std::string& name, const engine::GroupPtr& group, float x, float y,
                                         float rotation = 0, bool loops = false, float alpha = 1);
 
+// A tap on `obj` runs `fn` and goes no further.
+void onTapDo(const engine::ObjPtr& obj, std::function<void()> fn);
+
 // Brings the stage-level group that holds `obj` in front of everything on the stage.
 void raiseToTop(const engine::ObjPtr& obj);
 

@@ -10,6 +10,7 @@
 #include "engine/scene.hpp"
 #include "engine/storage.hpp"
 #include "game/common/screen_kit.hpp"
+#include "game/common/screen_links.hpp"
 #include "game/dispose_all.hpp"
 #include "game/interface/robot.hpp"
 #include "game/interface/sfx.hpp"
@@ -137,74 +138,24 @@ struct Machine {
 };
 using MachinePtr = std::shared_ptr<Machine>;
 
-void onTapOf(const engine::ObjPtr& o, std::function<void()> fn) {
-    if (!o) return;
-    o->onTap([fn = std::move(fn)](engine::TapEvent&) {
-        fn();
-        return true;
-    });
-}
-
+// The jump's particles: stars, spheres and clouds from one looping emitter, stopped until a jump.
 void smoke(Machine& m, const engine::GroupPtr& group) {
-    particles::ParticleType star;
-    star.image = "images/trias/p4_star.png";
-    star.width = star.height = 128;
-    star.speed = 20;
-    star.speedChange = 3;
-    star.lifeMs = 5000;
-    star.scale = 0.2f;
-    star.scaleVariation = 0.15f;
-    star.scaleIn = 0.2f;
-    star.alpha = 0;
-    star.fadeIn = 0.3f;
-    star.fadeOut = 0.2f;
-    star.fadeOutDelayMs = 2000;
-    star.spread = 360;
-    star.rotationVariation = 360;
-    star.removeOffScreen = false;
-    common::kit::particleType("star", star);
-
-    particles::ParticleType sfer;
-    sfer.image = "images/trias/p4_sfer.png";
-    sfer.width = sfer.height = 133;
-    sfer.speed = 100;
-    sfer.speedChange = 2;
-    sfer.lifeMs = 5000;
-    sfer.scale = 0.2f;
-    sfer.scaleVariation = 1;
-    sfer.scaleIn = 2;
-    sfer.alpha = 0;
-    sfer.fadeIn = 0.3f;
-    sfer.spread = 360;
-    sfer.rotationVariation = 360;
-    sfer.faceMotion = true;
-    sfer.color = {220, 150, 200, 255};
-    sfer.colorChange = {-50, -100, -80, 0};
-    sfer.removeOffScreen = false;
-    common::kit::particleType("sfer", sfer);
-
-    particles::ParticleType clouds;
-    clouds.image = "images/trias/p4_sfer.png";
-    clouds.width = clouds.height = 256;
-    clouds.speed = 150;
-    clouds.lifeMs = 9000;
-    clouds.alpha = 0;
-    clouds.fadeIn = 0.2f;
-    clouds.fadeOut = 1;
-    clouds.fadeOutDelayMs = 5000;
-    clouds.scale = 0.25f;
-    clouds.scaleVariation = 1;
-    clouds.scaleIn = 1.5f;
-    clouds.blend = engine::BlendMode::Add;
-    clouds.color = {220, 150, 255, 255};
-    clouds.colorChange = {-50, -100, -80, 0};
-    clouds.shape = particles::Shape::Ring;
-    clouds.radius = 10;
-    clouds.spread = 360;
-    clouds.removeOffScreen = false;
-    common::kit::particleType("Clouds2", clouds);
-
-    m.smoke = common::kit::freshEmitter("Smoke1", group, smokeX, smokeY, 0, true);
+    kit::particleType("star", {.image = "images/trias/p4_star.png", .width = 128, .height = 128, .lifeMs = 5000,
+                               .speed = 20, .speedChange = 3, .spread = 360, .removeOffScreen = false, .alpha = 0,
+                               .fadeIn = 0.3f, .fadeOut = 0.2f, .fadeOutDelayMs = 2000, .scale = 0.2f,
+                               .scaleVariation = 0.15f, .scaleIn = 0.2f, .rotationVariation = 360});
+    kit::particleType("sfer", {.image = "images/trias/p4_sfer.png", .width = 133, .height = 133,
+                               .color = {220, 150, 200, 255}, .colorChange = {-50, -100, -80, 0}, .lifeMs = 5000,
+                               .speed = 100, .speedChange = 2, .spread = 360, .faceMotion = true,
+                               .removeOffScreen = false, .alpha = 0, .fadeIn = 0.3f, .scale = 0.2f,
+                               .scaleVariation = 1, .scaleIn = 2, .rotationVariation = 360});
+    kit::particleType("Clouds2", {.image = "images/trias/p4_sfer.png", .width = 256, .height = 256,
+                                  .blend = engine::BlendMode::Add, .color = {220, 150, 255, 255},
+                                  .colorChange = {-50, -100, -80, 0}, .shape = particles::Shape::Ring, .radius = 10,
+                                  .lifeMs = 9000, .speed = 150, .spread = 360, .removeOffScreen = false, .alpha = 0,
+                                  .fadeIn = 0.2f, .fadeOut = 1, .fadeOutDelayMs = 5000, .scale = 0.25f,
+                                  .scaleVariation = 1, .scaleIn = 1.5f});
+    m.smoke = kit::freshEmitter("Smoke1", group, smokeX, smokeY, 0, true);
     m.smoke.attach("star", 15, 9999);
     m.smoke.attach("sfer", 7, 9999);
     m.smoke.attach("Clouds2", 3, 9999);
@@ -275,11 +226,6 @@ void warp(const MachinePtr& m) {
 
 const Line& randomJumpLine() { return jumpLines[engine::device().random(1, 2) - 1]; }
 
-void leaveFor(std::string path) {
-    dispose_all::distroy();
-    engine::composer::gotoScene(path);
-}
-
 // The era jump: the machine fades out its sounds, hums and leaves for the era's landing 10 s later.
 void eraJump(const MachinePtr& m, const Era& era, bool firstTrip) {
     for (int c = 1; c <= 4; ++c) engine::audio::fadeOut(c, 2500);
@@ -291,7 +237,8 @@ void eraJump(const MachinePtr& m, const Era& era, bool firstTrip) {
     dispose_all::videoMem = 1;
     dispose_all::invMem = 0;
     warp(m);
-    kit::stashTimer("timer_go", sceneChangeAt, [landing = std::string(era.landing)] { leaveFor(landing); });
+    kit::stashTimer("timer_go", sceneChangeAt,
+                    [landing = std::string(era.landing)] { common::links::leaveNow(landing); });
 }
 
 void onJump(const MachinePtr& m) {
@@ -461,7 +408,7 @@ void allCluesJump(const MachinePtr& m) {
     sfx::playSound("timeJump", 500);
     const Line& said = randomJumpLine();
     kit::loadAndSay(said.field, pathOf(said));
-    kit::stashTimer("jump", sceneChangeAt, [] { leaveFor(crashFilm); });
+    kit::stashTimer("jump", sceneChangeAt, [] { common::links::leaveNow(crashFilm); });
 }
 
 }  // namespace
@@ -535,15 +482,15 @@ void machine_go() {
             if (auto mm = weak.lock()) fn(mm);
         };
     };
-    onTapOf((*m)["but_note"], with(onNoteButton));
-    onTapOf(m->leverZone, with(onLever));
+    kit::onTapDo((*m)["but_note"], with(onNoteButton));
+    kit::onTapDo(m->leverZone, with(onLever));
     for (auto& e : eras)
-        onTapOf((*m)[e.label], [weak, &e] {
+        kit::onTapDo((*m)[e.label], [weak, &e] {
             if (auto mm = weak.lock()) onLabel(mm, e);
         });
-    onTapOf((*m)["bouton"], with(onJump));
+    kit::onTapDo((*m)["bouton"], with(onJump));
     kit::stashTimer("tempo", noteSheetArmAt, [weak, with] {
-        if (auto mm = weak.lock()) onTapOf((*mm)["note"], with(onNoteSheet));
+        if (auto mm = weak.lock()) kit::onTapDo((*mm)["note"], with(onNoteSheet));
     });
 
     if (pref().num("brief", 1) == 1)

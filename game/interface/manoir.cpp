@@ -7,6 +7,7 @@
 #include "engine/particles.hpp"
 #include "engine/scene.hpp"
 #include "game/common/screen_kit.hpp"
+#include "game/common/screen_links.hpp"
 #include "game/dispose_all.hpp"
 #include "game/interface/sfx.hpp"
 #include "game/main.hpp"
@@ -62,60 +63,31 @@ constexpr double iconGrowDelay = 500, iconGrowMs = 500, iconSoundAt = 600;
 
 std::string line(const std::string& field) { return "audio/voix_off/manoir/" + field + ".mp3"; }
 
+// The manor's dust drifts from the build on.
 void dust(const engine::GroupPtr& group) {
-    particles::ParticleType t;
-    t.image = "images/manoir/manoir_dust.png";
-    t.width = t.height = 25;
-    t.shape = particles::Shape::Disc;
-    t.radius = 1500;
-    t.scale = 0.5f;
-    t.scaleVariation = 0.5f;
-    t.alpha = 0;
-    t.speed = 20;
-    t.wander = particles::Wander::Ease;
-    t.wanderEveryMs = 500;
-    t.wanderAngle = 100;  // within 50 degrees either side
-    t.wanderEase = 0.125f;
-    t.faceMotion = true;
-    t.removeOffScreen = true;
-    t.fadeIn = 0.5f;
-    t.fadeOut = 0.15f;
-    t.fadeOutDelayMs = 5000;
-    t.lifeMs = 10000;
-    common::kit::particleType("manoir_dust", t);
-    auto e = common::kit::freshEmitter("manoir_dust", group, 1800, 700, 0, true, 0.5f);
+    kit::particleType("manoir_dust",
+                      {.image = "images/manoir/manoir_dust.png", .width = 25, .height = 25,
+                       .shape = particles::Shape::Disc, .radius = 1500, .lifeMs = 10000, .speed = 20,
+                       .wander = particles::Wander::Ease, .wanderEveryMs = 500,
+                       .wanderAngle = 100,  // within 50 degrees either side
+                       .wanderEase = 0.125f, .faceMotion = true, .removeOffScreen = true, .alpha = 0,
+                       .fadeIn = 0.5f, .fadeOut = 0.15f, .fadeOutDelayMs = 5000, .scale = 0.5f,
+                       .scaleVariation = 0.5f});
+    auto e = kit::freshEmitter("manoir_dust", group, 1800, 700, 0, true, 0.5f);
     e.attach("manoir_dust", 25, 99999);
     e.start();
 }
 
 // The dust that rises as the wall opens, on the stage in front of the manor.
 void wallBurst() {
-    particles::ParticleType t;
-    t.image = "images/manoir/mdust.png";
-    t.width = 409;
-    t.height = 531;
-    t.shape = particles::Shape::Line;
-    t.radius = 1500;
-    t.scale = 1;
-    t.scaleVariation = 0.7f;
-    t.alpha = 0;
-    t.speed = 150;
-    t.speedVariation = 200;
-    t.faceMotion = true;
-    t.removeOffScreen = false;
-    t.fadeIn = 0.8f;
-    t.fadeOut = 0.2f;
-    t.fadeOutDelayMs = 1000;
-    t.lifeMs = 10000;
-    common::kit::particleType("mdust", t);
-    auto e = common::kit::freshEmitter("mdust", nullptr, 1250, 1500, 0, false);
+    kit::particleType("mdust", {.image = "images/manoir/mdust.png", .width = 409, .height = 531,
+                                .shape = particles::Shape::Line, .radius = 1500, .lifeMs = 10000, .speed = 150,
+                                .speedVariation = 200, .faceMotion = true, .removeOffScreen = false, .alpha = 0,
+                                .fadeIn = 0.8f, .fadeOut = 0.2f, .fadeOutDelayMs = 1000, .scale = 1,
+                                .scaleVariation = 0.7f});
+    auto e = kit::freshEmitter("mdust", nullptr, 1250, 1500, 0, false);
     e.attach("mdust", 15, 1000);
     e.start();
-}
-
-void leaveFor(const char* path) {
-    dispose_all::distroy();
-    engine::composer::gotoScene(path);
 }
 
 // The whole manor shakes: 4 units left in 20 ms, back in 20 ms, 59 times
@@ -138,10 +110,7 @@ void machineStands(const engine::GroupPtr& root) {
     sfx::playSound("but_echo3", iconSoundAt);
     auto zone = display::newHitZone(root, machineZone[0], machineZone[1], machineZone[2], machineZone[3]);
     zone->name = "machineZone";
-    zone->onTap([](engine::TapEvent&) {
-        leaveFor("interface.p_machine");
-        return true;
-    });
+    kit::onTapDo(zone, [] { common::links::leaveNow("interface.p_machine"); });
 }
 
 // The folding screen waits for one tap, folds away, and the machine icon follows.
@@ -174,7 +143,8 @@ void hint(const Wall& w) {
         sfx::playSound("but_echo4", 0);
         float home = icon->x;
         icon->x = home - hintJump;
-        kit::stashTransition("help", icon, {.x = home, .alpha = 1, .time = hintShowMs, .transition = Easing::OutBounce});
+        kit::stashTransition("help", icon,
+                             {.x = home, .alpha = 1, .time = hintShowMs, .transition = Easing::OutBounce});
         icon->onTap([aide](engine::TapEvent&) {
             sfx::playSound("but_blip1", 0);
             engine::transition::cancel(aide);
@@ -189,14 +159,15 @@ void hint(const Wall& w) {
 void openWall(const engine::GroupPtr& root, const Wall& w, std::shared_ptr<engine::Image> screen,
               std::shared_ptr<engine::Image> halo) {
     dispose_all::wallMem = 1;
-    if (auto it = main::timerStash.find("goHelp"); it != main::timerStash.end()) engine::timer::cancel(it->second);
+    if (auto it = main::timerStash.find("goHelp"); it != main::timerStash.end())
+        engine::timer::cancel(it->second);
     w.icon->isVisible = false;
     w.aide->isVisible = false;
     w.zone->alpha = 0;
     sfx::playSound("openwall", 0);
     engine::audio::fadeOut(5, 150);
-    engine::transition::to(w.left, {.x = leftSlide, .time = wallSlideMs, .transition = Easing::OutQuad, .delta = true});
-    engine::transition::to(w.right, {.x = rightSlide, .time = wallSlideMs, .transition = Easing::OutQuad, .delta = true});
+    for (auto [half, by] : {std::pair{w.left, leftSlide}, std::pair{w.right, rightSlide}})
+        engine::transition::to(half, {.x = by, .time = wallSlideMs, .transition = Easing::OutQuad, .delta = true});
     shake(root);
     sfx::ensureMusic("manoir_labo");
     wallBurst();
@@ -237,10 +208,7 @@ engine::GroupPtr new_() {
     }
     auto home = kit::place(root, homeButton);
     accueil = home;
-    home->onTap([](engine::TapEvent&) {
-        leaveFor("interface.p_menu");
-        return true;
-    });
+    kit::onTapDo(home, [] { common::links::leaveNow("interface.p_menu"); });
     kit::standingSkeleton(root, "kid_manoir", kidsX, kidsY, main::spine_go);
     main::main.set([] { particles::update(); });
 

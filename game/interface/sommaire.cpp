@@ -72,38 +72,19 @@ Menu menu;
 
 engine::Box& pref() { return *main::pref; }
 
-void tapsHere(const engine::ObjPtr& o, std::function<void()> fn) {
-    o->onTap([fn = std::move(fn)](engine::TapEvent&) {
-        fn();
-        return true;
-    });
-}
-
 void writeButtonStates(std::initializer_list<std::pair<const char*, int>> states) {
     for (auto& [k, v] : states) pref().set(k, v);
     pref().save();
 }
 
+// The mist: one looping emitter, turned 15 degrees, starting 500 ms after the build.
 void mist(const engine::GroupPtr& group) {
-    particles::ParticleType t;
-    t.image = "images/trias/p16_brume.png";
-    t.width = 312;
-    t.height = 280;
-    t.blend = engine::BlendMode::Screen;
-    t.shape = particles::Shape::Line;
-    t.radius = 1500;
-    t.scale = 1;
-    t.scaleVariation = 0.7f;
-    t.alpha = 0;
-    t.speed = 100;
-    t.speedVariation = 50;
-    t.faceMotion = true;
-    t.removeOffScreen = false;
-    t.fadeIn = 5;
-    t.fadeOut = 0.75f;
-    t.fadeOutDelayMs = 6000;
-    t.lifeMs = 10000;
-    common::kit::particleType("brume", t);
+    common::kit::particleType("brume", {.image = "images/trias/p16_brume.png", .width = 312, .height = 280,
+                                        .blend = engine::BlendMode::Screen, .shape = particles::Shape::Line,
+                                        .radius = 1500, .lifeMs = 10000, .speed = 100, .speedVariation = 50,
+                                        .faceMotion = true, .removeOffScreen = false, .alpha = 0, .fadeIn = 5,
+                                        .fadeOut = 0.75f, .fadeOutDelayMs = 6000, .scale = 1,
+                                        .scaleVariation = 0.7f});
     auto e = common::kit::freshEmitter("brume", group, 1250, 1500, 15, true);
     e.attach("brume", 15, 99999);
     common::kit::stashTimer("brume", 500, [e]() mutable { e.start(); });
@@ -243,9 +224,9 @@ void revealButtons(const std::shared_ptr<engine::Image>& cont, const std::shared
             engine::transition::to(b, {.y = b->y + buttonDrop, .alpha = 1, .time = dropMs, .delay = delay,
                                        .transition = Easing::OutQuad});
     }
-    tapsHere(fresh, onNewAdventure);
-    tapsHere(cont, onContinue);
-    tapsHere(lib, onLibrary);
+    common::kit::onTapDo(fresh, onNewAdventure);
+    common::kit::onTapDo(cont, onContinue);
+    common::kit::onTapDo(lib, onLibrary);
 }
 
 }  // namespace
