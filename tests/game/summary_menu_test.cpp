@@ -158,11 +158,16 @@ TEST_F(Menu, WarningClosedWritesNothing) {
     d.tap(newX, newY);
     d.advance(300);
     EXPECT_TRUE(d.textShown("Tu as une aventure en cours."));
-    // While it shows, the menu's buttons take no taps.
+    // While it shows, neither the menu's buttons nor the home toolbar take taps.
+    const size_t before = gametest::sceneChanges();
+    const double master = d.box("pref")->num("master");
     d.tap(continueX, continueY);
+    d.tap(350, 1463);  // information
+    d.tap(600, 1459);  // sound
     d.frames(2);
-    EXPECT_EQ(d.scene(), "interface.p_menu");
-    d.advance(400);
+    EXPECT_EQ(gametest::sceneChanges(), before);
+    EXPECT_EQ(d.box("pref")->num("master"), master);
+    d.advance(300);
     d.tap(200, 1300);
     d.frames(2);
     EXPECT_FALSE(popupShown());
