@@ -33,8 +33,10 @@
 #include "game/interface/bibliotheque_cre.hpp"
 #include "game/interface/bibliotheque_jur.hpp"
 #include "game/interface/bibliotheque_trias.hpp"
+#include "game/interface/help.hpp"
 #include "game/interface/intro_video.hpp"
 #include "game/interface/manoir.hpp"
+#include "game/interface/market.hpp"
 #include "game/interface/p_inv.hpp"
 #include "game/interface/p_machine.hpp"
 #include "game/interface/p_menu.hpp"
@@ -51,8 +53,8 @@ constexpr Screen screens[] = {
     {"interface.p_machine", interface::p_machine::new_},
     {"interface.intro_video", interface::intro_video::new_},
     {"interface.manoir", interface::manoir::new_},
-    {"interface.help"},
-    {"interface.market"},
+    {"interface.help", interface::help::new_},
+    {"interface.market", interface::market::new_},
     {"interface.bibliotheque_trias", interface::bibliotheque_trias::new_},
     {"interface.bibliotheque_jur", interface::bibliotheque_jur::new_},
     {"interface.bibliotheque_cre", interface::bibliotheque_cre::new_},

@@ -1,5 +1,6 @@
-// Looking at a screen as a player would: find a picture by name, tap it where
-// it shows, count the plays of a sound, stand in for screens not built yet.
+// Looking at a screen as a player would (with stage.hpp: find a picture by
+// name, tap it where it shows): count the plays of a sound, stand in for
+// screens not built yet, count the scene changes.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,24 +13,9 @@
 #include "engine/runtime.hpp"
 #include "engine/scene.hpp"
 #include "engine/test_driver.hpp"
+#include "stage.hpp"
 
 namespace gametest {
-
-// The first object on the stage with that name that is still there.
-inline engine::ObjPtr named(std::string_view name) {
-    engine::ObjPtr found;
-    engine::walk(engine::stage(), [&](engine::DisplayObject& o) {
-        if (!found && o.name == name && !o.isRemoved()) found = o.shared_from_this();
-    });
-    return found;
-}
-
-// Taps the middle of an object as it shows on screen.
-inline void tapOn(engine::TestDriver& d, const engine::ObjPtr& o) {
-    ASSERT_TRUE(o) << "nothing to tap";
-    auto b = o->contentBounds();
-    d.tap((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
-}
 
 // How many times a file has started playing since the launch (on `channel`, 0: any).
 inline int plays(const std::string& file, int channel = 0) {
