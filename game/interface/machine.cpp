@@ -11,6 +11,7 @@
 #include "engine/storage.hpp"
 #include "game/common/screen_kit.hpp"
 #include "game/common/screen_links.hpp"
+#include "game/common/screen_state.hpp"
 #include "game/dispose_all.hpp"
 #include "game/interface/robot.hpp"
 #include "game/interface/sfx.hpp"
@@ -454,7 +455,7 @@ void machine_go() {
         main::palette = main::Toolbar::Adventure;
     }
 
-    auto m = std::make_shared<Machine>();
+    auto m = common::freshState<Machine>();
     auto group = display::newGroup();
     group->name = "machine";
     Picture view = window;
@@ -471,8 +472,7 @@ void machine_go() {
     m->leverZone = display::newHitZone(group, leverZone[0], leverZone[1], leverZone[2], leverZone[3]);
     m->leverZone->name = "leverZone";
     m->leverZone->isVisible = false;
-    // The frame slot keeps the screen alive until the tear-down empties it.
-    main::main.set([m] { particles::update(); });
+    main::main.set([] { particles::update(); });
 
     swing((*m)["triangle"]);
 

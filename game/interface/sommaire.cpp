@@ -9,6 +9,7 @@
 #include "engine/storage.hpp"
 #include "game/common/screen_kit.hpp"
 #include "game/common/screen_links.hpp"
+#include "game/common/screen_state.hpp"
 #include "game/dispose_all.hpp"
 #include "game/initbox.hpp"
 #include "game/interface/sfx.hpp"
@@ -135,7 +136,7 @@ void openPopup(const PopupSpec& spec, std::function<void()> onButton) {
     // Both swallow every touch, so nothing behind them reacts either; the
     // pop-up lives through its blocker's listener until the screen goes.
     p->blocker->onTouch([p](engine::TouchEvent&) { return true; });
-    p->zone->onTouch([](engine::TouchEvent&) { return true; });
+    p->zone->onTouch(common::swallowTouch);
     p->button->onTap([onButton = std::move(onButton)](engine::TapEvent&) {
         onButton();
         return true;
