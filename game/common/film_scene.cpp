@@ -1,5 +1,7 @@
 #include "game/common/film_scene.hpp"
 
+#include <cstdint>
+#include <memory>
 #include <string>
 
 #include "engine/audio.hpp"
@@ -10,16 +12,47 @@
 
 namespace game::common::film_scene {
 
+namespace {
+
+// Films started by film scenes, to tell the latest one.
+uint64_t filmsStarted = 0;
+
+// A film scene's root group: if the scene goes while its film still plays
+// (nothing on it leads away, but another screen may be opened over it), the
+// film goes with it.
+class FilmRoot : public engine::Group {
+public:
+    FilmRoot(uint64_t film, std::shared_ptr<bool> ended) : film_(film), ended_(std::move(ended)) {}
+
+protected:
+    void onRemoved() override {
+        engine::Group::onRemoved();
+        if (!*ended_ && film_ == filmsStarted && engine::film::isPlaying()) engine::film::stop();
+    }
+
+private:
+    uint64_t film_;
+    std::shared_ptr<bool> ended_;
+};
+
+}  // namespace
+
 engine::GroupPtr play(const Film& f) {
     std::string next = f.next;
-    engine::film::play(f.film, [next] {
-        main::timerStash["newTimer_402"] = engine::timer::performWithDelay(50, [next] {
+    // The scene being built: the film moves on only from its own screen.
+    std::string self = engine::composer::currentScene();
+    auto ended = std::make_shared<bool>(false);
+    engine::film::play(f.film, [next, self, ended] {
+        *ended = true;
+        if (engine::composer::currentScene() != self) return;
+        main::timerStash["newTimer_402"] = engine::timer::performWithDelay(50, [next, self] {
+            if (engine::composer::currentScene() != self) return;
             main::cancelAllTimers();
             main::cancelAllTransitions();
             engine::composer::gotoScene(next);
         });
     });
-    return std::make_shared<engine::Group>();
+    return std::make_shared<FilmRoot>(++filmsStarted, ended);
 }
 
 engine::GroupPtr land(const Landing& l) {

@@ -223,3 +223,12 @@ TEST_F(AtTheCamp, TheMapZoneTakesOneTap) {
     auto& h = d.rt().scenes.history();
     EXPECT_EQ(std::count(h.begin(), h.end(), "trias.p_carteT"), 1);
 }
+
+TEST_F(AtTheCamp, AFilmLeftBeforeItsEndOpensNothing) {
+    enter("trias.trias_Tlanding");
+    d.advance(500);
+    engine::composer::gotoScene("interface.p_machine");
+    EXPECT_FALSE(engine::film::isPlaying()) << "the film goes with its screen";
+    d.advance(engine::film::titleCardMs() + 500);
+    EXPECT_EQ(d.scene(), "interface.p_machine");
+}
