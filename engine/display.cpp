@@ -155,16 +155,19 @@ void DisplayObject::setReferencePoint(RefPoint rp) {
     setPivot(b.xMin + fx * b.width(), b.yMin + fy * b.height());
 }
 
-Bounds DisplayObject::contentBounds() const {
-    Bounds lb = localBounds();
-    Bounds out;
-    if (lb.empty) return out;
-    Affine m = worldTransform();
+// The box around a local box's four corners once transformed.
+static void addTransformed(Bounds& out, const Affine& m, const Bounds& lb) {
+    if (lb.empty) return;
     float px, py;
     m.apply(lb.xMin, lb.yMin, px, py); out.add(px, py);
     m.apply(lb.xMax, lb.yMin, px, py); out.add(px, py);
     m.apply(lb.xMin, lb.yMax, px, py); out.add(px, py);
     m.apply(lb.xMax, lb.yMax, px, py); out.add(px, py);
+}
+
+Bounds DisplayObject::contentBounds() const {
+    Bounds out;
+    addTransformed(out, worldTransform(), localBounds());
     return out;
 }
 
@@ -259,17 +262,7 @@ void Group::moveToBack(DisplayObject* c) {
 
 Bounds Group::localBounds() const {
     Bounds out;
-    for (auto& ch : children_) {
-        Bounds lb = ch->localBounds();
-        if (ch->kind == Kind::Group && lb.empty) continue;
-        if (lb.empty) continue;
-        Affine m = ch->localTransform();
-        float px, py;
-        m.apply(lb.xMin, lb.yMin, px, py); out.add(px, py);
-        m.apply(lb.xMax, lb.yMin, px, py); out.add(px, py);
-        m.apply(lb.xMin, lb.yMax, px, py); out.add(px, py);
-        m.apply(lb.xMax, lb.yMax, px, py); out.add(px, py);
-    }
+    for (auto& ch : children_) addTransformed(out, ch->localTransform(), ch->localBounds());
     return out;
 }
 

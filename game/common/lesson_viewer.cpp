@@ -1,0 +1,216 @@
+#include "game/common/lesson_viewer.hpp"
+
+#include <string>
+#include <vector>
+
+#include "engine/device.hpp"
+#include "engine/film.hpp"
+#include "engine/input.hpp"
+#include "engine/runtime.hpp"
+#include "engine/services.hpp"
+#include "engine/timer.hpp"
+#include "engine/transition.hpp"
+#include "game/dispose_all.hpp"
+#include "game/interface/sfx.hpp"
+#include "game/main.hpp"
+
+namespace game::common::lesson_viewer {
+
+namespace sfx = interface::sfx;
+using engine::Easing;
+using engine::GroupPtr;
+using engine::TapEvent;
+
+namespace {
+
+constexpr float videoPanelAlpha = 180, picturePanelAlpha = 220;
+constexpr double appearMs = 500, bookMs = 250, fadeMs = 250, wipeMs = 251;
+constexpr float appearScale = 0.9f, openBookScale = 1.2f;
+
+// One open lesson: its page and what changes with it. The arrows' listeners
+// hold it; removing the panel drops them, and the reading with them.
+struct Reading {
+    const Lesson* lesson = nullptr;
+    int page = 1;
+    std::shared_ptr<engine::Text> text, mark;
+    std::vector<std::shared_ptr<engine::Image>> pictures;  // picture lessons
+    std::shared_ptr<engine::film::VideoView> view;        // video lessons
+
+    int count() const { return static_cast<int>(lesson->pages.size()); }
+    std::string markText() const { return std::to_string(page) + "/" + std::to_string(count()); }
+
+    void playClip() {
+        view->load(std::string(lesson->pages[page - 1].media));
+        view->play();
+    }
+    void show(int q) {
+        page = q;
+        mark->setText(markText());
+        text->setText(std::string(lesson->pages[page - 1].text));
+        if (view) playClip();
+        for (size_t i = 0; i < pictures.size(); ++i) pictures[i]->isVisible = static_cast<int>(i) == page - 1;
+    }
+    void next() { show(page < count() ? page + 1 : 1); }
+    void previous() {
+        if (page > 1) show(page - 1);
+    }
+    void replay() {
+        view->seekToStart();
+        view->play();
+    }
+};
+
+// Every arrow and zone click: at once, whether or not the page changes.
+template <class Fn>
+void onClick(const engine::ObjPtr& obj, std::shared_ptr<Reading> reading, Fn act) {
+    obj->onTap([reading, act](TapEvent&) {
+        sfx::playSound("but_percu8");
+        (reading.get()->*act)();
+        return true;
+    });
+}
+
+std::shared_ptr<engine::Image> newArrow(const GroupPtr& panel, float x, float y, bool mirrored) {
+    auto arrow = engine::display::newImage(panel, arrowPicture, arrowSize, arrowSize, x, y);
+    arrow->xScale = mirrored ? -arrowScale : arrowScale;
+    arrow->yScale = arrowScale;
+    return arrow;
+}
+
+// The lessons' own group on the stage, held for this launch: a new one when the
+// last screen's went with it, brought to the front at every opening.
+struct LessonStage {
+    GroupPtr outer;
+};
+
+GroupPtr outerGroup() {
+    auto& held = engine::runtime().facility<LessonStage>().outer;
+    if (!held || held->isRemoved() || held->parent() != engine::stage().get()) {
+        held = engine::display::newGroup();
+        held->name = "lessons";
+    } else {
+        held->toFront();
+    }
+    return held;
+}
+
+}  // namespace
+
+float shift() { return static_cast<float>(engine::device().screenOriginY() / 3); }
+
+GroupPtr open(const Lesson& lesson) {
+    if (lesson.initAnalytics) engine::analytics::init(dispose_all::flurryID);
+    engine::analytics::logEvent(std::string(lesson.event));
+
+    namespace display = engine::display;
+    const Layout& at = lesson.layout;
+    const bool video = lesson.kind == Kind::Video;
+    auto panel = display::newGroup(outerGroup());
+    panel->name = "lesson";
+    auto reading = std::make_shared<Reading>();
+    reading->lesson = &lesson;
+
+    auto backdrop = display::newRect(panel, panelLeft, panelTop, panelWidth, panelHeight);
+    backdrop->setFillColor(0, 0, 0, video ? videoPanelAlpha : picturePanelAlpha);
+    display::newImage(panel, panelPicture, tabWidth, tabHeight, tabX, tabY);
+    if (video) {
+        reading->view = engine::film::newVideoView(panel, panelLeft + panelWidth / 2, panelTop + videoHeight / 2,
+                                                   panelWidth, videoHeight);
+    } else {
+        for (auto& page : lesson.pages) {
+            auto picture = display::newImage(panel, std::string(page.media), pictureWidth, pictureHeight, pictureX,
+                                             pictureY);
+            picture->isVisible = reading->pictures.empty();
+            reading->pictures.push_back(picture);
+        }
+    }
+    auto previous = newArrow(panel, at.previousX, at.previousY, true);
+    auto next = newArrow(panel, at.nextX, at.nextY, false);
+    previous->name = "but_coursL";
+    next->name = "but_coursR";
+    reading->text = display::newText(panel, std::string(lesson.pages.front().text), at.textLeft, at.textTop,
+                                     main::infoFont, at.textSize, at.textWidth, at.textHeight);
+    reading->mark = display::newText(panel, reading->markText(), at.markLeft, at.markTop, main::infoFont, markSize,
+                                     150, 150);
+    onClick(next, reading, &Reading::next);
+    onClick(previous, reading, &Reading::previous);
+    if (video) {
+        auto replay = display::newHitZone(panel, replayLeft, replayTop, zoneSize, zoneSize);
+        replay->name = "replay";
+        onClick(replay, reading, &Reading::replay);
+    }
+
+    // Shifted with the top offset; it grows into place about its centre.
+    panel->setReferencePoint(engine::RefPoint::Center);
+    panel->y += shift();
+    panel->alpha = 0;
+    panel->xScale = panel->yScale = appearScale;
+    engine::transition::to(panel, {.xScale = 1, .yScale = 1, .alpha = 1, .time = appearMs,
+                                   .transition = Easing::OutQuad});
+    if (video) reading->playClip();
+    return panel;
+}
+
+void removeNow(const GroupPtr& panel) {
+    if (panel) panel->removeSelf();
+}
+
+void fadeAndRemove(const GroupPtr& panel, float endScale) {
+    if (!panel) return;
+    engine::transition::to(panel, {.xScale = endScale, .yScale = endScale, .alpha = 0, .time = fadeMs,
+                                   .transition = Easing::OutQuad});
+    std::weak_ptr<engine::Group> faded = panel;
+    main::timerStash["wipen"] = engine::timer::performWithDelay(wipeMs, [faded] {
+        if (auto p = faded.lock()) p->removeSelf();
+    });
+}
+
+std::shared_ptr<engine::Rect> newCloseZone(const GroupPtr& parent) {
+    auto zone = engine::display::newHitZone(parent, closeLeft, closeTop + shift(), zoneSize, zoneSize);
+    zone->name = "lessonClose";
+    zone->isVisible = false;
+    return zone;
+}
+
+std::shared_ptr<LessonBook> LessonBook::offer(const engine::ObjPtr& book, const GroupPtr& zoneParent,
+                                              void (*opener)(), GroupPtr& coursGroup, float fadeEndScale) {
+    std::shared_ptr<LessonBook> self(new LessonBook(coursGroup));
+    self->book_ = book;
+    self->opener_ = opener;
+    self->fadeEndScale_ = fadeEndScale;
+    self->zone_ = newCloseZone(zoneParent);
+    book->onTap([self](TapEvent&) {
+        self->tapBook();
+        return true;
+    });
+    std::weak_ptr<LessonBook> weak = self;
+    self->zone_->onTap([weak](TapEvent&) {
+        if (auto s = weak.lock()) s->close();
+        return true;
+    });
+    return self;
+}
+
+void LessonBook::tapBook() {
+    auto book = book_.lock();
+    if (!book) return;
+    sfx::playSound("paper");
+    open_ = !open_;
+    zone_->isVisible = open_;
+    engine::transition::to(book, {.xScale = open_ ? openBookScale : 1, .yScale = open_ ? openBookScale : 1,
+                                  .alpha = 1, .time = bookMs, .transition = Easing::OutQuad});
+    if (open_) opener_();
+    else removeNow(coursGroup_);
+}
+
+void LessonBook::close() {
+    if (!open_) return;
+    open_ = false;
+    sfx::playSound("but_blip2");
+    zone_->isVisible = false;
+    if (auto book = book_.lock())
+        engine::transition::to(book, {.xScale = 1, .yScale = 1, .time = bookMs, .transition = Easing::OutQuad});
+    fadeAndRemove(coursGroup_, fadeEndScale_);
+}
+
+}  // namespace game::common::lesson_viewer

@@ -1,0 +1,51 @@
+#include "game/common/toolbar.hpp"
+
+#include "engine/device.hpp"
+#include "engine/scene.hpp"
+#include "engine/timer.hpp"
+#include "game/dispose_all.hpp"
+#include "game/main.hpp"
+
+namespace game::common::toolbar {
+
+std::shared_ptr<engine::Image> place(const engine::GroupPtr& parent, const Picture& p) {
+    auto im = engine::display::newImage(parent, p.path, p.width, p.height, p.x, p.y);
+    return im;
+}
+
+Pair placePair(const engine::GroupPtr& parent, const Picture& plain, const Picture& lit) {
+    Pair pair{place(parent, plain), place(parent, lit)};
+    pair.lit->alpha = 0;
+    return pair;
+}
+
+void showState(const Pair& pair, double state) {
+    bool chosen = state == 0;
+    pair.plain->alpha = chosen ? 0 : 1;
+    pair.lit->alpha = chosen ? 1 : 0;
+}
+
+engine::Box& pref() {
+    if (!main::pref) main::pref = engine::Box::open("pref");
+    return *main::pref;
+}
+
+float bottomEdge() {
+    const auto& dev = engine::device();
+    return static_cast<float>(dev.viewableContentHeight() + dev.screenOriginY());
+}
+
+void markChosen(std::span<const char* const> keys, const std::string& chosen) {
+    auto& box = pref();
+    for (const char* k : keys) box.set(k, k == chosen ? 0 : 1);
+    box.save();
+}
+
+void leaveTo(const std::string& stashKey, const std::string& target) {
+    main::timerStash[stashKey] = engine::timer::performWithDelay(0, [target] {
+        dispose_all::distroy();
+        engine::composer::gotoScene(target);
+    });
+}
+
+}  // namespace game::common::toolbar
