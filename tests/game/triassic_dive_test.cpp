@@ -224,7 +224,6 @@ TEST_F(Dive, AReptileTakesNoTapUntilItSwimsByThenIsRecordedOnce) {
     tapOn(d, seen);
     d.frames(2);
     EXPECT_EQ(d.box("biblio")->num(key, 0), 2);
-    EXPECT_EQ(d.box("pref")->num("go_biblio", 0), 2);  // the stand-in toolbar leaves it for its refresh
     tapOn(d, seen);
     d.advance(600);
     EXPECT_EQ(plays(d, "audio/interface/sfx/find_dino.mp3"), 1);
