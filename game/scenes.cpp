@@ -41,8 +41,10 @@
 #include "game/interface/p_machine.hpp"
 #include "game/interface/p_menu.hpp"
 #include "game/trias/p_carteT.hpp"
+#include "game/trias/p_ssmarin.hpp"
 #include "game/trias/trias_Tlanding.hpp"
 #include "game/trias/trias_camp.hpp"
+#include "game/trias/trias_marinBrief.hpp"
 #include "game/trias/trias_ssmarin_cut.hpp"
 
 namespace game::scenes {
@@ -98,8 +100,8 @@ constexpr Screen screens[] = {
     {"trias.p_explo"},
     {"trias.p_explo2"}, {"trias.p_volcan"},
     {"trias.trias_ssmarin_cut", trias::trias_ssmarin_cut::new_},
-    {"trias.trias_marinBrief"},
-    {"trias.p_ssmarin"},
+    {"trias.trias_marinBrief", trias::trias_marinBrief::new_},
+    {"trias.p_ssmarin", trias::p_ssmarin::new_},
     // Jurassic.
     {"jurassique.jur_landing"}, {"jurassique.jur_camps"}, {"jurassique.carte_jurassique"},
     {"jurassique.jur_explo1"}, {"jurassique.jur_eat1"}, {"jurassique.jur_eat2"}, {"jurassique.jur_eat3"},
