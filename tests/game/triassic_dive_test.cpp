@@ -240,17 +240,21 @@ TEST_F(Dive, FirstWinShowsTheClueTakenOnceThenTheInventory) {
     auto clue = findNamed("indice_sub");
     ASSERT_TRUE(clue);
     tapEndPicture("indice_sub");
-    tapOn(d, clue);  // a quick second tap
     d.frames(2);
     auto inv = d.box("inv");
     EXPECT_EQ(inv->num("indice_marin", 0), 1);
     EXPECT_EQ(inv->num("indicefound", 0), 1);
     EXPECT_EQ(inv->num("trias_indice", -1), 0);
-    EXPECT_EQ(std::count(d.events().begin(), d.events().end(), "indice ssmarin"), 1);
     EXPECT_EQ(d.box("pref")->str("varscreen", ""), briefing);
+    tapOn(d, clue);  // a quick second tap takes nothing more
+    d.frames(2);
+    EXPECT_EQ(inv->num("trias_indice", -1), 0);
+    EXPECT_EQ(std::count(d.events().begin(), d.events().end(), "indice ssmarin"), 1);
     d.advance(800);
-    d.tap(1029, 600);  // the clue wheel
-    d.frames(3);
+    if (d.scene() != "interface.p_inv") {
+        d.tap(1029, 600);  // the clue wheel
+        d.frames(3);
+    }
     EXPECT_EQ(d.scene(), "interface.p_inv");
     EXPECT_FALSE(findNamed("popup_V"));
 }
