@@ -1,12 +1,15 @@
 // dino-adventure: the game's executable.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "engine/log.hpp"
 #include "engine/runtime.hpp"
 #include "engine/script.hpp"
+#include "engine/soak.hpp"
 #include "engine/window.hpp"
 #include "game/boot.hpp"
 
@@ -15,7 +18,9 @@ namespace {
 const char* usage =
     "usage: dino-adventure [--assets DIR] [--save-dir DIR] [--window WxH | --fullscreen]\n"
     "                      [--device-model NAME] [--pixel-size WxH] [--seed N] [--headless]\n"
-    "                      [--script FILE] [--screenshot-dir DIR] [--run-for MS]\n";
+    "                      [--script FILE] [--screenshot-dir DIR] [--run-for MS]\n"
+    "                      [--soak MINUTES [--soak-scripts DIR] [--soak-wall SECONDS]]\n"
+    "                      [--memory-walk CHANGES]\n";
 
 bool parseSize(const std::string& s, int& w, int& h) {
     int a = 0, b = 0;
@@ -39,12 +44,49 @@ std::string exeDir(const char* argv0) {
     return slash == std::string::npos ? "." : p.substr(0, slash);
 }
 
+// The random-touch run: every *.play of the scripts folder sets up one more starting point.
+int soak(engine::Options opts, const std::string& scripts, bool scriptsGiven, double wallSeconds) {
+    engine::SoakOptions so;
+    so.wallSeconds = wallSeconds;
+    so.minutes = opts.soakMinutes;
+    so.seed = opts.seedGiven ? opts.seed : 1;
+    so.boot = game::boot;
+    if (!opts.saveDir.empty()) so.saveRoot = opts.saveDir;
+    so.base = opts;
+    std::error_code ec;
+    if (std::filesystem::is_directory(scripts, ec)) {
+        for (auto& e : std::filesystem::directory_iterator(scripts, ec))
+            if (e.path().extension() == ".play") so.setupScripts.push_back(e.path().string());
+        std::sort(so.setupScripts.begin(), so.setupScripts.end());
+    } else if (scriptsGiven) {
+        std::fprintf(stderr, "dino-adventure: no folder of soak scripts at %s\n", scripts.c_str());
+        return 2;
+    }
+    std::printf("soak: %.1f min of game time from %zu starting points, seed %llu\n", so.minutes,
+                so.setupScripts.size() + 1, static_cast<unsigned long long>(so.seed));
+    std::fflush(stdout);
+    auto r = engine::runSoak(so);
+    for (auto& n : r.notes) std::printf("soak: %s\n", n.c_str());
+    for (auto& f : r.failures) std::fprintf(stderr, "soak: FAILED: %s\n", f.c_str());
+    std::string scenes;
+    for (auto& s : r.scenes) scenes += (scenes.empty() ? "" : ", ") + s;
+    std::printf("soak: scenes entered: %s\n", scenes.c_str());
+    std::printf("soak: most at once: %zu display objects, %zu timers, %zu transitions, %zu frame listeners\n", r.maxObjects,
+                r.maxTimers, r.maxTransitions, r.maxFrameListeners);
+    std::printf("%s\n", r.summary().c_str());
+    return r.exitCode();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     engine::Options opts;
     double runFor = 10000;
     bool assetsGiven = false;
+    std::string soakScripts = "tests/soak";
+    bool soakScriptsGiven = false;
+    double memoryWalk = 0;
+    double soakWall = 0;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&](std::string& out) {
@@ -55,6 +97,14 @@ int main(int argc, char** argv) {
             out = argv[++i];
         };
         std::string v;
+        // A number of at least `least`, or the run stops with a line saying what the option takes.
+        auto number = [&](double& out, double least, const char* takes) {
+            value(v);
+            if (!parseNumber(v, out) || out < least) {
+                std::fprintf(stderr, "dino-adventure: %s takes %s (got \"%s\")\n", a.c_str(), takes, v.c_str());
+                std::exit(2);
+            }
+        };
         if (a == "--assets") { value(opts.assetsDir); assetsGiven = true; }
         else if (a == "--save-dir") value(opts.saveDir);
         else if (a == "--window") {
@@ -84,13 +134,14 @@ int main(int argc, char** argv) {
         } else if (a == "--headless") opts.headless = true;
         else if (a == "--script") value(opts.scriptFile);
         else if (a == "--screenshot-dir") value(opts.screenshotDir);
-        else if (a == "--run-for") {
-            value(v);
-            if (!parseNumber(v, runFor)) {
-                std::fprintf(stderr, "dino-adventure: --run-for takes milliseconds (got \"%s\")\n", v.c_str());
-                return 2;
-            }
-        } else if (a == "--help" || a == "-h") {
+        else if (a == "--run-for") number(runFor, 0, "milliseconds");
+        else if (a == "--soak") number(opts.soakMinutes, 1e-9, "minutes of game time");
+        else if (a == "--soak-scripts") {
+            value(soakScripts);
+            soakScriptsGiven = true;
+        } else if (a == "--soak-wall") number(soakWall, 0, "seconds of wall-clock time");
+        else if (a == "--memory-walk") number(memoryWalk, 1, "a number of scene changes");
+        else if (a == "--help" || a == "-h") {
             std::fputs(usage, stdout);
             return 0;
         } else {
@@ -102,6 +153,13 @@ int main(int argc, char** argv) {
         // ./assets beside the executable, else in the working directory.
         std::string beside = exeDir(argv[0]) + "/assets";
         opts.assetsDir = std::getenv("DINO_ASSETS") ? std::getenv("DINO_ASSETS") : beside;
+    }
+
+    if (opts.soakMinutes > 0) return soak(opts, soakScripts, soakScriptsGiven, soakWall);
+    if (memoryWalk >= 1) {
+        auto r = engine::runMemoryWalk(opts, game::boot, static_cast<size_t>(memoryWalk), opts.seedGiven ? opts.seed : 1);
+        std::puts(r.summary().c_str());
+        return 0;
     }
 
     if (!opts.scriptFile.empty()) {

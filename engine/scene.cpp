@@ -30,7 +30,14 @@ void Scenes::clear() {
     root_.reset();
     view_.reset();
     pending_.clear();
+    afterBuild_.clear();
     building_ = false;
+}
+
+void Scenes::afterBuild(std::function<void()> fn) {
+    if (!fn) return;
+    if (building_) afterBuild_.push_back(std::move(fn));
+    else fn();
 }
 
 void Scenes::gotoScene(const std::string& path) {
@@ -70,6 +77,9 @@ void Scenes::show(const std::string& asked) {
     if (!root) root = std::make_shared<Group>();
     root_ = root;
     if (!root->isRemoved()) v->insert(root);
+    auto finish = std::move(afterBuild_);
+    afterBuild_.clear();
+    for (auto& fn : finish) fn();
 
     if (oldRoot && oldRoot != root) oldRoot->removeSelf();
     for (auto& o : old) o->removeSelf();

@@ -28,6 +28,10 @@ public:
     // builds itself happens right after that build.
     void gotoScene(const std::string& path);
     const std::string& current() const { return current_; }
+    // Runs fn once the screen now building has finished its build (at once
+    // when no screen is building): for overlays that must end up in front of
+    // everything their screen draws.
+    void afterBuild(std::function<void()> fn);
     // Paths shown since the launch, in order (for tests and the soak run).
     const std::vector<std::string>& history() const { return history_; }
     GroupPtr view();  // the stage group that holds the scene's root group
@@ -44,6 +48,7 @@ private:
     GroupPtr root_;
     bool building_ = false;
     std::vector<std::string> pending_;
+    std::vector<std::function<void()>> afterBuild_;
 };
 
 namespace composer {

@@ -20,10 +20,6 @@ namespace engine {
 
 namespace fs = std::filesystem;
 
-namespace {
-constexpr size_t maxBoxFile = 4 * 1024 * 1024;  // a box is a few hundred bytes; anything huge is not ours
-}
-
 std::string valueToString(const Value& v) {
     if (auto d = std::get_if<double>(&v)) {
         std::ostringstream os;
@@ -63,41 +59,103 @@ std::optional<bool> Box::getBool(const std::string& key) const {
     return std::nullopt;
 }
 
-bool Box::save() {
-    if (!hasRuntime() || !Storage::validName(name_)) return false;
-    std::string path = runtime().storage().pathOf(name_);
-    nlohmann::json j = nlohmann::json::object();
-    for (auto& [k, v] : values_) {
-        if (auto d = std::get_if<double>(&v)) j[k] = *d;
-        else if (auto s = std::get_if<std::string>(&v)) j[k] = *s;
-        else j[k] = std::get<bool>(v);
-    }
-    std::string data = j.dump(1);
-    std::string tmp = path + ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        logLine("storage: cannot write box \"" + name_ + "\" (" + std::strerror(errno) + ")");
-        return false;
-    }
+namespace {
+// Makes a finished rename survive a power cut, not only a killed process.
+void syncFolder(const std::string& dir) {
+    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+bool writeAll(int fd, const std::string& data) {
     size_t off = 0;
-    bool ok = true;
     while (off < data.size()) {
         ssize_t n = ::write(fd, data.data() + off, data.size() - off);
         if (n < 0) {
             if (errno == EINTR) continue;
-            ok = false;
-            break;
+            return false;
         }
         off += static_cast<size_t>(n);
     }
-    if (ok && ::fsync(fd) != 0) ok = false;
+    return true;
+}
+}  // namespace
+
+bool Box::save() {
+    if (!hasRuntime() || !Storage::validName(name_)) return false;
+    Storage& st = runtime().storage();
+    std::string path = st.pathOf(name_);
+    std::string data = Storage::format(values_);
+    std::string tmp = path + ".tmp";
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0 && errno == ENOENT) {
+        // The save folder went away while the game ran: make it again.
+        std::error_code ec;
+        fs::create_directories(st.dir(), ec);
+        fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    }
+    if (fd < 0) {
+        logLine("storage: cannot write box \"" + name_ + "\" (" + std::strerror(errno) + ")");
+        return false;
+    }
+    bool ok = writeAll(fd, data) && ::fsync(fd) == 0;
+    int err = errno;
     ::close(fd);
     if (!ok || ::rename(tmp.c_str(), path.c_str()) != 0) {
-        logLine("storage: cannot save box \"" + name_ + "\" (" + std::strerror(errno) + ")");
+        if (ok) err = errno;
+        logLine("storage: cannot save box \"" + name_ + "\" (" + std::strerror(err) + ")");
         ::unlink(tmp.c_str());
         return false;
     }
+    syncFolder(st.dir());
     return true;
+}
+
+std::string Storage::format(const std::map<std::string, Value>& values) {
+    nlohmann::json j = nlohmann::json::object();
+    for (auto& [k, v] : values) {
+        if (auto d = std::get_if<double>(&v)) {
+            if (std::isfinite(*d)) j[k] = *d;  // JSON has no infinity nor NaN: such a value is not kept
+        } else if (auto s = std::get_if<std::string>(&v)) {
+            j[k] = *s;
+        } else {
+            j[k] = std::get<bool>(v);
+        }
+    }
+    // A text cut in the middle of a letter is not valid UTF-8: keep the rest of it
+    // rather than losing the whole save to an exception.
+    return j.dump(1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+Storage::Parsed Storage::parse(std::string_view text) {
+    Parsed out;
+    if (text.size() > maxFileSize) {
+        out.why = "file too large";
+        return out;
+    }
+    if (text.find('\0') != std::string_view::npos) {
+        // JSON never holds a raw zero byte; the reader would stop at it and take
+        // a file with garbage after it for a whole one.
+        out.why = "not valid JSON";
+        return out;
+    }
+    nlohmann::json j = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+        out.why = j.is_discarded() ? "not valid JSON" : "not a JSON object";
+        return out;
+    }
+    out.ok = true;
+    for (auto& [k, v] : j.items()) {
+        if (v.is_boolean()) out.values[k] = v.get<bool>();
+        else if (v.is_number()) {
+            double d = v.get<double>();
+            if (std::isfinite(d)) out.values[k] = d;
+            else out.oddValues = true;
+        } else if (v.is_string()) out.values[k] = v.get<std::string>();
+        else out.oddValues = true;  // arrays, objects, null: not box values
+    }
+    return out;
 }
 
 Storage::Storage(std::string dir) : dir_(std::move(dir)) {
@@ -131,28 +189,23 @@ std::shared_ptr<Box> Storage::readFile(const std::string& name, const std::strin
         keepAside("cannot read its size");
         return box;
     }
-    if (size > maxBoxFile) {
+    if (size > maxFileSize) {
         keepAside("file too large");
         return box;
     }
     std::ifstream in(path, std::ios::binary);
     std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    nlohmann::json j = nlohmann::json::parse(data, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        keepAside(j.is_discarded() ? "not valid JSON" : "not a JSON object");
+    if (!in && !in.eof()) {
+        keepAside("cannot read it");
         return box;
     }
-    bool odd = false;
-    for (auto& [k, v] : j.items()) {
-        if (v.is_boolean()) box->values_[k] = v.get<bool>();
-        else if (v.is_number()) {
-            double d = v.get<double>();
-            if (std::isfinite(d)) box->values_[k] = d;
-            else odd = true;
-        } else if (v.is_string()) box->values_[k] = v.get<std::string>();
-        else odd = true;  // arrays, objects, null: not box values
+    Parsed p = parse(data);
+    if (!p.ok) {
+        keepAside(p.why);
+        return box;
     }
-    if (odd) logLine("storage: box \"" + name + "\" has values of an unknown kind; they are ignored");
+    box->values_ = std::move(p.values);
+    if (p.oddValues) logLine("storage: box \"" + name + "\" has values of an unknown kind; they are ignored");
     return box;
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 
 namespace engine {
@@ -52,6 +53,18 @@ public:
     std::string pathOf(const std::string& name) const;
     // Reads a box file; on a bad file logs one line, keeps the file aside and returns an empty box.
     static std::shared_ptr<Box> readFile(const std::string& name, const std::string& path);
+
+    // The text of a box file, and back. `parse` never throws: a text that is not a
+    // JSON object of at most maxFileSize bytes gives ok = false and the reason.
+    struct Parsed {
+        bool ok = false;
+        std::string why;          // when not ok
+        bool oddValues = false;   // arrays, objects, null or non-finite numbers were skipped
+        std::map<std::string, Value> values;
+    };
+    static Parsed parse(std::string_view text);
+    static std::string format(const std::map<std::string, Value>& values);
+    static constexpr size_t maxFileSize = 4 * 1024 * 1024;  // a box is a few hundred bytes; anything huge is not ours
     static bool validName(const std::string& name);
 
 private:

@@ -2,11 +2,12 @@
 // edge, its toggle, the hand that points at the toggle until the player has
 // used it, the note that flies out of the library button and the label plates.
 //
-// The bar stays in front of everything its screen lays on the display, even of
-// what the screen draws after building it (the time machine and the inventory
-// cover the whole content space): once a frame, just before drawing, the bar
-// and its hand are put back in front of every screen overlay. They stay behind
-// what belongs to the launch rather than to a screen (a full-screen film).
+// The bar stays in front of everything its screen lays on the display while it
+// builds itself, even of what it draws after calling callpal (the time machine
+// and the inventory cover the whole content space): once the screen's build is
+// over, the bar and its hand are put in front of every screen overlay. What
+// comes later (medal and result pop-ups) goes in front of the bar, as it should,
+// and what belongs to the launch (a full-screen film) stays in front of it.
 #include "game/palette_iphone.hpp"
 
 #include <array>
@@ -114,7 +115,6 @@ struct Bar {
 
 struct Launch {
     std::shared_ptr<Bar> latest;
-    bool frontStep = false;
     ~Launch() {
         menuGroup.reset();
         paletteGroup.reset();
@@ -163,14 +163,6 @@ void keepInFront(Bar& b) {
     stage->insert(lastOverlay + 2, b.holder);
 }
 
-void installFrontStep() {
-    auto& l = launch();
-    if (l.frontStep) return;
-    l.frontStep = true;
-    engine::runtime().addStep(engine::FrameStep::Draw, [] {
-        if (Bar* b = latestBar()) keepInFront(*b);
-    });
-}
 
 // ---- attention effects ----
 
@@ -331,9 +323,11 @@ bool isOneOf(const std::string& s, std::span<const char* const> list) {
 }  // namespace
 
 engine::GroupPtr callpal() {
-    installFrontStep();
     auto b = std::make_shared<Bar>();
     std::weak_ptr<Bar> weak = b;
+    engine::runtime().scenes.afterBuild([weak] {
+        if (auto bar = weak.lock()) keepInFront(*bar);
+    });
     auto& pref = tb::pref();
     const float bottom = tb::bottomEdge();
 

@@ -262,7 +262,7 @@ void setSilentMs(double ms) { state().silentMs = std::max(0.0, ms); }
 
 void installMedia(Runtime& rt) {
     using namespace audio;
-    av_log_set_level(AV_LOG_ERROR);  // FFmpeg's own chatter stays off the console
+    av_log_set_level(AV_LOG_QUIET);  // a broken file gets our own one line, not FFmpeg's
     AudioState& a = rt.facility<AudioState>();
     if (!rt.opts.headless) {
         SDL_AudioSpec want{}, have{};

@@ -41,7 +41,7 @@ engine::GroupPtr robot_lab_entre();
 engine::GroupPtr robot_lab_careB();
 engine::GroupPtr robot_cre_accident();
 
-// Module fields, living as long as the program.
+// Module fields, kept for the whole launch (a new launch starts without them).
 extern engine::GroupPtr menuGroup;       // outer group of the latest robot_trias2 or robot_trias_camp figure
 extern std::function<void()> carteBrief;  // starts a map show on the latest figure that set it
 extern std::function<void()> machineBrief;

@@ -433,6 +433,20 @@ TEST_F(Toolbar, StaysInFrontOfADisplayDrawnOverEverythingAfterIt) {
     EXPECT_EQ(coverTaps, 1);
 }
 
+TEST_F(Toolbar, APopUpOpenedAfterTheBuildCoversTheBar) {
+    enter("test.cover");
+    openBar();
+    int popupTaps = 0;
+    auto popup = engine::display::newRect(nullptr, 0, 0, 2048, 1536);  // a result pop-up's tap blocker
+    popup->onTap([&](engine::TapEvent&) {
+        ++popupTaps;
+        return true;
+    });
+    d.frames(2);
+    EXPECT_EQ(tapAndLook(inventory), "test.cover");
+    EXPECT_EQ(popupTaps, 1);
+}
+
 TEST_F(Toolbar, NothingOfTheBarStaysOnceItsScreenIsLeft) {
     pref->set("upMem", 0);
     pref->set("go_biblio", 2);

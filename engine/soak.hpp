@@ -1,0 +1,75 @@
+// The soak run: a child's hands on the game for a long while. Random taps,
+// drags, several fingers at once, fast repeats, taps on the toolbar along the
+// bottom edge and near the screen's edges, now and then the app sent to the
+// background or the launch restarted on the same saves. It starts from a fresh
+// save folder and from saved states that small play scripts set up, and checks
+// after every gesture that the launch still holds together.
+//
+// Headless and deterministic: the same seed plays the same run.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/runtime.hpp"
+
+namespace engine {
+
+struct SoakOptions {
+    double minutes = 1;  // of game time, shared out between the starting points
+    uint64_t seed = 1;
+    // Play scripts that each set up a saved state to start from (after a fresh start).
+    std::vector<std::string> setupScripts;
+    // Where the save folders go; empty: a temporary folder, removed unless a check failed.
+    std::string saveRoot;
+    Options base;  // assets, device; the save folder and seed are the soak's
+    std::function<void()> boot;
+    // Game time between two restarts of the launch, on average.
+    double restartEveryMs = 180000;
+    // Wall-clock budget in seconds (0: none): past it the run ends early and
+    // says how much game time it played.
+    double wallSeconds = 0;
+};
+
+struct SoakReport {
+    double minutes = 0;
+    std::set<std::string> scenes;  // distinct scenes entered
+    size_t sceneChanges = 0;
+    size_t touches = 0;  // fingers put down
+    size_t gestures = 0;
+    size_t launches = 0;
+    bool outOfTime = false;  // the wall-clock budget ended the run
+    size_t startsPlayed = 0;  // starting points played
+    std::vector<std::string> failures;  // failed checks, with where and when
+    std::vector<std::string> notes;     // setup scripts that did not hold, and such
+    // Highest counts seen after a gesture: what would grow if something leaked.
+    size_t maxObjects = 0, maxTimers = 0, maxTransitions = 0, maxFrameListeners = 0;
+    int exitCode() const { return failures.empty() ? 0 : 1; }
+    // "soak: 10 min of game time, 7 scenes entered (distinct), 120 scene changes, 9000 touches, ..."
+    std::string summary() const;
+};
+
+SoakReport runSoak(const SoakOptions& opts);
+
+// Memory over scene changes: changes screen `changes` times (through the
+// screens' own buttons where a random tap finds one, else through the scene
+// manager, round the registered screens) and samples the process's memory at
+// each change.
+struct MemorySample {
+    size_t change = 0;      // 1-based scene change
+    std::string scene;
+    double rssMiB = 0;      // resident now
+    double peakRssMiB = 0;  // highest resident so far
+};
+struct MemoryWalkReport {
+    std::vector<MemorySample> samples;  // at changes 1, 10, 50, 100, 150 and the last
+    size_t viaButtons = 0, viaSceneManager = 0;
+    std::set<std::string> scenes;
+    std::string summary() const;
+};
+MemoryWalkReport runMemoryWalk(const Options& base, const std::function<void()>& boot, size_t changes, uint64_t seed);
+
+}  // namespace engine

@@ -1,0 +1,54 @@
+// What must hold for any bytes given to a reader of outside files. The fuzz
+// targets run these on generated inputs; the tests run them on the inputs
+// kept in tests/fixtures/fuzz/ (each once made a reader fail).
+#pragma once
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "engine/storage.hpp"
+
+#if __has_include("engine/skeleton_data.hpp")
+#include "engine/skeleton_data.hpp"
+#define DINO_FUZZ_SKELETON 1
+#endif
+
+namespace fuzzcheck {
+
+// The box reader never throws, and whatever it accepts comes back unchanged
+// after a save and a second read. Returns the broken promise, or "".
+inline std::string boxText(std::string_view text) {
+    auto first = engine::Storage::parse(text);
+    if (!first.ok) return first.why.empty() ? "refused without a reason" : "";
+    auto again = engine::Storage::parse(engine::Storage::format(first.values));
+    if (!again.ok) return "its own save does not read back: " + again.why;
+    if (again.oddValues) return "its own save has values of an unknown kind";
+    if (again.values != first.values) return "the values changed on the way through a save";
+    return "";
+}
+
+#ifdef DINO_FUZZ_SKELETON
+// The skeleton reader gives data or an error, and data that holds together:
+// parents before children, slots on bones that exist.
+inline std::string skeletonText(std::string_view text) {
+    std::string error;
+    auto skel = engine::parseSkeletonJson(std::string(text), 1.0f, error, "fuzz");
+    if (!skel) return error.empty() ? "refused without a reason" : "";
+    for (size_t i = 0; i < skel->bones.size(); ++i)
+        if (skel->bones[i].parent >= static_cast<int>(i)) return "a bone comes before its parent";
+    for (auto& s : skel->slots)
+        if (s.bone < 0 || s.bone >= static_cast<int>(skel->bones.size())) return "a slot on a bone that does not exist";
+    return "";
+}
+#endif
+
+// For the fuzz targets: a broken promise ends the run, so libFuzzer keeps the input.
+inline int mustHold(const char* reader, const std::string& broken) {
+    if (broken.empty()) return 0;
+    std::fprintf(stderr, "%s: %s\n", reader, broken.c_str());
+    std::abort();
+}
+
+}  // namespace fuzzcheck

@@ -1,0 +1,130 @@
+// Tablets get switched off in the middle of anything. The game saves its
+// boxes in a loop in a child process that is killed (SIGKILL) at random
+// moments; after each kill every box file must read back whole, old or new
+// and never torn, and the game must start from it.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+
+#include "engine/log.hpp"
+#include "engine/runtime.hpp"
+#include "engine/storage.hpp"
+#include "engine/test_driver.hpp"
+#include "game/boot.hpp"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const boxes[] = {"pref", "init", "inv", "biblio", "game"};
+
+// The keys of one generation: each tells the same generation in its own way,
+// and the padding changes the file's length from one save to the next.
+void writeGeneration(Box& b, long gen) {
+    b.set("soak_gen", static_cast<double>(gen));
+    b.set("soak_check", "g" + std::to_string(gen));
+    b.set("soak_pad", std::string(static_cast<size_t>(gen % 997), 'x'));
+}
+
+// "" when the values hold one whole generation; `gen` is set to it.
+std::string wholeGeneration(const std::map<std::string, Value>& v, long& gen) {
+    auto g = v.find("soak_gen"), c = v.find("soak_check"), p = v.find("soak_pad");
+    if (g == v.end() && c == v.end() && p == v.end()) {
+        gen = 0;  // not written yet
+        return "";
+    }
+    if (g == v.end() || c == v.end() || p == v.end()) return "keys of one save are missing";
+    gen = static_cast<long>(std::get<double>(g->second));
+    if (std::get<std::string>(c->second) != "g" + std::to_string(gen)) return "keys of two saves are mixed";
+    if (std::get<std::string>(p->second).size() != static_cast<size_t>(gen % 997)) return "the padding is torn";
+    return "";
+}
+
+// Boots the game, tells the parent it is saving, then saves until killed.
+[[noreturn]] void saveForever(const std::string& dir, int readyFd) {
+    setLogQuiet(true);
+    Options o;
+    o.headless = true;
+    o.saveDir = dir;
+    Runtime rt(o);
+    game::boot();
+    char one = 1;
+    if (::write(readyFd, &one, 1) != 1) std::_Exit(3);
+    ::close(readyFd);
+    for (;;) {
+        for (auto name : boxes) {
+            auto b = Box::open(name);
+            writeGeneration(*b, static_cast<long>(b->num("soak_gen")) + 1);
+            b->save();
+        }
+        rt.advanceFrames(1);
+    }
+}
+
+}  // namespace
+
+TEST(SavesUnderKill, EveryBoxReadsBackWholeAndTheGameStartsFromIt) {
+    TestDriver holder;  // owns the save folder
+    std::string dir = holder.saveDir();
+    std::mt19937 rng(20240611);
+    std::map<std::string, long> last;
+    int kills = 0, killedMidSave = 0;
+    long saves = 0;
+    for (int round = 0; round < 300; ++round) {
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::close(ready[0]);
+            saveForever(dir, ready[1]);
+        }
+        ::close(ready[1]);
+        char got = 0;
+        ASSERT_EQ(::read(ready[0], &got, 1), 1) << "the saving child did not start";
+        ::close(ready[0]);
+        // The kill lands somewhere in the saving loop.
+        ::usleep(std::uniform_int_distribution<unsigned>(200, 6000)(rng));
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the saving child ended by itself";
+        ++kills;
+        if (fs::exists(dir + "/pref.json.tmp") || fs::exists(dir + "/game.json.tmp")) ++killedMidSave;
+
+        for (auto name : boxes) {
+            std::string path = dir + "/" + name + ".json";
+            if (!fs::exists(path)) continue;
+            std::ifstream in(path, std::ios::binary);
+            std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            auto parsed = Storage::parse(text);
+            ASSERT_TRUE(parsed.ok) << name << " after kill " << kills << ": " << parsed.why;
+            long gen = 0;
+            ASSERT_EQ(wholeGeneration(parsed.values, gen), "") << name << " after kill " << kills;
+            ASSERT_GE(gen, last[name]) << name << " went back to an older save";
+            saves += gen - last[name];
+            last[name] = gen;
+        }
+
+        // The game starts from what the kill left, reading every box cleanly.
+        clearLoggedLines();
+        setLogQuiet(true);
+        holder.restart();
+        holder.advance(100);
+        setLogQuiet(false);
+        for (auto& l : loggedLines()) EXPECT_EQ(l.find("unreadable"), std::string::npos) << l;
+        for (auto name : boxes) EXPECT_EQ(static_cast<long>(holder.box(name)->num("soak_gen")), last[name]) << name;
+    }
+    std::printf("saves under kill: %d kills, %ld saves survived, %d kills left a save half written, no torn box\n", kills,
+                saves, killedMidSave);
+    EXPECT_EQ(kills, 300);
+    EXPECT_GT(saves, 0);            // the child got to save between kills
+    EXPECT_GT(killedMidSave, 0);    // and some kills landed in the middle of a save
+}
