@@ -253,7 +253,7 @@ struct Visit {
     particles::Emitter dust;
     int rumbleChannel = 0;  // the ambience channel of the rumble, 0 before the eruption
 };
-std::unique_ptr<Visit> visit;
+std::shared_ptr<Visit> visit;
 
 int volcanCours() { return static_cast<int>(engine::Box::open("game")->num("volcanCours", 0)); }
 bool stoneFound() { return engine::Box::open("inv")->num("pierre", 0) != 0; }
@@ -272,11 +272,18 @@ ObjPtr caption(const GroupPtr& parent, const char* text, float boxWidth, engine:
 
 // The rumble ends with the screen, and whatever ambience it faded out is no
 // longer playing, so the next screen starts its own again.
-void endRumble() {
-    if (!visit || visit->rumbleChannel == 0) return;
-    engine::audio::fadeOut(visit->rumbleChannel, rumbleFadeMs);
-    visit->rumbleChannel = 0;
+void endRumble(Visit& v) {
+    if (v.rumbleChannel == 0) return;
+    engine::audio::fadeOut(v.rumbleChannel, rumbleFadeMs);
+    v.rumbleChannel = 0;
     sfx::ambimem = nullptr;
+}
+
+// A stashed timer whose work acts on the visit only while it lasts.
+void later(const char* stash, double ms, void (*fn)(Visit&)) {
+    main::timerStash[stash] = engine::timer::performWithDelay(ms, [fn] {
+        if (visit) fn(*visit);
+    });
 }
 
 // ---- Building ----
@@ -365,6 +372,7 @@ void fadeParticles(float alpha) {
 
 // The lesson close zone: the open lesson fades out and is removed 251 ms later.
 void closeWithZone() {
+    if (!visit) return;
     Visit& v = *visit;
     if (!v.earthquakeLesson && !v.volcanoLesson) return;
     sfx::playSound("but_blip2");
@@ -379,6 +387,7 @@ void closeWithZone() {
 // A tap on a book: the other lesson closes at once, then this one opens, or
 // closes at once when it was open.
 void tapBook(bool earthquake) {
+    if (!visit) return;
     Visit& v = *visit;
     bool& mine = earthquake ? v.earthquakeLesson : v.volcanoLesson;
     bool& other = earthquake ? v.volcanoLesson : v.earthquakeLesson;
@@ -431,9 +440,9 @@ void puff() {
 
 // The fall, slow then fast, to the ground; it lands with a thud and a puff of
 // dust even when the stone lies there already or has been found meanwhile.
-void fall() {
-    if (!visit || stoneFound()) return;
-    transition::to(visit->stone, {.x = stoneGroundX, .y = stoneGroundY, .rotation = stoneGroundRotation,
+void fall(Visit& v) {
+    if (stoneFound()) return;
+    transition::to(v.stone, {.x = stoneGroundX, .y = stoneGroundY, .rotation = stoneGroundRotation,
                                   .time = stoneFallMs, .transition = Easing::InExpo, .onComplete = [] {
                                       sfx::playSound("roc1");
                                       if (visit) puff();
@@ -461,6 +470,7 @@ void armStone(Visit& v) {
 // ---- The two events ----
 
 void earthquake() {
+    if (!visit) return;
     Visit& v = *visit;
     v.earthquakeIcon->clearListeners();
     sfx::playSound("openwall");
@@ -468,22 +478,22 @@ void earthquake() {
     transition::to(v.earthquakeIconCaption, {.alpha = 0, .time = iconFadeMs});
 
     if (volcanCours() == 0) {
-        main::timerStash["newTimer_voice"] = engine::timer::performWithDelay(secondLineAt, [] {
+        later("newTimer_voice", secondLineAt, [](Visit&) {
             sfx::shutVoice();
             sfx::loadSound("volcan2", volcan2);
             sfx::playVoice("volcan2");
         });
         v.eruptionIcon->xScale = v.eruptionIcon->yScale = 0.5f;
-        main::timerStash["newTimer_snd1"] = engine::timer::performWithDelay(eruptionIconAt, [] {
+        later("newTimer_snd1", eruptionIconAt, [](Visit& v) {
             sfx::playSound("but_echo1");
-            transition::to(visit->eruptionIcon, {.xScale = 1, .yScale = 1, .alpha = 1, .time = iconGrowMs,
+            transition::to(v.eruptionIcon, {.xScale = 1, .yScale = 1, .alpha = 1, .time = iconGrowMs,
                                                  .transition = Easing::OutQuad});
-            transition::to(visit->eruptionIconCaption, {.alpha = 1, .time = captionFadeMs,
+            transition::to(v.eruptionIconCaption, {.alpha = 1, .time = captionFadeMs,
                                                         .delay = eruptionCaptionAfter, .transition = Easing::OutQuad});
         });
-        main::timerStash["newTimer_dzz2"] = engine::timer::performWithDelay(earthquakeBookAt, [] {
+        later("newTimer_dzz2", earthquakeBookAt, [](Visit& v) {
             bookSounds();
-            slideIn(visit->earthquakeBook, visit->earthquakeCaption, tremblementBook);
+            slideIn(v.earthquakeBook, v.earthquakeCaption, tremblementBook);
         });
     }
 
@@ -503,6 +513,7 @@ void earthquake() {
 }
 
 void eruption() {
+    if (!visit) return;
     Visit& v = *visit;
     v.eruptionIcon->clearListeners();
     v.rumbleChannel = sfx::switchB ? 4 : 3;  // the channel playAmbientFull takes next
@@ -512,9 +523,9 @@ void eruption() {
         sfx::shutVoice();
         sfx::loadSound("volcan3", volcan3);
         sfx::playVoice("volcan3");
-        main::timerStash["newTimer_dzz"] = engine::timer::performWithDelay(volcanoBookAt, [] {
+        later("newTimer_dzz", volcanoBookAt, [](Visit& v) {
             bookSounds();
-            slideIn(visit->volcanoBook, visit->volcanoCaption, volcanBook);
+            slideIn(v.volcanoBook, v.volcanoCaption, volcanBook);
         });
     }
     auto game = engine::Box::open("game");
@@ -534,7 +545,7 @@ void eruption() {
 
     if (!stoneFound()) {
         dispose_all::memPierre = 1;
-        main::timerStash["dropStone"] = engine::timer::performWithDelay(stoneFallAfter, fall);
+        later("dropStone", stoneFallAfter, fall);
     }
     v.erupting = true;
 }
@@ -585,15 +596,18 @@ void everyFrame() {
     if (visit->dust && !visit->dust.emitting() && visit->dust.liveCount() == 0) visit->dust.remove();
 }
 
-void startParticles(Visit& v) {
+void startParticles(const Visit& v) {
     for (const Emission* e : {&bombs, &smoke, &dust}) particles::newType(e->type, typeOf(e->settings));
     emitterOf(bombs, v.particleGroup);
     emitterOf(smoke, v.particleGroup).start();
     // The frame work and the rumble end together with the screen.
     auto h = engine::addFrameListener(everyFrame);
-    main::main.hold([h]() mutable {
+    main::main.hold([h, mine = std::weak_ptr(visit)]() mutable {
         engine::removeFrameListener(h);
-        endRumble();
+        if (auto v = mine.lock()) {
+            endRumble(*v);
+            if (visit == v) visit.reset();
+        }
     });
 }
 
@@ -621,7 +635,7 @@ engine::GroupPtr new_() {
     interface::robot::robot_volcan();
     palette_iphone::callpal();
 
-    visit = std::make_unique<Visit>();
+    visit = std::make_shared<Visit>();
     Visit& v = *visit;
     v.root = std::make_shared<engine::Group>();
     buildLandscape(v);
@@ -660,12 +674,12 @@ engine::GroupPtr new_() {
 
     if (guided) {
         v.earthquakeIcon->xScale = v.earthquakeIcon->yScale = 0.5f;
-        main::timerStash["newTimer_snd2"] = engine::timer::performWithDelay(earthquakeIconAt, [] {
+        later("newTimer_snd2", earthquakeIconAt, [](Visit& v) {
             sfx::playSound("but_echo1");
             // It grows a little past its size.
-            transition::to(visit->earthquakeIcon, {.xScale = 1.1f, .yScale = 1.1f, .alpha = 1, .time = iconGrowMs,
+            transition::to(v.earthquakeIcon, {.xScale = 1.1f, .yScale = 1.1f, .alpha = 1, .time = iconGrowMs,
                                                    .transition = Easing::OutQuad});
-            transition::to(visit->earthquakeIconCaption,
+            transition::to(v.earthquakeIconCaption,
                            {.alpha = 1, .time = captionFadeMs, .transition = Easing::OutQuad});
         });
     }
