@@ -10,7 +10,8 @@
 #include "engine/storage.hpp"
 #include "engine/timer.hpp"
 #include "engine/transition.hpp"
-#include "game/common/leave_screen.hpp"
+#include "game/common/fit.hpp"
+#include "game/common/screen_links.hpp"
 #include "game/common/toolbar_states.hpp"
 #include "game/interface/sfx.hpp"
 #include "game/main.hpp"
@@ -110,7 +111,7 @@ void arrive(const StatePtr& s, const Place& p, float shadowDx) {
     main::pref->set("go_ave", 0);
     main::pref->save();
     std::string next = p.afterFlight;
-    main::timerStash[p.arrivalTimer] = engine::timer::performWithDelay(enterAfterMs, [next] { leaveNow(next); });
+    main::timerStash[p.arrivalTimer] = engine::timer::performWithDelay(enterAfterMs, [next] { links::leaveNow(next); });
 }
 
 void fly(const StatePtr& s, const Place& p) {
@@ -140,7 +141,7 @@ void tapPlace(const StatePtr& s, const Place& p) {
         // On the click channel: the tear-down right after would cancel a delayed effect.
         sfx::playPal("but_dong4");
         toolbar_states::write(toolbar_states::onCamp);
-        leaveNow(p.direct);
+        links::leaveNow(p.direct);
         return;
     }
     sfx::playSound("but_dong4");
@@ -171,7 +172,7 @@ void replayIcon(const engine::GroupPtr& layer, const ReplayIcon& icon) {
         main::pref->set("go_carte", 1);
         main::pref->set("go_ave", 0);
         main::pref->save();
-        leaveSoon(icon.scene);
+        links::leaveSoon(icon.scene);
         return true;
     });
 }
@@ -250,11 +251,7 @@ engine::GroupPtr build(const Era& era, const engine::GroupPtr& parent) {
 
     toolbar_states::write(toolbar_states::onMap);
 
-    layer->xReference = engine::display::contentWidth / 2;
-    layer->yReference = 0;
-    layer->x = engine::display::contentWidth / 2;
-    layer->y = static_cast<float>(engine::device().screenOriginY());
-    layer->xScale = layer->yScale = fitScale();
+    fit::toTopCentre(*layer, fitScale(), engine::display::contentWidth / 2);
     return layer;
 }
 
