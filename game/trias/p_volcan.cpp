@@ -20,6 +20,7 @@
 #include "game/main.hpp"
 #include "game/palette_iphone.hpp"
 #include "game/trias/cours_trias.hpp"
+#include "game/trias/trias_finds.hpp"
 
 namespace game::trias::p_volcan {
 
@@ -226,11 +227,6 @@ constexpr double stoneFallAfter = 10000, stoneFallMs = 2500;
 constexpr const char* puffPicture = "images/jurassique/dust.png";
 constexpr int puffCount = 10;
 constexpr float puffX = 200, puffY = 930, puffWidth = 350, puffHeight = 280;
-
-constexpr common::discovery::Era triassic{"trias_indice", "trias_objet", "images/trias/p7_indice_marin.png", 312, 294,
-                                          1330, 600};
-constexpr common::discovery::Object stone{
-    .key = "pierre", .x = 200, .y = 1050, .scaleFromX = 0.8f, .scaleFromY = 0.7f, .scaleTo = 1};
 
 constexpr double shakeLegS = 0.05, shakeAfterS = 0.1;
 constexpr int shakeLegs = 100;
@@ -462,7 +458,7 @@ void armStone(Visit& v) {
     v.stone->onTap([](engine::TapEvent&) {
         if (!visit) return true;
         visit->stone->clearListeners();
-        common::discovery::objectFound(visit->root, triassic, stone, visit->stone);
+        common::discovery::objectFound(visit->root, trias_finds::era, trias_finds::pierre, visit->stone);
         return true;
     });
 }
