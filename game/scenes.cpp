@@ -42,6 +42,7 @@
 #include "game/interface/p_menu.hpp"
 #include "game/trias/p_carteT.hpp"
 #include "game/trias/p_ssmarin.hpp"
+#include "game/trias/p_volcan.hpp"
 #include "game/trias/trias_Tlanding.hpp"
 #include "game/trias/trias_camp.hpp"
 #include "game/trias/trias_marinBrief.hpp"
@@ -98,7 +99,8 @@ constexpr Screen screens[] = {
     {"trias.trias_camp", trias::trias_camp::new_},
     {"trias.p_carteT", trias::p_carteT::new_},
     {"trias.p_explo"},
-    {"trias.p_explo2"}, {"trias.p_volcan"},
+    {"trias.p_explo2"},
+    {"trias.p_volcan", trias::p_volcan::new_, trias::p_volcan::load},
     {"trias.trias_ssmarin_cut", trias::trias_ssmarin_cut::new_},
     {"trias.trias_marinBrief", trias::trias_marinBrief::new_},
     {"trias.p_ssmarin", trias::p_ssmarin::new_},
