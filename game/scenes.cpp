@@ -36,6 +36,10 @@
 #include "game/interface/p_inv.hpp"
 #include "game/interface/p_machine.hpp"
 #include "game/interface/p_menu.hpp"
+#include "game/trias/p_carteT.hpp"
+#include "game/trias/trias_Tlanding.hpp"
+#include "game/trias/trias_camp.hpp"
+#include "game/trias/trias_ssmarin_cut.hpp"
 
 namespace game::scenes {
 
@@ -84,8 +88,13 @@ constexpr Screen screens[] = {
     {"fiches.fiche_pterano", fiches::fiche_pterano::new_},
     {"fiches.fiche_tyrano", fiches::fiche_tyrano::new_},
     // Triassic.
-    {"trias.trias_Tlanding"}, {"trias.trias_camp"}, {"trias.p_carteT"}, {"trias.p_explo"},
-    {"trias.p_explo2"}, {"trias.p_volcan"}, {"trias.trias_ssmarin_cut"}, {"trias.trias_marinBrief"},
+    {"trias.trias_Tlanding", trias::trias_Tlanding::new_},
+    {"trias.trias_camp", trias::trias_camp::new_},
+    {"trias.p_carteT", trias::p_carteT::new_},
+    {"trias.p_explo"},
+    {"trias.p_explo2"}, {"trias.p_volcan"},
+    {"trias.trias_ssmarin_cut", trias::trias_ssmarin_cut::new_},
+    {"trias.trias_marinBrief"},
     {"trias.p_ssmarin"},
     // Jurassic.
     {"jurassique.jur_landing"}, {"jurassique.jur_camps"}, {"jurassique.carte_jurassique"},

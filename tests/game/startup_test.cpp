@@ -242,7 +242,7 @@ TEST(GameScenes, AScreenNotBuiltYetOrAnUnknownPathShowsTheSummaryMenuWithOneLine
     engine::TestDriver d(game::boot);
     gametest::toMenu(d);
     engine::composer::gotoScene("interface.p_inv");
-    for (const char* path : {"trias.trias_camp", "jurassique.lab_entre", "nothing.here", "../../interface.p_menu", ""}) {
+    for (const char* path : {"trias.p_volcan", "jurassique.lab_entre", "nothing.here", "../../interface.p_menu", ""}) {
         SCOPED_TRACE(path);
         engine::clearLoggedLines();
         engine::composer::gotoScene(path);
