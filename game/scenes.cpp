@@ -33,6 +33,8 @@
 #include "game/interface/bibliotheque_cre.hpp"
 #include "game/interface/bibliotheque_jur.hpp"
 #include "game/interface/bibliotheque_trias.hpp"
+#include "game/interface/help.hpp"
+#include "game/interface/market.hpp"
 #include "game/interface/p_inv.hpp"
 #include "game/interface/p_machine.hpp"
 #include "game/interface/p_menu.hpp"
@@ -55,8 +57,8 @@ constexpr Screen screens[] = {
     {"interface.p_machine", interface::p_machine::new_},
     {"interface.intro_video"},
     {"interface.manoir"},
-    {"interface.help"},
-    {"interface.market"},
+    {"interface.help", interface::help::new_},
+    {"interface.market", interface::market::new_},
     {"interface.bibliotheque_trias", interface::bibliotheque_trias::new_},
     {"interface.bibliotheque_jur", interface::bibliotheque_jur::new_},
     {"interface.bibliotheque_cre", interface::bibliotheque_cre::new_},

@@ -12,4 +12,29 @@ const std::string& socialAppId() {
     return id;
 }
 
+const std::string& otherAppPackage() {
+    static const std::string package = "org.example.dinoaventure.suite";
+    return package;
+}
+
+const std::string& otherAppStorePage() {
+    static const std::string page = "https://play.google.com/store/apps/details?id=" + otherAppPackage();
+    return page;
+}
+
+const std::string& makerSocialPage() {
+    static const std::string page = "https://example.org/dino-aventure/communaute";
+    return page;
+}
+
+const std::string& contactMail() {
+    static const std::string address = "contact@example.org";
+    return address;
+}
+
+const std::string& voiceCredits() {
+    static const std::string credits = "Voix : \nles comédiens\ndu studio";
+    return credits;
+}
+
 }  // namespace game::settings

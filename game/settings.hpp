@@ -11,4 +11,15 @@ const std::string& analyticsKey();
 // The game's identifier on the social network, for the install notice.
 const std::string& socialAppId();
 
+// The links of the credits screen and the help book.
+// The store package of the maker's other app, and its store page.
+const std::string& otherAppPackage();
+const std::string& otherAppStorePage();
+// The maker's page on the social network.
+const std::string& makerSocialPage();
+// The maker's contact mail address (the mail composer's recipient).
+const std::string& contactMail();
+// The credits screen's voice line: "Voix : " and, on the next line, the voice artists.
+const std::string& voiceCredits();
+
 }  // namespace game::settings

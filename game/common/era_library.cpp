@@ -33,19 +33,6 @@ void pulse(const std::shared_ptr<engine::Text>& label, bool dim, const std::stri
     links::stashTransition(stashName, engine::transition::to(label, half));
 }
 
-void addBorders(const GroupPtr& root, double k) {
-    const auto& d = engine::device();
-    float top = static_cast<float>(d.screenOriginY());
-    float s = static_cast<float>(k);
-    float halfW = fixed::borderWidth / 2 * s, halfH = fixed::borderHeight / 2 * s;
-    auto left = page::picture(root, fixed::border, fixed::borderWidth, fixed::borderHeight, halfW, top + halfH, s, s);
-    float right = static_cast<float>(d.viewableContentWidth());
-    auto rightBorder =
-        page::picture(root, fixed::border, fixed::borderWidth, fixed::borderHeight, right - halfW, top + halfH, s, s);
-    left->name = "border_left";
-    rightBorder->name = "border_right";
-}
-
 }  // namespace
 
 Point backButtonCentre() {
@@ -68,7 +55,7 @@ GroupPtr build(const Library& lib) {
 
     const double k = fit::pageFactor();
     auto root = std::make_shared<engine::Group>();
-    addBorders(root, k);
+    page::sideBorders(root, k);
 
     auto pageGroup = engine::display::newGroup(root);
     pageGroup->name = names::page;

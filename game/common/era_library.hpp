@@ -33,8 +33,6 @@ struct Library {
 
 namespace fixed {
 constexpr std::string_view background = "images/bibliotheque/p6_fond_biblio.jpg";
-constexpr std::string_view border = "images/interface/inv_border.jpg";
-constexpr float borderWidth = 616, borderHeight = 1536;
 constexpr std::string_view backButton = "images/interface/aide/btn_retour.png";
 constexpr float backWidth = 297, backHeight = 113, backScale = 1.05f;
 constexpr float raise = 30;

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "engine/device.hpp"
 #include "engine/runtime.hpp"
 
 namespace game::common::page {
@@ -26,6 +27,24 @@ std::shared_ptr<engine::Image> picture(const engine::GroupPtr& parent, std::stri
     im->xScale = xScale;
     im->yScale = yScale;
     return im;
+}
+
+std::shared_ptr<engine::Rect> hitZone(const engine::GroupPtr& parent, const Zone& z, std::string_view name) {
+    auto r = engine::display::newHitZone(parent, z.left, z.top, z.width, z.height);
+    r->name = std::string(name);
+    return r;
+}
+
+void sideBorders(const engine::GroupPtr& parent, double k) {
+    constexpr std::string_view border = "images/interface/inv_border.jpg";
+    constexpr float width = 616, height = 1536;
+    const auto& d = engine::device();
+    float top = static_cast<float>(d.screenOriginY());
+    float s = static_cast<float>(k);
+    float halfW = width / 2 * s, halfH = height / 2 * s;
+    float right = static_cast<float>(d.viewableContentWidth());
+    picture(parent, border, width, height, halfW, top + halfH, s, s)->name = "border_left";
+    picture(parent, border, width, height, right - halfW, top + halfH, s, s)->name = "border_right";
 }
 
 bool assetExists(std::string_view path) {

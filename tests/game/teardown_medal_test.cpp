@@ -221,7 +221,7 @@ TEST_F(OnAScreen, APopUpLeavesWithItsScreenAndHidesTheRaceHand) {
     EXPECT_FALSE(main_::icon_hand->isVisible);
     d.advance(300);
     distroy();
-    engine::composer::gotoScene("interface.p_inv");
+    engine::composer::gotoScene("test.host");  // a fresh screen with nothing of its own
     EXPECT_EQ(onStage(frame), 0);
     EXPECT_EQ(onStage(enquet), 0);
     EXPECT_EQ(onStage("images/cretace/p1_star.png"), 0);
@@ -234,7 +234,7 @@ TEST_F(OnAScreen, AFindFollowedByASceneChangeWithin500MsAwardsNothingYet) {
     main_::timerStash["test"] = engine::timer::performWithDelay(500, test_medaille);
     d.advance(300);
     distroy();
-    engine::composer::gotoScene("interface.p_inv");
+    engine::composer::gotoScene("test.host");
     d.advance(1000);
     EXPECT_EQ(d.box("inv")->num("med_enquet"), 0);
     EXPECT_EQ(onStage(frame), 0);

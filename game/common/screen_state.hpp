@@ -1,0 +1,50 @@
+// The state of a screen on show (its pictures, zones and what the player has
+// opened), made afresh at each build and owned by the launch until the next
+// build of the same screen. Handlers and timers hold it weakly, so one that
+// outlives its screen finds nothing and does nothing.
+//
+//   auto s = common::freshState<Screen>();
+//   zone->onTap(common::tapOn(s, [](Screen& s) { s.note->alpha = 1; }));
+//   engine::timer::performWithDelay(500, common::later(s, [](Screen& s) { ... }));
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "engine/display.hpp"
+#include "engine/runtime.hpp"
+
+namespace game::common {
+
+template <class State>
+std::shared_ptr<State> freshState() {
+    struct Current {
+        std::shared_ptr<State> state;
+    };
+    auto& current = engine::runtime().facility<Current>();
+    current.state = std::make_shared<State>();
+    return current.state;
+}
+
+// A call that runs `fn(state)` while the state lives.
+template <class State, class Fn>
+std::function<void()> later(const std::shared_ptr<State>& state, Fn fn) {
+    return [w = std::weak_ptr<State>(state), fn] {
+        if (auto s = w.lock()) fn(*s);
+    };
+}
+
+// A tap handler that runs `fn(state)` and stops the tap there.
+template <class State, class Fn>
+engine::TapListener tapOn(const std::shared_ptr<State>& state, Fn fn) {
+    return [w = std::weak_ptr<State>(state), fn](engine::TapEvent&) {
+        if (auto s = w.lock()) fn(*s);
+        return true;
+    };
+}
+
+// A tap handler that only stops the tap (a catcher, an unarmed close zone).
+inline bool swallowTap(engine::TapEvent&) { return true; }
+inline bool swallowTouch(engine::TouchEvent&) { return true; }
+
+}  // namespace game::common

@@ -1,0 +1,323 @@
+#include "game/interface/market.hpp"
+
+#include <memory>
+#include <set>
+#include <string>
+
+#include "engine/clock.hpp"
+#include "engine/device.hpp"
+#include "engine/input.hpp"
+#include "engine/particles.hpp"
+#include "engine/services.hpp"
+#include "engine/skeleton.hpp"
+#include "engine/timer.hpp"
+#include "engine/transition.hpp"
+#include "game/common/page_builders.hpp"
+#include "game/common/screen_links.hpp"
+#include "game/common/screen_state.hpp"
+#include "game/dispose_all.hpp"
+#include "game/interface/sfx.hpp"
+#include "game/main.hpp"
+#include "game/palette_acceuil.hpp"
+#include "game/settings.hpp"
+
+namespace game::interface::market {
+
+namespace {
+
+using engine::Easing;
+using engine::GroupPtr;
+using TextPtr = std::shared_ptr<engine::Text>;
+namespace display = engine::display;
+namespace particles = engine::particles;
+
+using common::page::Zone;
+using common::page::hitZone;
+
+// ---- The link panels, in the column's coordinates as placed.
+enum class Link { Rate, Social, Mail };
+struct LinkPanel {
+    std::string_view name;
+    Zone zone;
+    Link link;
+    std::string_view event;  // logged first; none for the mail
+};
+constexpr LinkPanel linkPanels[] = {
+    {names::rate, {250, 430, 450, 300}, Link::Rate, "go_rating"},
+    {names::social, {250, 750, 450, 180}, Link::Social, "go_facebook"},
+    {names::mail, {250, 960, 450, 200}, Link::Mail, ""},
+};
+
+constexpr std::string_view background = "images/interface/market_fond.jpg";
+constexpr std::string_view columnPicture = "images/interface/colonne.png";
+constexpr float columnX = 485, columnY = 675, columnWidth = 882, columnHeight = 1392;
+constexpr float columnLeftAt = 130, columnRoom = 110;
+constexpr float mammothX = 1320, mammothY = 750;
+constexpr std::string_view dust = "images/jurassique/dust.png";
+constexpr float dustWidth = 350, dustHeight = 280;
+constexpr std::string_view snow = "images/interface/snow.png";
+constexpr float snowWidth = 27, snowHeight = 22;
+constexpr float cloudsX = 500, cloudsY = 1000;
+constexpr int cloudCount = 15, snowflakeCount = 25;
+constexpr Zone homeZone{2000, 900, 150, 150};
+
+constexpr const char* teaser = "Suivez nos prochaines aventures\n à l'époque de la préhistoire ";
+constexpr const char* title = "Crédits ";
+constexpr const char* makerLine = "Production, développement, \nillustrations, son & musique :\nTamarel Studio  ";
+constexpr float creditsLeft = 1140, creditsWidth = 420;
+constexpr engine::Color creditsColour{222, 128, 27, 255};
+
+// ---- The screen on show.
+struct Credits {
+    TextPtr maker, voices;
+    engine::TransitionHandle makerIn, voicesIn;
+    bool shown = false;
+    double lastFrame = 0;
+};
+using CreditsPtr = std::shared_ptr<Credits>;
+
+int rnd(int lo, int hi) { return engine::device().random(lo, hi); }
+
+void follow(Link link) {
+    switch (link) {
+        case Link::Rate: engine::native::openUrl(settings::otherAppStorePage()); break;
+        case Link::Social: engine::native::openUrl(settings::makerSocialPage()); break;
+        case Link::Mail: engine::native::composeMail(settings::contactMail(), ""); break;
+    }
+}
+
+bool contains(const engine::DisplayObject& o, float x, float y) {
+    auto b = o.contentBounds();
+    return !b.empty && x >= b.xMin && x <= b.xMax && y >= b.yMin && y <= b.yMax;
+}
+
+// A link panel takes every phase of a touch and acts once, when a touch that
+// began on it ends on it.
+void armLink(const std::shared_ptr<engine::Rect>& panel, const LinkPanel& p) {
+    auto down = std::make_shared<std::set<int>>();
+    std::weak_ptr<engine::Rect> weak = panel;
+    panel->onTouch([weak, down, &p](engine::TouchEvent& e) {
+        auto self = weak.lock();
+        if (!self) return true;
+        switch (e.phase) {
+            case engine::Phase::Began:
+                down->insert(e.id);
+                engine::input::setFocus(self, e.id);
+                break;
+            case engine::Phase::Moved: break;
+            case engine::Phase::Ended:
+            case engine::Phase::Cancelled: {
+                bool began = down->erase(e.id) != 0;
+                engine::input::clearFocus(e.id);
+                if (e.phase == engine::Phase::Ended && began && contains(*self, e.x, e.y)) {
+                    if (!p.event.empty()) engine::analytics::logEvent(std::string(p.event));
+                    follow(p.link);
+                }
+                break;
+            }
+        }
+        return true;
+    });
+}
+
+void mammoth(const GroupPtr& root, const CreditsPtr& c) {
+    engine::SkeletonOptions options;
+    options.scale = 1;
+    options.smallSetBelow = 0;  // always the full pictures
+    auto m = engine::newSkeleton(root, "mamouth", options);
+    m->x = mammothX;
+    m->y = mammothY;
+    m->setAnimation("animation", true);
+    c->lastFrame = engine::systemTimer();
+    std::weak_ptr<engine::Skeleton> weak = m;
+    main::spine_go.set(common::later(c, [weak](Credits& c) {
+        double now = engine::systemTimer();
+        if (auto m = weak.lock()) m->updateMs(now - c.lastFrame);
+        c.lastFrame = now;
+    }));
+}
+
+void weather(const GroupPtr& layer) {
+    particles::ParticleType mist;
+    mist.image = std::string(dust);
+    mist.width = dustWidth;
+    mist.height = dustHeight;
+    mist.blend = engine::BlendMode::Screen;
+    mist.shape = particles::Shape::Line;
+    mist.radius = 300;
+    mist.speed = 300;
+    mist.speedVariation = 500;
+    mist.spread = 10;
+    mist.alpha = 0;
+    mist.fadeIn = 0.1f;
+    mist.fadeOut = 0.5f;
+    mist.fadeOutDelayMs = 5000;
+    mist.scale = 2;
+    mist.scaleVariation = 0.7f;
+    mist.faceMotion = true;
+    mist.lifeMs = 15000;
+    mist.removeOffScreen = false;
+    particles::newType("brume", mist);
+
+    particles::ParticleType flakes;
+    flakes.image = std::string(snow);
+    flakes.width = snowWidth;
+    flakes.height = snowHeight;
+    flakes.shape = particles::Shape::Line;
+    flakes.radius = 2048;
+    flakes.speedVariation = 200;
+    flakes.spread = 200;
+    flakes.weight = 0.025f;
+    flakes.alpha = 0;
+    flakes.fadeIn = 3;
+    flakes.fadeOut = 0.05f;
+    flakes.fadeOutDelayMs = 2000;
+    flakes.scale = 1;
+    flakes.scaleVariation = -0.5f;
+    flakes.rotateWithEmitter = true;
+    flakes.lifeMs = 7000;
+    flakes.removeOffScreen = false;
+    particles::newType("Rain", flakes);
+
+    auto mistEmitter = particles::newEmitter("E_brume", layer, -300, 500, 90, true);
+    mistEmitter.attach("brume", 20, 1000, 5000);
+    auto snowEmitter = particles::newEmitter("E1", layer, 0, -10, -180, true);
+    snowEmitter.attach("Rain", 50, 99999, 0);
+    particles::newField("A1", 500, 768, 1000, 15, 125);
+    mistEmitter.start();
+    snowEmitter.start();
+}
+
+void clouds(const GroupPtr& group) {
+    for (int i = 0; i < cloudCount; ++i) {
+        auto cloud = display::newImage(group, std::string(dust), dustWidth, dustHeight, static_cast<float>(rnd(-3000, 1000)),
+                                       static_cast<float>(rnd(-800, 800)));
+        cloud->xScale = cloud->yScale = 3;
+        cloud->blend = engine::BlendMode::Screen;
+        engine::Tween drift{.x = static_cast<float>(rnd(2000, 3000)), .y = static_cast<float>(rnd(-1500, 1500)),
+                            .rotation = static_cast<float>(rnd(0, 180)), .alpha = 0};
+        drift.time = rnd(10000, 15000);
+        drift.delay = 200;
+        drift.transition = Easing::OutQuad;
+        main::transitionStash["vap"] = engine::transition::to(cloud, drift);
+    }
+}
+
+void snowflakes(const GroupPtr& group) {
+    for (int i = 0; i < snowflakeCount; ++i) {
+        auto flake = display::newImage(group, std::string(snow), snowWidth, snowHeight, static_cast<float>(rnd(0, 2000)),
+                                       static_cast<float>(rnd(0, 1000)));
+        engine::Tween fall{.x = static_cast<float>(rnd(1000, 3000)), .y = static_cast<float>(rnd(1000, 3000)),
+                           .rotation = static_cast<float>(rnd(0, 180))};
+        fall.time = rnd(8000, 15000);
+        fall.transition = Easing::OutQuad;
+        fall.delta = true;
+        main::transitionStash["vap"] = engine::transition::to(flake, fall);
+    }
+}
+
+TextPtr creditsText(const GroupPtr& root, const std::string& text, const char* font, float size, float top,
+                    float height, std::string_view name) {
+    auto t = display::newText(root, text, creditsLeft, top, font, size, creditsWidth, height, engine::TextAlign::Center);
+    t->setTextColor(creditsColour.r, creditsColour.g, creditsColour.b);
+    t->name = std::string(name);
+    return t;
+}
+
+void toggleCredits(Credits& c) {
+    sfx::playSound("but_blip2", 0);
+    if (!c.shown) {
+        c.shown = true;
+        c.makerIn = engine::transition::to(c.maker, {.alpha = 1, .time = 1000, .transition = Easing::OutQuad});
+        c.voicesIn =
+            engine::transition::to(c.voices, {.alpha = 1, .time = 1000, .delay = 400, .transition = Easing::OutQuad});
+    } else {
+        c.shown = false;
+        engine::transition::cancel(c.makerIn);
+        engine::transition::cancel(c.voicesIn);
+        for (auto& t : {c.maker, c.voices}) engine::transition::to(t, {.alpha = 0, .time = 200, .transition = Easing::OutQuad});
+    }
+}
+
+// The column and its panels shrink together about the picture's top-left
+// corner, which goes to x 130, and move down by the top offset.
+void fitColumn(const GroupPtr& column) {
+    const auto& d = engine::device();
+    double h = d.viewableContentHeight(), top = d.screenOriginY();
+    float k = h > 0 ? static_cast<float>((h - top - columnRoom) / h) : 1;
+    column->xReference = columnX - columnWidth / 2;
+    column->yReference = columnY - columnHeight / 2;
+    column->xScale = column->yScale = k;
+    column->x = columnLeftAt;
+    column->y = column->yReference + static_cast<float>(top);
+}
+
+}  // namespace
+
+engine::GroupPtr new_() {
+    engine::analytics::init(dispose_all::flurryID);
+    sfx::ensureMusic("market");
+    if (dispose_all::memVoice == 0) {
+        dispose_all::memVoice = 1;
+        sfx::loadSound("conclusion", "audio/voix_off/generique/conclusion.mp3");
+        sfx::playVoice("conclusion", 0);
+    }
+    const float top = static_cast<float>(engine::device().screenOriginY());
+    auto c = common::freshState<Credits>();
+
+    auto root = std::make_shared<engine::Group>();
+    root->name = "market";
+    common::page::picture(root, background, display::contentWidth, display::contentHeight, display::contentWidth / 2,
+                          display::contentHeight / 2);
+    mammoth(root, c);
+    auto cloudGroup = display::newGroup(root);
+    cloudGroup->x = cloudsX;
+    cloudGroup->y = cloudsY;
+    auto snowGroup = display::newGroup(root);
+    auto particleGroup = display::newGroup(root);
+    weather(particleGroup);
+
+    auto column = std::make_shared<engine::Group>();
+    column->name = std::string(names::column);
+    common::page::picture(column, columnPicture, columnWidth, columnHeight, columnX, columnY);
+    main::palette = main::Toolbar::Home;
+    palette_acceuil::callpal();
+
+    auto teaserText = display::newText(root, teaser, 1000, -50, "Lobster", 60, 800, 900, engine::TextAlign::Center);
+    teaserText->name = std::string(names::teaser);
+    teaserText->alpha = 0;
+    engine::transition::to(teaserText, {.y = 100 + top, .alpha = 1, .time = 2000, .transition = Easing::OutQuad,
+                                        .delta = true});
+
+    auto home = display::newRect(root, homeZone.left, homeZone.top, homeZone.width, homeZone.height);
+    home->name = std::string(names::home);
+    home->setFillColor(0, 255, 255, 10);
+    home->onTap([](engine::TapEvent&) {
+        if (main::cleanupParticles) main::cleanupParticles();
+        common::links::leaveSoon("interface.p_menu");
+        return true;
+    });
+    main::main.set([] { particles::update(); });
+
+    main::timerStash["vapor"] = engine::timer::performWithDelay(50, [cloudGroup] { clouds(cloudGroup); });
+    snowflakes(snowGroup);
+
+    for (const auto& p : linkPanels) {
+        auto panel = hitZone(column, p.zone, p.name);
+        panel->setFillColor(0, 0, 0, 1);
+        armLink(panel, p);
+    }
+    root->insert(column);
+    fitColumn(column);
+
+    auto titleText = creditsText(root, title, "Lobster", 60, 1260 - top / 7, 350, names::title);
+    c->maker = creditsText(root, makerLine, main::biblioFontBold, 25, 1050 - top / 7, 350, names::maker);
+    c->voices = creditsText(root, settings::voiceCredits(), main::biblioFontBold, 25, 1175 - 2 * top / 7, 100,
+                            names::voices);
+    c->maker->alpha = 0;
+    c->voices->alpha = 0;
+    titleText->onTap(common::tapOn(c, toggleCredits));
+    return root;
+}
+
+}  // namespace game::interface::market
