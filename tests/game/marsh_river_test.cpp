@@ -11,6 +11,7 @@
 #include "engine/storage.hpp"
 #include "game/dispose_all.hpp"
 #include "game/initbox.hpp"
+#include "game/interface/robot.hpp"
 #include "game/interface/sfx.hpp"
 #include "game/main.hpp"
 #include "era_screens.hpp"
@@ -554,4 +555,34 @@ TEST_F(Ancestors, ANewAdventureOffersTheAmmoniteAgain) {
     d.frames(1);
     EXPECT_EQ(d.box("inv")->num("ammonite"), 1);
     EXPECT_EQ(d.box("inv")->num("trias_objet"), 1);
+}
+
+TEST(RiverRobot, LowerOnATallIPhone) {
+    struct Case {
+        const char* model;
+        int pixelWidth, pixelHeight;
+        float lower;
+    };
+    const Case cases[] = {
+        {"Desktop", 1536, 2048, 0},
+        {"iPhone", 1536, 2048, 150},
+        {"iPhone", 768, 1024, 0},  // not more than 1024 pixels high
+        {"iPhone Plus", 1536, 2048, 0},
+    };
+    float base = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.model) + " " + std::to_string(c.pixelHeight));
+        engine::Options o;
+        o.deviceModel = c.model;
+        o.pixelWidth = c.pixelWidth;
+        o.pixelHeight = c.pixelHeight;
+        engine::TestDriver d(gametest::bootWithStandIns({map}), o);
+        gametest::toMenu(d);
+        engine::composer::gotoScene(river);
+        d.frames(1);
+        auto robot = game::interface::robot::menuGroup;
+        ASSERT_TRUE(robot);
+        if (&c == cases) base = robot->y;
+        EXPECT_FLOAT_EQ(robot->y, base + c.lower);
+    }
 }
