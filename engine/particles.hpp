@@ -65,8 +65,8 @@ struct ParticleType {
     // Picture: a file drawn at width x height, or an image-sheet animation.
     std::string image;
     float width = 0, height = 0;
-    SheetPtr sheet;           // when set, each particle is a sprite playing `sequence`
-    SpriteSequence sequence;  // frames of the sheet (numbered from 1), time, loops
+    SheetPtr sheet{};           // when set, each particle is a sprite playing `sequence`
+    SpriteSequence sequence{};  // frames of the sheet (numbered from 1), time, loops
     BlendMode blend = BlendMode::Normal;
     Color color{255, 255, 255, 255};      // start colour (components 0..255; its alpha is not used)
     Color colorChange{0, 0, 0, 0};        // added to r, g, b each second (clamped to 0..255)
@@ -103,7 +103,7 @@ struct ParticleType {
 
     // Touchable particles: the handler gets the particle under the finger; it
     // may change its velocity. Returning true stops the touch there.
-    std::function<bool(Particle&, TouchEvent&)> onTouch;
+    std::function<bool(Particle&, TouchEvent&)> onTouch{};
 };
 
 // One live particle. Positions and velocities are in the emitter group's space.

@@ -34,6 +34,8 @@
 #include "game/interface/bibliotheque_jur.hpp"
 #include "game/interface/bibliotheque_trias.hpp"
 #include "game/interface/help.hpp"
+#include "game/interface/intro_video.hpp"
+#include "game/interface/manoir.hpp"
 #include "game/interface/market.hpp"
 #include "game/interface/p_inv.hpp"
 #include "game/interface/p_machine.hpp"
@@ -55,8 +57,8 @@ constexpr Screen screens[] = {
     {"interface.p_menu", interface::p_menu::new_},
     {"interface.p_inv", interface::p_inv::new_},
     {"interface.p_machine", interface::p_machine::new_},
-    {"interface.intro_video"},
-    {"interface.manoir"},
+    {"interface.intro_video", interface::intro_video::new_},
+    {"interface.manoir", interface::manoir::new_},
     {"interface.help", interface::help::new_},
     {"interface.market", interface::market::new_},
     {"interface.bibliotheque_trias", interface::bibliotheque_trias::new_},

@@ -14,6 +14,7 @@
 #include "game/interface/inventaire.hpp"
 #include "game/main.hpp"
 #include "launch.hpp"
+#include "screen_probe.hpp"
 #include "stage.hpp"
 
 namespace names = game::interface::inventaire::names;
@@ -22,6 +23,7 @@ using gametest::named;
 namespace {
 
 constexpr const char* crashLanding = "cretace.cre_accident_landing";
+constexpr const char* crashFilm = "cretace.cre_accident_cut";
 
 // The game, with an empty stand-in for the crash landing scene while it is not built.
 void bootWithCrashLanding() {
@@ -260,13 +262,17 @@ TEST(InventoryVictory, ButtonLeadsToTheTimeMachineOrBackToTheCrash) {
         gametest::tapOn(d, button);
         d.frames(3);
         EXPECT_EQ(d.scene(), c.target);
-        EXPECT_EQ(game::dispose_all::invMem, c.invMem);
+        // The time machine spends `invMem` 1 at once on its jump to the crash film.
+        EXPECT_EQ(game::dispose_all::invMem, 0);
         if (c.invMem == 0) {
             EXPECT_EQ(pref->num("go_ave"), 0);
             for (auto k : {"go_inv", "go_carte", "go_machine", "go_biblio"}) EXPECT_EQ(pref->num(k), 1) << k;
         } else {
             EXPECT_EQ(pref->num("go_ave"), 1);
             EXPECT_EQ(pref->num("go_inv"), 0);
+            gametest::standIn(crashFilm);
+            d.advance(10100);
+            EXPECT_EQ(d.scene(), crashFilm);
         }
     }
 }

@@ -21,6 +21,8 @@ struct SoundService : ::testing::Test {
     engine::TestDriver d{game::boot};
     void SetUp() override {
         gametest::toMenu(d);
+        // The channel toggles as at start-up, whatever the summary menu played.
+        sfx::switch_ = sfx::switchA = sfx::switchB = true;
         sfx::loadTrias();
         sfx::loadSound("line1", "audio/voix_off/trias/line1.mp3");
         sfx::loadSound("line2", "audio/voix_off/trias/line2.mp3");

@@ -66,6 +66,8 @@ TEST_F(OnAScreen, TheTearDownStopsWhatTheScreenStartedAndLetsMusicAndAmbiencePla
     sfx::loadSound("t_explo1", "audio/voix_off/trias/t_explo1.mp3");
     sfx::playMusic("T_music_Camp");
     sfx::playAmbient("T_camps");
+    // The channels they went to: the summary menu may have played its music first.
+    const int musicChannel = sfx::switch_ ? 1 : 2, ambienceChannel = sfx::switchA ? 3 : 4;
     sfx::playVoice("t_explo1", 1000);
     sfx::playSound("coelo1", 0);
     sfx::playSoundFade("moteur", -1, 0, 0);
@@ -115,8 +117,8 @@ TEST_F(OnAScreen, TheTearDownStopsWhatTheScreenStartedAndLetsMusicAndAmbiencePla
     d.advance(2000);
     EXPECT_EQ(frames, 10 * 24) << "no slot ran again, no stashed timer fired";
     EXPECT_FALSE(d.played("audio/voix_off/trias/t_explo1.mp3"));
-    EXPECT_EQ(gametest::playing(2), "audio/trias/music_camp.mp3");
-    EXPECT_EQ(gametest::playing(4), "audio/trias/ambiant_camp.mp3");
+    EXPECT_EQ(gametest::playing(musicChannel), "audio/trias/music_camp.mp3");
+    EXPECT_EQ(gametest::playing(ambienceChannel), "audio/trias/ambiant_camp.mp3");
 }
 
 TEST_F(OnAScreen, ASlotHoldsOneListener) {

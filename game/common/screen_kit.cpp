@@ -1,0 +1,96 @@
+#include "game/common/screen_kit.hpp"
+
+#include "engine/audio.hpp"
+#include "engine/clock.hpp"
+#include "engine/device.hpp"
+#include "game/dispose_all.hpp"
+#include "game/interface/sfx.hpp"
+
+namespace game::common::kit {
+
+namespace sfx = game::interface::sfx;
+
+std::shared_ptr<engine::Image> place(const engine::GroupPtr& parent, const Picture& p) {
+    auto im = engine::display::newImage(parent, std::string(p.path), p.width, p.height, p.x, p.y);
+    im->name = std::string(p.name);
+    im->alpha = p.alpha;
+    im->xScale = p.xScale;
+    im->yScale = p.yScale;
+    im->rotation = p.rotation;
+    return im;
+}
+
+engine::TimerHandle stashTimer(const std::string& name, double ms, std::function<void()> fn) {
+    auto h = engine::timer::performWithDelay(ms, std::move(fn));
+    main::timerStash[name] = h;
+    return h;
+}
+
+engine::TransitionHandle stashTransition(const std::string& name, const engine::ObjPtr& obj, engine::Tween tw) {
+    auto h = engine::transition::to(obj, std::move(tw));
+    main::transitionStash[name] = h;
+    return h;
+}
+
+std::shared_ptr<engine::Skeleton> standingSkeleton(const engine::GroupPtr& parent, const std::string& name, float x,
+                                                   float y, main::Slot& slot) {
+    engine::SkeletonOptions o;
+    o.smallSetBelow = dispose_all::spineRes;
+    auto skel = engine::newSkeleton(parent, name, o);
+    skel->name = name;
+    skel->x = x;
+    skel->y = y;
+    skel->setToSetupPose();
+    skel->setAnimation("stand", true);
+    std::weak_ptr<engine::Skeleton> weak = skel;
+    auto last = std::make_shared<double>(engine::systemTimer());
+    slot.set([weak, last] {
+        double now = engine::systemTimer();
+        double elapsed = now - *last;
+        *last = now;
+        if (auto s = weak.lock()) s->updateMs(elapsed);
+    });
+    return skel;
+}
+
+void sayLine(const std::string& field, const std::string& path) {
+    engine::audio::setVolume(sfx::voiceVolume, 5);
+    loadAndSay(field, path);
+}
+
+void loadAndSay(const std::string& field, const std::string& path, double delayMs) {
+    sfx::loadSound(field, path);
+    sfx::playVoice(field, delayMs);
+}
+
+void particleType(const std::string& name, const engine::particles::ParticleType& settings) {
+    if (auto* t = engine::particles::type(name))
+        *t = settings;
+    else
+        engine::particles::newType(name, settings);
+}
+
+engine::particles::Emitter freshEmitter(const std::string& name, const engine::GroupPtr& group, float x, float y,
+                                        float rotation, bool loops, float alpha) {
+    if (auto old = engine::particles::emitter(name)) old.remove();
+    return engine::particles::newEmitter(name, group, x, y, rotation, loops, alpha);
+}
+
+void onTapDo(const engine::ObjPtr& obj, std::function<void()> fn) {
+    if (!obj) return;
+    obj->onTap([fn = std::move(fn)](engine::TapEvent&) {
+        fn();
+        return true;
+    });
+}
+
+void raiseToTop(const engine::ObjPtr& obj) {
+    if (!obj) return;
+    auto top = obj;
+    while (top->parent() && top->parent() != engine::stage().get()) top = top->parentPtr();
+    if (top->parent()) top->toFront();
+}
+
+float topOffset() { return static_cast<float>(engine::device().screenOriginY()); }
+
+}  // namespace game::common::kit

@@ -1,0 +1,68 @@
+// Small builders the home screens share: pictures from a table, stashed
+// timers and transitions, a standing skeleton advanced from a frame slot,
+// and a spoken line played on a freshly restored voice channel.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "engine/display.hpp"
+#include "engine/particles.hpp"
+#include "engine/skeleton.hpp"
+#include "engine/timer.hpp"
+#include "engine/transition.hpp"
+#include "game/main.hpp"
+
+namespace game::common::kit {
+
+// One picture of a screen's table: its name, file, size, centre and look at build.
+struct Picture {
+    std::string_view name;
+    std::string_view path;
+    float width = 0, height = 0;
+    float x = 0, y = 0;
+    float alpha = 1;
+    float xScale = 1, yScale = 1;
+    float rotation = 0;
+};
+
+// Puts one picture into `parent`, named as in the table.
+std::shared_ptr<engine::Image> place(const engine::GroupPtr& parent, const Picture& p);
+
+// A timer or a transition kept in the stash under `name` (the tear-down cancels it).
+engine::TimerHandle stashTimer(const std::string& name, double ms, std::function<void()> fn);
+engine::TransitionHandle stashTransition(const std::string& name, const engine::ObjPtr& obj, engine::Tween tw);
+
+// A skeleton from "data/NAME/" (its "set@2" pictures on narrow displays) at
+// (x, y), looping its animation "stand"; `slot` advances it every frame by
+// the time elapsed since the frame before.
+std::shared_ptr<engine::Skeleton> standingSkeleton(const engine::GroupPtr& parent, const std::string& name, float x,
+                                                   float y, main::Slot& slot);
+
+// Puts the voice channel back at the voice volume, loads the line into the
+// sound service under `field` and plays it on the voice channel.
+void sayLine(const std::string& field, const std::string& path);
+// Loads the line under `field` and plays it after `delayMs`, leaving channel 5 as it is.
+void loadAndSay(const std::string& field, const std::string& path, double delayMs = 0);
+
+// Registers a particle type, or gives the type of that name these settings
+// when a screen left without its tear-down has left it registered.
+void particleType(const std::string& name, const engine::particles::ParticleType& settings);
+
+// A new emitter of that name; one the screen before left behind goes first.
+engine::particles::Emitter freshEmitter(const std::string& name, const engine::GroupPtr& group, float x, float y,
+                                        float rotation = 0, bool loops = false, float alpha = 1);
+
+// A tap on `obj` runs `fn` and goes no further.
+void onTapDo(const engine::ObjPtr& obj, std::function<void()> fn);
+
+// Brings the stage-level group that holds `obj` in front of everything on the stage.
+void raiseToTop(const engine::ObjPtr& obj);
+
+// The content y of the screen's visible top edge.
+float topOffset();
+
+}  // namespace game::common::kit
