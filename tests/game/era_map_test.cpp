@@ -207,3 +207,65 @@ TEST_F(OnTheMap, TheBriefingVoicePlaysOnTheFirstMapVisitOnly) {
     d.advance(100);
     EXPECT_EQ(gametest::plays(m, brief), 1);
 }
+
+namespace {
+
+// An era with a replay icon, as the later eras' maps have.
+constexpr era_map::ReplayIcon icons[] = {
+    {"initRado", {"images/jurassique/icon_rado.png", 66, 66, 1900, 1270}, "jur_lab", "jurassique.jur_radobrief"},
+};
+const era_map::Era withIcon{
+    .map = {"images/jurassique/p9_cart_jur.jpg", 2725, 1540, 1024, 768},
+    .topBar = nullptr,
+    .places = game::trias::carte_trias::era().places,
+    .icons = icons,
+    .idleShip = {388, 500},
+    .idleMarker = {341, 510},
+    .clueCounter = "jur_indice",
+    .objectCounter = "jur_objet",
+    .cuePlayed = &game::dispose_all::soundMem2,
+    .cueToolbarMs = 0,
+};
+
+}  // namespace
+
+TEST(ReplayIcons, AnIconFollowsItsGameKey) {
+    engine::TestDriver d(gametest::bootWithStandIns({"jurassique.jur_radobrief"}));
+    engine::runtime().scenes.add("test.map", {nullptr, [] {
+                                                  auto root = std::make_shared<engine::Group>();
+                                                  era_map::build(withIcon, root);
+                                                  return root;
+                                              }});
+    gametest::toMenu(d);
+    constexpr const char* echo = "audio/interface/sfx/but_echo4.mp3";
+    struct Case {
+        double key, keyAfter;
+        bool shownAtOnce, grows, takesTaps;
+    };
+    for (const Case& c : {Case{0, 0, false, false, false}, Case{1, 2, false, true, true}, Case{2, 2, true, false, true}}) {
+        SCOPED_TRACE(c.key);
+        d.box("game")->set("initRado", c.key);
+        game::main::pref->set("ship_pos", "trias_camps");
+        size_t m = gametest::mark();
+        engine::composer::gotoScene("test.map");
+        auto icon = image("images/jurassique/icon_rado.png");
+        ASSERT_TRUE(icon);
+        EXPECT_EQ(d.box("game")->num("initRado"), c.keyAfter);
+        EXPECT_EQ(icon->alpha == 1 && icon->xScale == 1, c.shownAtOnce);
+        d.advance(380);
+        EXPECT_EQ(gametest::plays(m, echo), 0);
+        d.advance(1100);
+        EXPECT_EQ(gametest::plays(m, echo), c.grows ? 1 : 0);
+        EXPECT_EQ(icon->alpha == 1, c.grows || c.shownAtOnce);
+        auto at = era_map::onScreen({1900, 1270});
+        d.tap(at.x, at.y);
+        d.advance(50);
+        EXPECT_EQ(d.scene(), c.takesTaps ? "jurassique.jur_radobrief" : "test.map");
+        if (c.takesTaps) {
+            EXPECT_EQ(d.box("pref")->str("ship_pos"), "jur_lab");
+            EXPECT_EQ(d.box("pref")->num("go_ave"), 0);
+            EXPECT_TRUE(d.played("audio/interface/sfx/but_dong4.mp3", 7));
+        }
+        game::dispose_all::distroy();
+    }
+}
