@@ -41,6 +41,8 @@
 #include "game/interface/p_machine.hpp"
 #include "game/interface/p_menu.hpp"
 #include "game/trias/p_carteT.hpp"
+#include "game/trias/p_explo.hpp"
+#include "game/trias/p_explo2.hpp"
 #include "game/trias/p_ssmarin.hpp"
 #include "game/trias/p_volcan.hpp"
 #include "game/trias/trias_Tlanding.hpp"
@@ -98,8 +100,8 @@ constexpr Screen screens[] = {
     {"trias.trias_Tlanding", trias::trias_Tlanding::new_},
     {"trias.trias_camp", trias::trias_camp::new_},
     {"trias.p_carteT", trias::p_carteT::new_},
-    {"trias.p_explo"},
-    {"trias.p_explo2"},
+    {"trias.p_explo", trias::p_explo::new_},
+    {"trias.p_explo2", trias::p_explo2::new_},
     {"trias.p_volcan", trias::p_volcan::new_, trias::p_volcan::load},
     {"trias.trias_ssmarin_cut", trias::trias_ssmarin_cut::new_},
     {"trias.trias_marinBrief", trias::trias_marinBrief::new_},

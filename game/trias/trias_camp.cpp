@@ -3,6 +3,7 @@
 #include "engine/particles.hpp"
 #include "engine/timer.hpp"
 #include "game/common/base_camp.hpp"
+#include "game/common/explore_scene.hpp"
 #include "game/main.hpp"
 
 namespace game::trias::trias_camp {
@@ -24,24 +25,7 @@ constexpr const char* eraText =
 
 // Rain falling from the top and mist drifting in from the left, for as long as the screen lasts.
 void rainAndMist(const engine::GroupPtr& weather, const engine::GroupPtr&) {
-    particles::ParticleType rain;
-    rain.image = "images/trias/p16_goutte.png";
-    rain.width = 12;
-    rain.height = 142;
-    rain.shape = particles::Shape::Line;
-    rain.radius = 1500;
-    rain.lifeMs = 1500;
-    rain.speed = 0;
-    rain.speedVariation = 100;
-    rain.spread = 80;
-    rain.weight = 2;
-    rain.alpha = 0;
-    rain.fadeIn = 3;
-    rain.fadeOut = 0.75f;
-    rain.fadeOutDelayMs = 500;
-    rain.scale = 0.5f;
-    rain.scaleVariation = 0.7f;
-    particles::newType("Rain", rain);
+    common::explore::rainType(12);
 
     particles::ParticleType mist;
     mist.image = "images/trias/p16_brume.png";

@@ -1,0 +1,208 @@
+#include "game/trias/p_explo.hpp"
+
+#include "engine/device.hpp"
+#include "engine/particles.hpp"
+#include "engine/timer.hpp"
+#include "engine/transition.hpp"
+#include "game/common/discovery.hpp"
+#include "game/common/explore_scene.hpp"
+#include "game/dispose_all.hpp"
+#include "game/interface/robot.hpp"
+#include "game/interface/sfx.hpp"
+#include "game/main.hpp"
+#include "game/palette_iphone.hpp"
+#include "game/trias/trias_finds.hpp"
+
+namespace game::trias::p_explo {
+
+namespace {
+
+namespace sfx = interface::sfx;
+namespace particles = engine::particles;
+namespace transition = engine::transition;
+using namespace common::explore;
+using engine::Easing;
+
+constexpr const char* mistPicture = "images/trias/p16_brume.png";
+
+// The scene picture, back to front.
+constexpr Picture background{"images/trias/p16_fond_trias.jpg", 2048, 1536, 1024, 768};
+constexpr Skeleton standingMassos{"massospondylus", 1380, 790, 1, 1, "stand", &main::spine_go};
+constexpr Skeleton eatingMassos{"massospondylus", 480, 815, -0.9f, 0.9f, "eat", &main::spine_go2};
+constexpr Picture plants{"images/trias/p16_cyca_middle.png", 1559, 468, 1325, 1046};
+constexpr Skeleton coelophysis{"coelophysis", 1750, 1200, 0.6f, 0.6f, "stand", &main::spine_go3};
+constexpr Picture frontPictures[] = {
+    {"images/trias/p16_cyca_1er_plan.png", 1164, 548, 1428, 1395},   // foreground plants
+    {"images/trias/p16_epines_feuilles.png", 188, 148, 1170, 350},   // thorny leaves
+    {"images/trias/p16_rock_tree.png", 404, 480, 425, 924},          // rock and tree
+};
+constexpr Skeleton kids{"kid_T_explo", 275, 1120, 1, 1, "animation", &main::spine_go4};
+constexpr Picture ferns{"images/trias/T_explo_foug.png", 611, 158, 350, 1350};
+constexpr Picture mistPatch{mistPicture, 312, 281, 1243, 1225};
+
+// The animals' zones, and how long a zone rests after a tap.
+constexpr Zone eatingZone{440, 450, 400, 600};
+constexpr Zone standingZone{1000, 420, 520, 600};
+constexpr Zone coeloZone{1500, 1100, 400, 250};
+constexpr double eatingRestMs = 4500, coeloRestMs = 4000;
+
+constexpr Arrow toRiver{.fromX = 1800, .toX = 1974, .y = 708, .mirrored = false, .delayMs = 500, .timeMs = 1500,
+                        .target = "trias.p_explo2"};
+
+constexpr const char* firstVoice = "audio/voix_off/trias/t_explo1.mp3";
+constexpr const char* laterVoice = "audio/voix_off/trias/chut.mp3";
+constexpr double coeloCallEveryMs = 8000;
+
+constexpr int mistCopies = 30;
+
+// What one visit remembers.
+struct Visit {
+    bool hintShown = false;
+    engine::GroupPtr labels;
+};
+
+// The library hint at the first animal tap of the visit, whether the animal is recorded or not.
+void firstAnimalTap(Visit& v) {
+    if (!v.hintShown) v.hintShown = common::discovery::toolbarHint(common::discovery::libraryHint);
+}
+
+void queueOnce(const std::weak_ptr<engine::Skeleton>& w, const char* once, const char* loop) {
+    auto sk = w.lock();
+    if (!sk) return;
+    sk->setAnimation(once, false);
+    sk->addAnimation(loop, true, 0);
+}
+
+template <class Reaction>
+void armAnimal(const std::shared_ptr<engine::Rect>& z, const std::shared_ptr<Visit>& visit,
+               const common::discovery::Dinosaur& find, Reaction react) {
+    z->onTap([visit, &find, react, w = std::weak_ptr(z)](engine::TapEvent&) {
+        firstAnimalTap(*visit);
+        if (auto self = w.lock()) react(self);
+        common::discovery::recordDinosaur(visit->labels, find);
+        return true;
+    });
+}
+
+void startWeather(const engine::GroupPtr& weather) {
+    rainType(8);
+
+    particles::ParticleType mist;
+    mist.image = mistPicture;
+    mist.width = 312;
+    mist.height = 280;
+    mist.shape = particles::Shape::Line;
+    mist.radius = 1500;
+    mist.lifeMs = 10000;
+    mist.removeOffScreen = false;
+    mist.speed = 50;
+    mist.speedVariation = 50;
+    mist.faceMotion = true;
+    mist.alpha = 0;
+    mist.fadeIn = 3;
+    mist.fadeOut = 0.75f;
+    mist.fadeOutDelayMs = 5000;
+    mist.scale = 1;
+    mist.scaleVariation = 0.7f;
+    particles::newType("brume", mist);
+
+    auto rain = particles::newEmitter("E1", weather, 1250, 50, 0, true);
+    rain.attach("Rain", 50, 1000);
+    auto brume = particles::newEmitter("E_brume", weather, 1250, 1500, 15, true);
+    brume.attach("brume", 15, 1000);
+    main::timerStash["rain"] = engine::timer::performWithDelay(50, [rain]() mutable { rain.start(); });
+    main::timerStash["brume"] = engine::timer::performWithDelay(500, [brume]() mutable { brume.start(); });
+    main::main.set(particles::update);
+}
+
+// Thick fog at the opening that clears within 8 to 15 s.
+void driftingMist(const engine::GroupPtr& layer) {
+    auto& dev = engine::device();
+    for (int i = 0; i < mistCopies; ++i) {
+        float x = static_cast<float>(dev.random(200, 1200));
+        float y = static_cast<float>(dev.random(400, 1200));
+        auto m = engine::display::newImage(layer, mistPicture, 312, 280, x, y);
+        m->xScale = m->yScale = 2;
+        float dx = static_cast<float>(dev.random(-800, 800));
+        float dy = static_cast<float>(dev.random(-800, 800));
+        float turn = static_cast<float>(dev.random(0, 40));
+        double ms = dev.random(8000, 15000);
+        transition::to(m, {.x = x + dx, .y = y + dy, .rotation = turn, .alpha = 0, .time = ms, .delay = 200,
+                           .transition = Easing::OutQuad});
+    }
+}
+
+void greet() {
+    const char* line = laterVoice;
+    if (dispose_all::triasMem == 0) {
+        dispose_all::triasMem = 1;
+        line = firstVoice;
+    }
+    sfx::loadSound("t_explo1", line);
+    sfx::playVoice("t_explo1");
+}
+
+}  // namespace
+
+engine::GroupPtr new_() {
+    using namespace trias_finds;
+    sfx::ensureMusic("music_explo");
+    sfx::ensureAmbient("T_explo");
+    greet();
+    sfx::playSound("coelo1");
+    main::timerStash["coelo"] =
+        engine::timer::performWithDelay(coeloCallEveryMs, [] { sfx::playSound("coelo1"); }, 0);
+
+    engine::Box::open("biblio");
+    main::pref->set("varscreen", "trias.p_explo");
+    main::pref->set("T_explo1", 1);
+    main::pref->save();
+    palette_iphone::callpal();
+
+    auto visit = std::make_shared<Visit>();
+
+    // The scene picture.
+    auto root = std::make_shared<engine::Group>();
+    place(root, background);
+    skeleton(root, standingMassos);
+    auto eating = skeleton(root, eatingMassos);
+    eating->setMixBothWays("stand", "eat", 0.5f);
+    eating->setMixBothWays("eat", "upTree", 0.5f);
+    place(root, plants);
+    auto coelo = skeleton(root, coelophysis);
+    coelo->setMixBothWays("stand", "cri", 0.5f);
+    for (const auto& p : frontPictures) place(root, p);
+    skeleton(root, kids);
+    place(root, ferns);
+    place(root, mistPatch);
+    // The eating Massospondylus climbs its tree with a crack of branches.
+    armAnimal(zone(root, eatingZone), visit, massosEating,
+              [w = std::weak_ptr(eating)](const engine::ObjPtr& z) {
+                  sfx::playSound("brachio3");
+                  sfx::playSound("branche", 1000);
+                  queueOnce(w, "upTree", "eat");
+                  rest(z, eatingRestMs, "evMasoo");
+              });
+
+    // The front layer, above the scene picture; it leaves with the screen.
+    auto front = engine::display::newGroup();
+    arrow(front, toRiver);
+    armAnimal(zone(front, standingZone), visit, massosStanding, [](const engine::ObjPtr&) {});
+    armAnimal(zone(front, coeloZone), visit, trias_finds::coelo, [w = std::weak_ptr(coelo)](const engine::ObjPtr& z) {
+        queueOnce(w, "cri", "stand");
+        sfx::playSound("coelo2");
+        rest(z, coeloRestMs, "eventcoe");
+    });
+    visit->labels = engine::display::newGroup(front);
+    auto weather = engine::display::newGroup(front);
+    auto mist = engine::display::newGroup(front);
+
+    palette_iphone::test_pulse();
+    interface::robot::robot_trias1();
+
+    startWeather(weather);
+    driftingMist(mist);
+    return root;
+}
+
+}  // namespace game::trias::p_explo

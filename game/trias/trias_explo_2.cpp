@@ -1,0 +1,251 @@
+#include "game/trias/trias_explo_2.hpp"
+
+#include <memory>
+
+#include "engine/device.hpp"
+#include "engine/particles.hpp"
+#include "engine/storage.hpp"
+#include "engine/timer.hpp"
+#include "engine/transition.hpp"
+#include "engine/tween.hpp"
+#include "game/common/discovery.hpp"
+#include "game/common/explore_scene.hpp"
+#include "game/common/screen_links.hpp"
+#include "game/common/toolbar_states.hpp"
+#include "game/dispose_all.hpp"
+#include "game/interface/robot.hpp"
+#include "game/interface/sfx.hpp"
+#include "game/main.hpp"
+#include "game/palette_iphone.hpp"
+#include "game/trias/game_ancetre.hpp"
+#include "game/trias/trias_finds.hpp"
+
+namespace game::trias::trias_explo_2 {
+
+namespace {
+
+namespace sfx = interface::sfx;
+namespace particles = engine::particles;
+namespace transition = engine::transition;
+namespace tween = engine::tween;
+using namespace common::explore;
+using engine::Easing;
+using engine::PathPoint;
+
+constexpr Picture bones{"images/trias/p17_placerias_inclu.png", 268, 138, 489, 1172};
+constexpr Picture rock{"images/trias/p17_rocher.png", 319, 112, 1279, 1224};
+constexpr Picture tortoise{"images/trias/p17_tortue.png", 258, 158, 1272, 1179};
+constexpr Picture tortoiseHead{"images/trias/p17_tete_tortue.png", 54, 53, 1169, 1127};
+constexpr Picture palm{"images/trias/palmier.png", 282, 321, 1809, 1035};
+constexpr Picture mapIcon{"images/interface/icon_carte.png", 162, 159, 360, 150, 0.5f, 0.5f};
+
+// The dragonfly at the clock's rate, the Placerias at half of it, the Postosuchus at two thirds.
+constexpr Skeleton dragonfly{"libellule", 1870, 1200, 1.3f, 1.3f, "animation", &main::spine_go2, 1};
+constexpr Skeleton placerias{"placerias", 420, 950, 1, 1, "animation", &main::spine_go, 2};
+constexpr Skeleton postosuchus{"posto", 1800, 1000, 1.2f, 1.2f, "animation", &main::spine_go3, 1.5};
+
+constexpr Zone placeriasZone{340, 700, 560, 500};
+constexpr Zone postoZone{1400, 500, 700, 450};
+
+constexpr Arrow toMarsh{.fromX = 180, .toX = 80, .y = 708, .mirrored = true, .delayMs = 500, .timeMs = 1000,
+                        .target = "trias.p_explo", .stopsVoice = true};
+
+// The Eudimorphodon's one flight, across and out on the right.
+constexpr Picture eudimorphodon{"images/trias/p17_pterosaure.png", 432, 227, 92, -126, 0.7f, 0.7f};
+constexpr float flightStartTurn = 25, flightEndTurn = -10, flightEndScale = 1.5f;
+constexpr double flightSeconds = 7;
+const std::vector<PathPoint> flightPath{
+    {92, -126}, {92, -126}, {968, 359}, {1395, 386},
+    {1395, 386}, {1822, 412}, {2412, 314}, {2412, 314},
+    {2412, 314}, {2412, 314}, {2412, 314}, {2412, 314},
+};
+
+constexpr double eudiAfterMs = 2000;
+constexpr double postoFirstMs = 300, postoEveryMs = 4240;
+constexpr double completionVoiceMs = 2300, iconFadeDelayMs = 1500, robotSoundMs = 2000;
+
+constexpr const char* postoLine = "audio/voix_off/trias/t_explo2_2.mp3";
+constexpr const char* endLine = "audio/voix_off/generique/fin_activite.mp3";
+
+// Rain and insects only on displays wider than this many pixels.
+constexpr int fullEffectsAbove = 1024;
+constexpr double effectMs = 99999;
+
+// The five dinosaurs of the marsh and the river.
+constexpr const char* eraDinosaurs[] = {"T_massos", "T_coelo", "T_posto", "T_eudi", "T_place"};
+
+struct Visit {
+    std::shared_ptr<engine::Box> biblio;  // kept for the visit: a record counts at once
+    engine::GroupPtr labels;
+    bool postoLinePlayed = false;
+};
+
+void startEffects(const engine::GroupPtr& layer) {
+    bool full = engine::device().pixelWidth > fullEffectsAbove;
+    if (full) {
+        rainType(6);
+        auto rain = particles::newEmitter("E1", layer, 1250, 50);
+        rain.attach("Rain", 50, effectMs);
+        rain.start();
+    }
+
+    particles::ParticleType ring;
+    ring.image = "images/trias/p17_cicle.png";
+    ring.width = 86;
+    ring.height = 40;
+    ring.shape = particles::Shape::Disc;
+    ring.radius = 400;
+    ring.lifeMs = 5000;
+    ring.scale = 0.05f;
+    ring.scaleIn = 0.6f;
+    ring.alpha = 1;
+    ring.fadeOut = 0.25f;
+    ring.fadeOutDelayMs = 1000;
+    ring.removeOffScreen = false;
+    particles::newType("ripple", ring);
+    auto ripples = particles::newEmitter("E2", layer, 900, 1500);
+    ripples.attach("ripple", 10, effectMs);
+    ripples.start();
+
+    if (full) {
+        particles::ParticleType insect;
+        insect.image = "images/jurassique/insect.png";
+        insect.width = insect.height = 25;
+        insect.shape = particles::Shape::Disc;
+        insect.radius = 100;
+        insect.lifeMs = 4000;
+        insect.speed = 200;
+        insect.spread = 360;
+        insect.wander = particles::Wander::Jump;
+        insect.wanderEveryMs = 500;
+        insect.wanderAngle = 180;
+        insect.faceMotion = true;
+        insect.fadeOut = 0.5f;
+        insect.fadeOutDelayMs = 2000;
+        particles::newType("insect", insect);
+        auto insects = particles::newEmitter("E3", layer, 1800, 500);
+        insects.attach("insect", 10, effectMs);
+        insects.start();
+    }
+    main::main.set(particles::update);
+}
+
+void flyEudimorphodon(const engine::GroupPtr& layer) {
+    auto p = place(layer, eudimorphodon);
+    p->rotation = flightStartTurn;
+    main::gtStash["gt_path_pterosaure"] =
+        tween::to(p, {.xScale = flightEndScale, .yScale = flightEndScale, .rotation = flightEndTurn, .alpha = 1,
+                      .time = flightSeconds, .easing = Easing::InOutQuad, .path = flightPath,
+                      .orientToPath = false});
+}
+
+void postoCry() { sfx::playSound("posto"); }
+
+// The completion cue: the end-of-activity line, then the map icon fades in and pulses.
+void completion(const std::shared_ptr<engine::Image>& icon) {
+    icon->onTap([w = std::weak_ptr(icon)](engine::TapEvent&) {
+        if (auto self = w.lock()) self->clearListeners();  // one tap only
+        common::toolbar_states::write(common::toolbar_states::onMap);
+        common::links::leaveSoon("trias.p_carteT");
+        return true;
+    });
+    main::timerStash["newTimer_globl"] = engine::timer::performWithDelay(completionVoiceMs, [w = std::weak_ptr(icon)] {
+        sfx::loadSound("fin_activite", endLine);
+        sfx::playVoice("fin_activite");
+        if (auto i = w.lock())
+            transition::to(i, {.xScale = 1, .yScale = 1, .alpha = 1, .time = 500, .delay = iconFadeDelayMs,
+                               .transition = Easing::OutQuad, .onComplete = [w] {
+                                   if (auto j = w.lock()) pulse(j, 0.8f, 400);
+                               }});
+        main::timerStash["newTimer_open"] =
+            engine::timer::performWithDelay(robotSoundMs, [] { sfx::playSound("robot_4"); });
+    });
+}
+
+bool riverDone(const engine::Box& biblio) {
+    for (const char* k : eraDinosaurs) {
+        double v = biblio.num(k, 0);
+        if (v != 1 && v != 2) return false;
+    }
+    return dispose_all::ancetreMem == 1;
+}
+
+}  // namespace
+
+engine::GroupPtr explo2() {
+    using namespace trias_finds;
+    auto visit = std::make_shared<Visit>();
+    visit->biblio = engine::Box::open("biblio");
+    palette_iphone::callpal();
+    game_ancetre::ancetre();
+
+    // The river's layer lies above the game's and below the robot.
+    auto layer = engine::display::newGroup();
+    interface::robot::robot_trias2();
+    auto& dev = engine::device();
+    if (dev.model == "iPhone" && dev.pixelHeight > 1024 && interface::robot::menuGroup)
+        interface::robot::menuGroup->y += 150;
+
+    auto bonesPicture = place(layer, bones);
+    arrow(layer, toMarsh);
+    flyEudimorphodon(layer);
+
+    if (visit->biblio->num(eudi.key, 0) == 0)
+        main::timerStash["newTimer_eudi"] = engine::timer::performWithDelay(eudiAfterMs, [visit] {
+            common::discovery::recordDinosaur(visit->labels, eudi);
+        });
+
+    startEffects(layer);
+
+    float top = static_cast<float>(dev.screenOriginY());
+    Picture iconAt = mapIcon;
+    iconAt.y += top;
+    auto icon = place(layer, iconAt);
+    icon->alpha = 0;
+    main::chronoTime.set([visit, w = std::weak_ptr(icon)] {
+        if (!riverDone(*visit->biblio)) return;
+        main::chronoTime.clear();  // once per visit
+        if (auto i = w.lock()) completion(i);
+    });
+
+    main::timerStash["newTimer_sndposto"] = engine::timer::performWithDelay(postoFirstMs, [] {
+        postoCry();
+        main::timerStash["newTimer_sndposto"] = engine::timer::performWithDelay(postoEveryMs, postoCry, 0);
+    });
+
+    place(layer, rock);
+    place(layer, tortoise);
+    auto head = place(layer, tortoiseHead);
+    head->setReferencePoint(engine::RefPoint::CenterRight);
+    main::gtStash["gt_Rotat_tete"] =
+        tween::to(head, {.rotation = 25, .time = 3, .delay = 5, .repeat = tween::endless, .reflect = true});
+
+    skeleton(layer, dragonfly);
+    skeleton(layer, placerias);
+    skeleton(layer, postosuchus);
+
+    bonesPicture->toFront();
+    place(layer, palm);
+    auto placeZone = zone(layer, placeriasZone);
+    auto postZone = zone(layer, postoZone);
+    visit->labels = engine::display::newGroup(layer);
+
+    placeZone->onTap([visit](engine::TapEvent&) {
+        common::discovery::recordDinosaur(visit->labels, trias_finds::placerias);
+        return true;
+    });
+    // The line plays at the first tap of every visit, recorded or not.
+    postZone->onTap([visit](engine::TapEvent&) {
+        if (!visit->postoLinePlayed) {
+            visit->postoLinePlayed = true;
+            sfx::shutVoice();
+            sfx::loadSound("t_explo2_2", postoLine);
+            sfx::playVoice("t_explo2_2");
+        }
+        common::discovery::recordDinosaur(visit->labels, posto);
+        return true;
+    });
+    return layer;
+}
+
+}  // namespace game::trias::trias_explo_2
