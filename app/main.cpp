@@ -20,7 +20,7 @@ const char* usage =
     "                      [--device-model NAME] [--pixel-size WxH] [--seed N] [--headless]\n"
     "                      [--script FILE] [--screenshot-dir DIR] [--run-for MS]\n"
     "                      [--soak MINUTES [--soak-scripts DIR] [--soak-wall SECONDS]]\n"
-    "                      [--memory-walk CHANGES]\n";
+    "                      [--memory-walk CHANGES [--memory-tour FILE]]\n";
 
 bool parseSize(const std::string& s, int& w, int& h) {
     int a = 0, b = 0;
@@ -68,9 +68,7 @@ int soak(engine::Options opts, const std::string& scripts, bool scriptsGiven, do
     auto r = engine::runSoak(so);
     for (auto& n : r.notes) std::printf("soak: %s\n", n.c_str());
     for (auto& f : r.failures) std::fprintf(stderr, "soak: FAILED: %s\n", f.c_str());
-    std::string scenes;
-    for (auto& s : r.scenes) scenes += (scenes.empty() ? "" : ", ") + s;
-    std::printf("soak: scenes entered: %s\n", scenes.c_str());
+    std::printf("soak: scenes entered (times): %s\n", r.entriesText().c_str());
     std::printf("soak: most at once: %zu display objects, %zu timers, %zu transitions, %zu frame listeners\n", r.maxObjects,
                 r.maxTimers, r.maxTransitions, r.maxFrameListeners);
     std::printf("%s\n", r.summary().c_str());
@@ -86,6 +84,8 @@ int main(int argc, char** argv) {
     std::string soakScripts = "tests/soak";
     bool soakScriptsGiven = false;
     double memoryWalk = 0;
+    std::string memoryTour = "tests/memory/tour.play";
+    bool memoryTourGiven = false;
     double soakWall = 0;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -141,6 +141,10 @@ int main(int argc, char** argv) {
             soakScriptsGiven = true;
         } else if (a == "--soak-wall") number(soakWall, 0, "seconds of wall-clock time");
         else if (a == "--memory-walk") number(memoryWalk, 1, "a number of scene changes");
+        else if (a == "--memory-tour") {
+            value(memoryTour);
+            memoryTourGiven = true;
+        }
         else if (a == "--help" || a == "-h") {
             std::fputs(usage, stdout);
             return 0;
@@ -160,9 +164,13 @@ int main(int argc, char** argv) {
 
     if (opts.soakMinutes > 0) return soak(opts, soakScripts, soakScriptsGiven, soakWall);
     if (memoryWalk >= 1) {
-        auto r = engine::runMemoryWalk(opts, game::boot, static_cast<size_t>(memoryWalk), opts.seedGiven ? opts.seed : 1);
+        // The tour of the built screens, when it is at hand (from the source folder).
+        std::error_code ec;
+        if (!memoryTourGiven && !std::filesystem::is_regular_file(memoryTour, ec)) memoryTour.clear();
+        auto r = engine::runMemoryWalk(opts, game::boot, static_cast<size_t>(memoryWalk), opts.seedGiven ? opts.seed : 1,
+                                       memoryTour);
         std::puts(r.summary().c_str());
-        return 0;
+        return r.exitCode();
     }
 
     if (!opts.scriptFile.empty()) {

@@ -34,6 +34,9 @@ struct Options {
     double soakMinutes = 0;
     // Headless: whether the render facility draws frames (screenshots need it).
     bool drawHeadless = false;
+    // Headless drawing: one frame in this many is drawn (a long memory walk
+    // needs every picture loaded, not every frame painted).
+    int drawHeadlessEvery = 1;
 };
 
 // The steps of a frame that facilities hook into, in frame order.

@@ -20,7 +20,7 @@ const std::map<std::string, Spec>& commands() {
     static const std::map<std::string, Spec> c = {
         {"wait", {2, 2}},       {"tap", {3, 3}},     {"touch", {4, 5}},      {"drag", {6, 6}},
         {"wait-scene", {2, 3}}, {"expect", {3, 6}},  {"set", {5, 5}},        {"restart", {1, 1}},
-        {"screenshot", {2, 2}},
+        {"screenshot", {2, 2}}, {"tap-on", {2, 2}},
     };
     return c;
 }
@@ -61,7 +61,7 @@ Value parseValue(const std::string& word, bool quoted) {
 
 class Runner {
 public:
-    Runner(const Options& o, const std::function<void()>& boot) : driver_(boot, o) {}
+    explicit Runner(TestDriver& d) : driver_(d) {}
 
     // Returns an empty string when the line held, else the reason.
     std::string run(const ScriptLine& l) {
@@ -71,6 +71,15 @@ public:
             driver_.advance(num(w[1]));
         } else if (cmd == "tap") {
             driver_.tap(static_cast<float>(num(w[1])), static_cast<float>(num(w[2])));
+        } else if (cmd == "tap-on") {
+            // The middle of the first object of that name on screen that takes touches.
+            std::shared_ptr<DisplayObject> found;
+            walk(stage(), [&](DisplayObject& o) {
+                if (!found && o.name == w[1] && o.hitTestable && onScreen(o)) found = o.shared_from_this();
+            });
+            if (!found) return "nothing named \"" + w[1] + "\" is on screen to tap";
+            Bounds b = found->contentBounds();
+            driver_.tap((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
         } else if (cmd == "touch") {
             Phase p = w[1] == "began" ? Phase::Began : w[1] == "moved" ? Phase::Moved : Phase::Ended;
             int id = w.size() > 4 ? static_cast<int>(num(w[4])) : 1;
@@ -153,7 +162,7 @@ private:
         return std::string(negate ? "expected not: " : "expected: ") + detail;
     }
 
-    TestDriver driver_;
+    TestDriver& driver_;
 };
 
 }  // namespace
@@ -250,7 +259,12 @@ bool parseScript(const std::string& text, std::vector<ScriptLine>& lines, std::s
 }
 
 ScriptResult runScript(const std::vector<ScriptLine>& lines, const Options& opts, const std::function<void()>& boot) {
-    Runner r(opts, boot);
+    TestDriver d(boot, opts);
+    return runScriptOn(d, lines);
+}
+
+ScriptResult runScriptOn(TestDriver& d, const std::vector<ScriptLine>& lines) {
+    Runner r(d);
     for (auto& l : lines) {
         std::string why = r.run(l);
         if (!why.empty()) return {1, "line " + std::to_string(l.number) + ": " + l.text + "\n  " + why};
@@ -258,14 +272,19 @@ ScriptResult runScript(const std::vector<ScriptLine>& lines, const Options& opts
     return {0, std::to_string(lines.size()) + " lines held"};
 }
 
-ScriptResult runScriptFile(const std::string& file, const Options& opts, const std::function<void()>& boot) {
+ScriptResult readScriptFile(const std::string& file, std::vector<ScriptLine>& lines) {
     std::ifstream in(file, std::ios::binary);
     if (!in) return {2, "cannot read the script " + file};
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (text.size() > 16 * 1024 * 1024) return {2, "the script " + file + " is too large"};
-    std::vector<ScriptLine> lines;
     std::string error;
     if (!parseScript(text, lines, error)) return {2, file + ": " + error};
+    return {};
+}
+
+ScriptResult runScriptFile(const std::string& file, const Options& opts, const std::function<void()>& boot) {
+    std::vector<ScriptLine> lines;
+    if (auto r = readScriptFile(file, lines); r.exitCode != 0) return r;
     return runScript(lines, opts, boot);
 }
 

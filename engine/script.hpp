@@ -9,6 +9,8 @@
 
 namespace engine {
 
+class TestDriver;
+
 struct ScriptLine {
     int number = 0;
     std::string text;
@@ -28,5 +30,9 @@ bool parseScript(const std::string& text, std::vector<ScriptLine>& lines, std::s
 // Runs a script file; `boot` starts the game in each launch.
 ScriptResult runScriptFile(const std::string& file, const Options& opts, const std::function<void()>& boot);
 ScriptResult runScript(const std::vector<ScriptLine>& lines, const Options& opts, const std::function<void()>& boot);
+// Reads and parses a script file (exit code 2 and the reason when it cannot).
+ScriptResult readScriptFile(const std::string& file, std::vector<ScriptLine>& lines);
+// Runs a script on a launch already going: it goes on from where the script leaves it.
+ScriptResult runScriptOn(TestDriver& driver, const std::vector<ScriptLine>& lines);
 
 }  // namespace engine

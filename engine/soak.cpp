@@ -58,11 +58,20 @@ void armLastWords() {
 }
 #endif
 
-// Screens of the devices the game runs on, in the portrait convention.
+// Screens of the devices the game runs on, in the portrait convention. The
+// first is the one play scripts are written for (their taps are in its content
+// coordinates, and screens that follow the visible top edge move on others):
+// setup scripts run on it, and each restart moves the launch on to the next.
 struct Screen {
     int w, h;
 };
 constexpr Screen screens[] = {{1536, 2048}, {640, 1136}, {750, 1334}, {1080, 1920}, {768, 1024}};
+
+void useScreen(Options& o, size_t n) {
+    const Screen& sc = screens[n % std::size(screens)];
+    o.pixelWidth = sc.w;
+    o.pixelHeight = sc.h;
+}
 
 // The limits past which a launch is taken to be leaking.
 constexpr size_t maxObjectsAllowed = 200000, maxTimersAllowed = 20000, maxTransitionsAllowed = 20000,
@@ -79,14 +88,30 @@ std::string readText(const fs::path& p) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// Where the things on screen that take fingers are.
+std::vector<Bounds> listening() {
+    std::vector<Bounds> out;
+    walk(stage(), [&](DisplayObject& o) {
+        if ((o.tapListener || o.touchListener) && o.hitTestable && onScreen(o)) out.push_back(o.contentBounds());
+    });
+    return out;
+}
+
+// Game time a screen may stay with nothing on it that takes a finger before the
+// launch counts as stuck: longer than any film's title card, briefing or pause.
+constexpr double stuckAfterMs = 120000;
+
 // One pair of hands on one launch at a time, with the run's bookkeeping.
 class Hands {
 public:
     Hands(std::mt19937_64& rng, SoakReport& report) : rng_(rng), report_(report) {}
 
-    void attach(TestDriver& d) {
+    // `skipHistory`: the screens the launch went through before (a setup
+    // script's) are not the soak's; the one shown now is.
+    void attach(TestDriver& d, bool skipHistory = false) {
         d_ = &d;
-        seen_ = 0;
+        auto& h = d.rt().scenes.history();
+        seen_ = skipHistory && !h.empty() ? h.size() - 1 : 0;
         ++report_.launches;
         clearLoggedLines();
         note();
@@ -99,6 +124,7 @@ public:
         auto& h = d_->rt().scenes.history();
         for (; seen_ < h.size(); ++seen_) {
             report_.scenes.insert(h[seen_]);
+            ++report_.entries[h[seen_]];
             if (seen_ > 0) ++report_.sceneChanges;  // a launch's first screen is not a change
         }
     }
@@ -141,10 +167,7 @@ public:
     }
     // The middle of something on screen that listens for fingers.
     bool onSomethingThatListens(float& x, float& y) {
-        std::vector<Bounds> targets;
-        walk(stage(), [&](DisplayObject& o) {
-            if ((o.tapListener || o.touchListener) && o.hitTestable && onScreen(o)) targets.push_back(o.contentBounds());
-        });
+        std::vector<Bounds> targets = listening();
         if (targets.empty()) return false;
         const Bounds& b = targets[static_cast<size_t>(whole(0, static_cast<int>(targets.size()) - 1))];
         x = static_cast<float>(uniform(b.xMin, b.xMax) * 0.3 + (b.xMin + b.xMax) / 2 * 0.7);
@@ -260,17 +283,21 @@ public:
         std::snprintf(what, sizeof what, fmt, a...);
         gestureText_ = what;
         std::snprintf(lastWords, sizeof lastWords, "soak: died in %s at %.0f ms of launch %zu, scene \"%s\", during: %s\n",
-                      where_.c_str(), d_->rt().clock.now(), report_.launches, d_->scene().c_str(), what);
+                      where_.c_str(), now(), report_.launches, scene().c_str(), what);
     }
     void setWhere(const std::string& w) { where_ = w; }
     std::string position() const {
         char buf[400];
         std::snprintf(buf, sizeof buf, "%s, launch %zu, %.0f ms, scene \"%s\", after: %s", where_.c_str(), report_.launches,
-                      d_->rt().clock.now(), d_->scene().c_str(), gestureText_.c_str());
+                      now(), scene().c_str(), gestureText_.c_str());
         return buf;
     }
 
 private:
+    // Between two launches there is none to look at.
+    double now() const { return d_ ? d_->rt().clock.now() : 0; }
+    std::string scene() const { return d_ ? d_->scene() : std::string("none: between two launches"); }
+
     std::mt19937_64& rng_;
     SoakReport& report_;
     TestDriver* d_ = nullptr;
@@ -282,6 +309,12 @@ private:
 class Checks {
 public:
     explicit Checks(SoakReport& r) : report_(r) {}
+
+    // A new launch: its clock starts again.
+    void launched(Runtime& rt) {
+        scene_ = rt.scenes.current();
+        quietSince_ = rt.clock.now();
+    }
 
     void before(Runtime& rt) {
         historyBefore_ = rt.scenes.history().size();
@@ -304,6 +337,15 @@ public:
             if (o.isRemoved() && removedInTree.empty()) removedInTree = o.name.empty() ? "an object" : "\"" + o.name + "\"";
         });
         if (!removedInTree.empty()) return removedInTree + " was removed but is still in the display tree";
+        // Stuck: the same screen for a long while with nothing on it a finger can do.
+        double now = rt.clock.now();
+        if (scenes.current() != scene_ || !listening().empty()) {
+            scene_ = scenes.current();
+            quietSince_ = now;
+        } else if (now - quietSince_ > stuckAfterMs) {
+            return "stuck: nothing on the screen has taken a touch for " + std::to_string(static_cast<int>((now - quietSince_) / 1000)) +
+                   " s";
+        }
         size_t objects = countObjects(), timers = rt.timers.pending(), transitions = rt.transitions.running(),
                listeners = rt.clock.frameListenerCount();
         report_.maxObjects = std::max(report_.maxObjects, objects);
@@ -336,6 +378,8 @@ public:
 private:
     SoakReport& report_;
     size_t historyBefore_ = 0;
+    std::string scene_;
+    double quietSince_ = 0;
     std::vector<std::weak_ptr<DisplayObject>> overlays_;
 };
 
@@ -407,11 +451,11 @@ SoakReport runSoak(const SoakOptions& so) {
         o.saveDir = root + "/start-" + std::to_string(i);
         fs::remove_all(o.saveDir);
         fs::create_directories(o.saveDir);
-        Screen sc = screens[i % std::size(screens)];
-        o.pixelWidth = sc.w;
-        o.pixelHeight = sc.h;
+        size_t screen = starts[i].empty() ? i : 0;
+        useScreen(o, screen);
+        std::vector<ScriptLine> setup;
         if (!starts[i].empty()) {
-            auto r = runScriptFile(starts[i], o, so.boot);
+            auto r = readScriptFile(starts[i], setup);
             if (r.exitCode != 0) report.notes.push_back("setup " + where + " did not hold: " + r.message);
         }
         std::string failure;
@@ -421,14 +465,19 @@ SoakReport runSoak(const SoakOptions& so) {
         std::unique_ptr<TestDriver> d;
         try {
             d = std::make_unique<TestDriver>(so.boot, o);
+            if (!setup.empty()) {
+                auto r = runScriptOn(*d, setup);
+                if (r.exitCode != 0) report.notes.push_back("setup " + where + " did not hold: " + r.message);
+            }
         } catch (const std::exception& e) {
             failure = std::string("an exception escaped the start-up in ") + where + ": " + e.what();
         } catch (...) {
             failure = "an exception escaped the start-up in " + where;
         }
         double total = 0;
-        if (d) {
-            hands.attach(*d);
+        if (d && failure.empty()) {
+            hands.attach(*d, true);
+            checks.launched(d->rt());
             double nextRestart = std::exponential_distribution<double>(1.0 / restartMs)(rng);
             while (total < perStartMs && failure.empty()) {
                 if (outOfTime()) {
@@ -445,8 +494,13 @@ SoakReport runSoak(const SoakOptions& so) {
                     if (failure.empty()) failure = checks.after(d->rt());
                     if (failure.empty() && (d->rt().quitRequested || t1 >= nextRestart)) {
                         hands.describe("restart");
-                        d->restart();
+                        // The same saves, on the next device's screen.
+                        hands.detach();
+                        d.reset();
+                        useScreen(o, ++screen);
+                        d = std::make_unique<TestDriver>(so.boot, o);
                         hands.attach(*d);
+                        checks.launched(d->rt());
                         nextRestart = std::exponential_distribution<double>(1.0 / restartMs)(rng);
                         failure = Checks::savesReadBack(o.saveDir);
                     }
@@ -472,15 +526,32 @@ SoakReport runSoak(const SoakOptions& so) {
     return report;
 }
 
+std::string SoakReport::entriesText() const {
+    std::vector<std::pair<std::string, size_t>> byCount(entries.begin(), entries.end());
+    std::stable_sort(byCount.begin(), byCount.end(), [](auto& a, auto& b) { return a.second > b.second; });
+    std::string out;
+    for (auto& [scene, n] : byCount) out += (out.empty() ? "" : ", ") + scene + " " + std::to_string(n);
+    return out;
+}
+
 std::string MemoryWalkReport::summary() const {
     std::ostringstream os;
     os << "memory: " << (samples.empty() ? 0 : samples.back().change) << " scene changes (" << viaButtons
-       << " through the screens' buttons, " << viaSceneManager << " through the scene manager), " << scenes.size()
-       << " distinct scenes\n";
+       << " through the screens' buttons, " << viaSceneManager << " through the scene manager";
+    if (laps) os << ", " << laps << " laps of the tour";
+    os << "), " << scenes.size() << " distinct scenes\n";
+    for (auto& f : failures) os << "memory: FAILED: " << f << "\n";
     for (auto& s : samples) {
         char buf[200];
         std::snprintf(buf, sizeof buf, "memory: change %4zu: resident %.1f MiB, peak %.1f MiB (%s)\n", s.change, s.rssMiB,
                       s.peakRssMiB, s.scene.c_str());
+        os << buf;
+    }
+    for (size_t i = 0; i < lapStarts.size(); ++i) {
+        char buf[200];
+        auto& l = lapStarts[i];
+        std::snprintf(buf, sizeof buf, "memory: lap %2zu begins after %4zu changes: resident %.1f MiB, peak %.1f MiB (%s)\n",
+                      i + 1, l.change, l.rssMiB, l.peakRssMiB, l.scene.c_str());
         os << buf;
     }
     if (samples.size() >= 2) {
@@ -492,14 +563,23 @@ std::string MemoryWalkReport::summary() const {
     return os.str();
 }
 
-MemoryWalkReport runMemoryWalk(const Options& base, const std::function<void()>& boot, size_t changes, uint64_t seed) {
+MemoryWalkReport runMemoryWalk(const Options& base, const std::function<void()>& boot, size_t changes, uint64_t seed,
+                               const std::string& tourScript) {
     armLastWords();
     MemoryWalkReport out;
+    std::vector<ScriptLine> tour;
+    if (!tourScript.empty()) {
+        if (auto r = readScriptFile(tourScript, tour); r.exitCode != 0) {
+            out.failures.push_back(r.message);
+            return out;
+        }
+    }
     SoakReport tally;
     std::mt19937_64 rng(seed);
     Options o = base;
     o.headless = true;
     o.drawHeadless = true;  // pictures are loaded as they are drawn: their textures count
+    o.drawHeadlessEvery = 30;  // every picture that stays half a second
     o.seed = seed;
     o.seedGiven = true;
     setLogQuiet(true);
@@ -508,24 +588,42 @@ MemoryWalkReport runMemoryWalk(const Options& base, const std::function<void()>&
         Hands hands(rng, tally);
         hands.setWhere("the memory walk");
         hands.attach(d);
-        size_t next = 0;
+        size_t next = 0, line = 0;
         auto sample = [&](size_t change) {
             if (change == 1 || change == 10 || change % 50 == 0 || change == changes)
                 out.samples.push_back({change, d.scene(), mib("VmRSS:"), mib("VmHWM:")});
         };
         while (tally.sceneChanges < changes) {
             size_t before = tally.sceneChanges;
-            // A few seconds of a child's taps, as on the screen's own buttons.
-            for (int i = 0; i < 6 && tally.sceneChanges == before; ++i) hands.gesture();
-            if (tally.sceneChanges == before) {
-                auto paths = d.rt().scenes.paths();
-                if (paths.empty()) break;
-                d.rt().scenes.gotoScene(paths[next++ % paths.size()]);
-                d.advance(500);
+            if (!tour.empty()) {
+                // The tour's next line; a lap that ends on its first screen begins again.
+                if (line == 0) {
+                    ++out.laps;
+                    out.lapStarts.push_back({tally.sceneChanges, d.scene(), mib("VmRSS:"), mib("VmHWM:")});
+                }
+                const ScriptLine& l = tour[line];
+                hands.describe("tour line %d: %s", l.number, l.text.c_str());
+                auto r = runScriptOn(d, {l});
+                if (r.exitCode != 0) {
+                    out.failures.push_back(tourScript + ", lap " + std::to_string(out.laps) + ", " + r.message);
+                    break;
+                }
+                line = (line + 1) % tour.size();
                 hands.note();
-                out.viaSceneManager += std::min(tally.sceneChanges, changes) - before;
-            } else {
                 out.viaButtons += std::min(tally.sceneChanges, changes) - before;
+            } else {
+                // A few seconds of a child's taps, as on the screen's own buttons.
+                for (int i = 0; i < 6 && tally.sceneChanges == before; ++i) hands.gesture();
+                if (tally.sceneChanges == before) {
+                    auto paths = d.rt().scenes.paths();
+                    if (paths.empty()) break;
+                    d.rt().scenes.gotoScene(paths[next++ % paths.size()]);
+                    d.advance(500);
+                    hands.note();
+                    out.viaSceneManager += std::min(tally.sceneChanges, changes) - before;
+                } else {
+                    out.viaButtons += std::min(tally.sceneChanges, changes) - before;
+                }
             }
             for (size_t c = before + 1; c <= std::min(tally.sceneChanges, changes); ++c) sample(c);
             clearLoggedLines();

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -21,7 +22,10 @@ namespace engine {
 struct SoakOptions {
     double minutes = 1;  // of game time, shared out between the starting points
     uint64_t seed = 1;
-    // Play scripts that each set up a saved state to start from (after a fresh start).
+    // Play scripts that each set up a saved state to start from (after a fresh
+    // start). Each runs in the soak's own launch, so the hands take over on the
+    // screen where the script leaves it (say, resumed through the menu's continue
+    // button); the launch's later restarts start from the saves it left.
     std::vector<std::string> setupScripts;
     // Where the save folders go; empty: a temporary folder, removed unless a check failed.
     std::string saveRoot;
@@ -37,6 +41,7 @@ struct SoakOptions {
 struct SoakReport {
     double minutes = 0;
     std::set<std::string> scenes;  // distinct scenes entered
+    std::map<std::string, size_t> entries;  // how many times each was entered
     size_t sceneChanges = 0;
     size_t touches = 0;  // fingers put down
     size_t gestures = 0;
@@ -50,14 +55,19 @@ struct SoakReport {
     int exitCode() const { return failures.empty() ? 0 : 1; }
     // "soak: 10 min of game time, 7 scenes entered (distinct), 120 scene changes, 9000 touches, ..."
     std::string summary() const;
+    // "interface.p_menu 120, trias.trias_camp 33, ..."
+    std::string entriesText() const;
 };
 
 SoakReport runSoak(const SoakOptions& opts);
 
-// Memory over scene changes: changes screen `changes` times (through the
-// screens' own buttons where a random tap finds one, else through the scene
-// manager, round the registered screens) and samples the process's memory at
-// each change.
+// Memory over scene changes, in one launch: changes screen `changes` times and
+// samples the process's memory at each change. With a tour (a play script that
+// goes round the screens through their own buttons and ends where it began) it
+// plays the tour lap after lap: every lap is the same, so what a lap leaves
+// behind shows as growth. Without one, random taps find the screens' buttons,
+// and where they find none the scene manager goes round the registered screens.
+// Pictures are drawn (one frame in a few) so that their textures count.
 struct MemorySample {
     size_t change = 0;      // 1-based scene change
     std::string scene;
@@ -67,9 +77,14 @@ struct MemorySample {
 struct MemoryWalkReport {
     std::vector<MemorySample> samples;  // at changes 1, 10, 50, 100, 150 and the last
     size_t viaButtons = 0, viaSceneManager = 0;
+    size_t laps = 0;  // of the tour, begun
+    std::vector<MemorySample> lapStarts;  // as each lap begins, on the same screen each time
     std::set<std::string> scenes;
+    std::vector<std::string> failures;  // a tour line that did not hold, and where
+    int exitCode() const { return failures.empty() ? 0 : 1; }
     std::string summary() const;
 };
-MemoryWalkReport runMemoryWalk(const Options& base, const std::function<void()>& boot, size_t changes, uint64_t seed);
+MemoryWalkReport runMemoryWalk(const Options& base, const std::function<void()>& boot, size_t changes, uint64_t seed,
+                               const std::string& tourScript = {});
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <cstring>
+#include <algorithm>
 #include <filesystem>
 #include <unordered_map>
 
@@ -42,6 +43,7 @@ struct RenderState {
     SDL_Surface* offSurface = nullptr;
     SDL_Renderer* offSdl = nullptr;
     std::unique_ptr<Renderer> off;
+    long headlessFrames = 0;
 
     ~RenderState() {
         window.reset();
@@ -155,7 +157,8 @@ void attach(Runtime& rt) {
         RenderState* s = rt.findFacility<RenderState>();
         if (!s) return;
         if (s->window) drawWindow(rt, true);
-        else if (rt.opts.headless && rt.opts.drawHeadless) drawOffscreen(offW, offH);
+        else if (rt.opts.headless && rt.opts.drawHeadless && s->headlessFrames++ % std::max(1, rt.opts.drawHeadlessEvery) == 0)
+            drawOffscreen(offW, offH);
     });
 }
 

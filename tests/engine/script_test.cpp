@@ -16,6 +16,7 @@ void boot() {
     s.add("menu", {nullptr, [] {
                        auto g = std::make_shared<Group>();
                        auto btn = display::newImage(g, "images/btn.png", 200, 100, 300, 300);
+                       btn->name = "btn";
                        btn->onTap([](TapEvent&) {
                            Box::open("pref")->set("aventure", 1);
                            Box::open("pref")->save();
@@ -77,12 +78,31 @@ TEST(Scripts, FailuresNameTheLineAndTheReason) {
         {"expect event \"open\n", 2, "unclosed quote"},
         {"touch pressed 1 2\n", 2, "began, moved or ended"},
         {"expect colour red\n", 1, "unknown expectation"},
+        {"tap-on ghost\n", 1, "nothing named \"ghost\""},
+        {"tap 300 300\nwait-scene camp 1000\ntap-on btn\n", 1, "nothing named"},  // gone with its screen
     };
     for (auto& c : cases) {
         auto r = run(c.script);
         EXPECT_EQ(r.exitCode, c.code) << c.script;
         EXPECT_NE(r.message.find(c.inMessage), std::string::npos) << c.script << " -> " << r.message;
     }
+}
+
+// A tap by name lands on the object wherever the screen put it.
+TEST(Scripts, TapOnFindsTheNamedObject) {
+    auto r = run("tap-on btn\nexpect box pref aventure 1\nwait-scene camp 1000\n");
+    EXPECT_EQ(r.exitCode, 0) << r.message;
+}
+
+// A script run on a launch already going leaves it where the script ended.
+TEST(Scripts, RunOnALaunchGoesOnFromThere) {
+    TestDriver d(boot);
+    std::vector<ScriptLine> lines;
+    std::string err;
+    ASSERT_TRUE(parseScript("tap-on btn\nwait-scene camp 1000\n", lines, err)) << err;
+    auto r = runScriptOn(d, lines);
+    EXPECT_EQ(r.exitCode, 0) << r.message;
+    EXPECT_EQ(d.scene(), "camp");
 }
 
 TEST(Scripts, UnreadableFileIsExitTwo) {

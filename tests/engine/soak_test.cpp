@@ -13,7 +13,7 @@ using namespace engine;
 
 namespace {
 
-enum class Fault { None, Throws, PilesUpTimers, BreaksItsSave };
+enum class Fault { None, Throws, PilesUpTimers, BreaksItsSave, NoWayOut };
 Fault fault = Fault::None;
 
 // A button that leads to `to`, centred on (x, y).
@@ -49,7 +49,8 @@ void tinyGame() {
                    }});
     s.add("cave", {nullptr, [] {
                        auto g = std::make_shared<Group>();
-                       button(g, 30, 30, "camp");  // in a corner
+                       // In a corner; without it the cave keeps the child for good.
+                       if (fault != Fault::NoWayOut) button(g, 30, 30, "camp");
                        return g;
                    }});
     s.setFallback("menu");
@@ -94,6 +95,7 @@ TEST(Soak, FaultsBecomeFailedChecks) {
         {Fault::Throws, "the cave is not built"},
         {Fault::PilesUpTimers, "timers keep piling up"},
         {Fault::BreaksItsSave, "does not read back"},
+        {Fault::NoWayOut, "stuck: nothing on the screen has taken a touch"},
     };
     for (auto& c : cases) {
         auto r = soak(c.fault, 10);
@@ -113,4 +115,35 @@ TEST(MemoryWalk, SamplesTheFirstAndTheLastChange) {
     EXPECT_EQ(r.viaButtons + r.viaSceneManager, 20u);
     EXPECT_GT(r.samples.back().peakRssMiB, 0);
     EXPECT_NE(r.summary().find("growth from the first to the last change"), std::string::npos);
+}
+
+// The tour goes round the screens through their buttons, lap after lap, and
+// samples each lap's start; a tour that no longer fits the screens says where.
+TEST(MemoryWalk, TheTourGoesRoundLapAfterLap) {
+    struct Case {
+        const char* tour;
+        bool holds;
+    };
+    const Case cases[] = {
+        {"wait-scene menu 1000\ntap 1024 768\nwait-scene camp 1000\ntap 275 1463\nwait-scene menu 1000\n", true},
+        {"wait-scene menu 1000\ntap 1024 768\nwait-scene cave 1000\n", false},
+    };
+    for (auto& c : cases) {
+        std::string file = ::testing::TempDir() + "/tour.play";
+        std::ofstream(file) << c.tour;
+        auto r = runMemoryWalk(Options{}, tinyGame, 12, 3, file);
+        if (c.holds) {
+            EXPECT_EQ(r.exitCode(), 0) << (r.failures.empty() ? "" : r.failures[0]);
+            EXPECT_EQ(r.viaButtons, 12u);
+            EXPECT_EQ(r.viaSceneManager, 0u);
+            EXPECT_EQ(r.laps, 6u);
+            ASSERT_EQ(r.lapStarts.size(), 6u);
+            EXPECT_EQ(r.lapStarts.back().scene, "menu");
+            EXPECT_EQ(r.samples.back().change, 12u);
+        } else {
+            ASSERT_EQ(r.failures.size(), 1u);
+            EXPECT_NE(r.failures[0].find("lap 1, line 3"), std::string::npos) << r.failures[0];
+            EXPECT_EQ(r.exitCode(), 1);
+        }
+    }
 }
