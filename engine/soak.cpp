@@ -1,5 +1,6 @@
 #include "engine/soak.hpp"
 
+#include <malloc.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -391,6 +392,14 @@ std::string makeTempDir(const char* stem) {
     return buf.data();
 }
 
+double heapMiB() {
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 33))
+    return static_cast<double>(mallinfo2().uordblks) / (1024.0 * 1024.0);
+#else
+    return 0;
+#endif
+}
+
 double mib(const char* field) {
     std::ifstream in("/proc/self/status");
     std::string line;
@@ -543,15 +552,16 @@ std::string MemoryWalkReport::summary() const {
     for (auto& f : failures) os << "memory: FAILED: " << f << "\n";
     for (auto& s : samples) {
         char buf[200];
-        std::snprintf(buf, sizeof buf, "memory: change %4zu: resident %.1f MiB, peak %.1f MiB (%s)\n", s.change, s.rssMiB,
-                      s.peakRssMiB, s.scene.c_str());
+        std::snprintf(buf, sizeof buf, "memory: change %4zu: resident %.1f MiB, peak %.1f MiB, heap %.1f MiB (%s)\n", s.change,
+                      s.rssMiB, s.peakRssMiB, s.heapMiB, s.scene.c_str());
         os << buf;
     }
     for (size_t i = 0; i < lapStarts.size(); ++i) {
         char buf[200];
         auto& l = lapStarts[i];
-        std::snprintf(buf, sizeof buf, "memory: lap %2zu begins after %4zu changes: resident %.1f MiB, peak %.1f MiB (%s)\n",
-                      i + 1, l.change, l.rssMiB, l.peakRssMiB, l.scene.c_str());
+        std::snprintf(buf, sizeof buf,
+                      "memory: lap %2zu begins after %4zu changes: resident %.1f MiB, peak %.1f MiB, heap %.1f MiB (%s)\n", i + 1,
+                      l.change, l.rssMiB, l.peakRssMiB, l.heapMiB, l.scene.c_str());
         os << buf;
     }
     if (samples.size() >= 2) {
@@ -591,7 +601,7 @@ MemoryWalkReport runMemoryWalk(const Options& base, const std::function<void()>&
         size_t next = 0, line = 0;
         auto sample = [&](size_t change) {
             if (change == 1 || change == 10 || change % 50 == 0 || change == changes)
-                out.samples.push_back({change, d.scene(), mib("VmRSS:"), mib("VmHWM:")});
+                out.samples.push_back({change, d.scene(), mib("VmRSS:"), mib("VmHWM:"), heapMiB()});
         };
         while (tally.sceneChanges < changes) {
             size_t before = tally.sceneChanges;
@@ -599,7 +609,7 @@ MemoryWalkReport runMemoryWalk(const Options& base, const std::function<void()>&
                 // The tour's next line; a lap that ends on its first screen begins again.
                 if (line == 0) {
                     ++out.laps;
-                    out.lapStarts.push_back({tally.sceneChanges, d.scene(), mib("VmRSS:"), mib("VmHWM:")});
+                    out.lapStarts.push_back({tally.sceneChanges, d.scene(), mib("VmRSS:"), mib("VmHWM:"), heapMiB()});
                 }
                 const ScriptLine& l = tour[line];
                 hands.describe("tour line %d: %s", l.number, l.text.c_str());

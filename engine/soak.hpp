@@ -73,6 +73,7 @@ struct MemorySample {
     std::string scene;
     double rssMiB = 0;      // resident now
     double peakRssMiB = 0;  // highest resident so far
+    double heapMiB = 0;     // allocated and not freed: what a leak adds to, whatever the allocator keeps
 };
 struct MemoryWalkReport {
     std::vector<MemorySample> samples;  // at changes 1, 10, 50, 100, 150 and the last
