@@ -10,7 +10,7 @@
 #include "engine/timer.hpp"
 #include "engine/transition.hpp"
 #include "game/common/discovery.hpp"
-#include "game/common/screen_links.hpp"
+#include "game/common/screen_kit.hpp"
 #include "game/common/toolbar_states.hpp"
 #include "game/dispose_all.hpp"
 #include "game/interface/robot.hpp"
@@ -231,7 +231,7 @@ engine::GroupPtr build(const Camp& c) {
     zone->onTap([map, w = std::weak_ptr(zone)](engine::TapEvent&) {
         if (auto self = w.lock()) self->clearListeners();  // one tap only
         toolbar_states::write(toolbar_states::onMap);
-        links::leaveSoon(map);
+        kit::leaveSoon(map);
         return true;
     });
 

@@ -4,7 +4,7 @@
 #include "engine/storage.hpp"
 #include "engine/timer.hpp"
 #include "engine/transition.hpp"
-#include "game/common/screen_links.hpp"
+#include "game/common/screen_kit.hpp"
 #include "game/common/toolbar_states.hpp"
 #include "game/dispose_all.hpp"
 #include "game/interface/sfx.hpp"
@@ -166,7 +166,7 @@ engine::GroupPtr clueFound(const engine::GroupPtr& parent, const Era& era, const
     wheel->onTap([w = std::weak_ptr(wheel)](engine::TapEvent&) {
         if (auto self = w.lock()) self->clearListeners();  // taken once
         toolbar_states::write(toolbar_states::onInventory);
-        links::leaveSoon("interface.p_inv");
+        kit::leaveSoon("interface.p_inv");
         return true;
     });
     return wheelGroup;

@@ -5,6 +5,7 @@
 #include "engine/transition.hpp"
 #include "game/common/fit.hpp"
 #include "game/common/page_builders.hpp"
+#include "game/common/screen_kit.hpp"
 #include "game/common/screen_links.hpp"
 
 namespace game::common::era_library {
@@ -72,7 +73,7 @@ GroupPtr build(const Library& lib) {
         back->onTap([leaving](engine::TapEvent&) {
             if (*leaving) return true;
             *leaving = true;
-            links::leaveNow(std::string(fixed::menu));
+            kit::leaveNow(std::string(fixed::menu));
             return true;
         });
     }
@@ -89,7 +90,7 @@ GroupPtr build(const Library& lib) {
             if (*leaving) return true;
             *leaving = true;
             links::click("but_blip1");
-            links::leaveSoon(target);
+            kit::leaveSoon(target);
             return true;
         });
     }
@@ -118,7 +119,7 @@ GroupPtr build(const Library& lib) {
             *leaving = true;
             links::click("but_percu2");
             roster::markOpened(key);
-            links::leaveSoon(card);
+            kit::leaveSoon(card);
             return true;
         });
         if (state == roster::Recorded) pulse(label, !place.brightFirst, "biblio_" + key);

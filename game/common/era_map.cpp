@@ -11,7 +11,7 @@
 #include "engine/timer.hpp"
 #include "engine/transition.hpp"
 #include "game/common/fit.hpp"
-#include "game/common/screen_links.hpp"
+#include "game/common/screen_kit.hpp"
 #include "game/common/toolbar_states.hpp"
 #include "game/interface/sfx.hpp"
 #include "game/main.hpp"
@@ -111,7 +111,7 @@ void arrive(const StatePtr& s, const Place& p, float shadowDx) {
     main::pref->set("go_ave", 0);
     main::pref->save();
     std::string next = p.afterFlight;
-    main::timerStash[p.arrivalTimer] = engine::timer::performWithDelay(enterAfterMs, [next] { links::leaveNow(next); });
+    main::timerStash[p.arrivalTimer] = engine::timer::performWithDelay(enterAfterMs, [next] { kit::leaveNow(next); });
 }
 
 void fly(const StatePtr& s, const Place& p) {
@@ -141,7 +141,7 @@ void tapPlace(const StatePtr& s, const Place& p) {
         // On the click channel: the tear-down right after would cancel a delayed effect.
         sfx::playPal("but_dong4");
         toolbar_states::write(toolbar_states::onCamp);
-        links::leaveNow(p.direct);
+        kit::leaveNow(p.direct);
         return;
     }
     sfx::playSound("but_dong4");
@@ -172,7 +172,7 @@ void replayIcon(const engine::GroupPtr& layer, const ReplayIcon& icon) {
         main::pref->set("go_carte", 1);
         main::pref->set("go_ave", 0);
         main::pref->save();
-        links::leaveSoon(icon.scene);
+        kit::leaveSoon(icon.scene);
         return true;
     });
 }

@@ -5,7 +5,7 @@
 #include "engine/clock.hpp"
 #include "engine/timer.hpp"
 #include "engine/transition.hpp"
-#include "game/common/screen_links.hpp"
+#include "game/common/screen_kit.hpp"
 #include "game/dispose_all.hpp"
 #include "game/interface/sfx.hpp"
 
@@ -63,7 +63,7 @@ std::shared_ptr<engine::Image> arrow(const engine::GroupPtr& parent, const Arrow
         if (auto self = w.lock()) self->clearListeners();  // one tap only
         if (stopsVoice) sfx::shutVoice();
         sfx::playPal("but_blip1");
-        main::timerStash["newTimer_175"] = engine::timer::performWithDelay(0, [target] { links::leaveNow(target); });
+        kit::leaveSoon(target, "newTimer_175");
         return true;
     });
     return im;

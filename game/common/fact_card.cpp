@@ -9,6 +9,7 @@
 #include "engine/transition.hpp"
 #include "game/common/fit.hpp"
 #include "game/common/page_builders.hpp"
+#include "game/common/screen_kit.hpp"
 #include "game/common/screen_links.hpp"
 
 namespace game::common::fact_card {
@@ -184,7 +185,7 @@ GroupPtr build(const Card& c) {
         if (*leaving) return true;
         *leaving = true;
         links::click("but_blip1");
-        links::leaveSoon(library);
+        kit::leaveSoon(library);
         return true;
     };
     plate->onTap(back);

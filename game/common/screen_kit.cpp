@@ -3,6 +3,7 @@
 #include "engine/audio.hpp"
 #include "engine/clock.hpp"
 #include "engine/device.hpp"
+#include "engine/scene.hpp"
 #include "game/dispose_all.hpp"
 #include "game/interface/sfx.hpp"
 
@@ -29,6 +30,17 @@ engine::TimerHandle stashTimer(const std::string& name, double ms, std::function
 engine::TransitionHandle stashTransition(const std::string& name, const engine::ObjPtr& obj, engine::Tween tw) {
     auto h = engine::transition::to(obj, std::move(tw));
     main::transitionStash[name] = h;
+    return h;
+}
+
+void leaveNow(const std::string& path) {
+    dispose_all::distroy();
+    engine::composer::gotoScene(path);
+}
+
+engine::TimerHandle leaveSoon(const std::string& path, const std::string& stashKey) {
+    auto h = engine::timer::performWithDelay(0, [path] { leaveNow(path); });
+    if (!stashKey.empty()) main::timerStash[stashKey] = h;
     return h;
 }
 

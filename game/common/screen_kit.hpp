@@ -36,6 +36,12 @@ std::shared_ptr<engine::Image> place(const engine::GroupPtr& parent, const Pictu
 engine::TimerHandle stashTimer(const std::string& name, double ms, std::function<void()> fn);
 engine::TransitionHandle stashTransition(const std::string& name, const engine::ObjPtr& obj, engine::Tween tw);
 
+// Leaving a screen: the scene tear-down, then the screen `path` — at once,
+// or from a 0 ms timer (kept in the timer stash under `stashKey` when one is
+// given), so that the tap that leaves has returned first.
+void leaveNow(const std::string& path);
+engine::TimerHandle leaveSoon(const std::string& path, const std::string& stashKey = {});
+
 // A skeleton from "data/NAME/" (its "set@2" pictures on narrow displays) at
 // (x, y), looping its animation "stand"; `slot` advances it every frame by
 // the time elapsed since the frame before.

@@ -1,8 +1,6 @@
 #include "game/common/screen_links.hpp"
 
 #include "engine/audio.hpp"
-#include "engine/scene.hpp"
-#include "engine/timer.hpp"
 #include "game/dispose_all.hpp"
 #include "game/interface/sfx.hpp"
 #include "game/main.hpp"
@@ -59,14 +57,5 @@ bool libraryBriefing() {
 }
 
 void stashTransition(const std::string& name, engine::TransitionHandle h) { main::transitionStash[name] = h; }
-
-void leaveNow(const std::string& path) {
-    dispose_all::distroy();
-    engine::composer::gotoScene(path);
-}
-
-void leaveSoon(const std::string& path) {
-    engine::timer::performWithDelay(0, [path] { leaveNow(path); });
-}
 
 }  // namespace game::common::links

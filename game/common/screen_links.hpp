@@ -34,8 +34,4 @@ bool libraryBriefing();
 
 void stashTransition(const std::string& name, engine::TransitionHandle h);
 
-// Tear the screen down and open `path`: now, or from a 0 ms timer.
-void leaveNow(const std::string& path);
-void leaveSoon(const std::string& path);
-
 }  // namespace game::common::links

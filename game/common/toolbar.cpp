@@ -1,9 +1,6 @@
 #include "game/common/toolbar.hpp"
 
 #include "engine/device.hpp"
-#include "engine/scene.hpp"
-#include "engine/timer.hpp"
-#include "game/dispose_all.hpp"
 #include "game/main.hpp"
 
 namespace game::common::toolbar {
@@ -39,13 +36,6 @@ void markChosen(std::span<const char* const> keys, const std::string& chosen) {
     auto& box = pref();
     for (const char* k : keys) box.set(k, k == chosen ? 0 : 1);
     box.save();
-}
-
-void leaveTo(const std::string& stashKey, const std::string& target) {
-    main::timerStash[stashKey] = engine::timer::performWithDelay(0, [target] {
-        dispose_all::distroy();
-        engine::composer::gotoScene(target);
-    });
 }
 
 }  // namespace game::common::toolbar

@@ -39,8 +39,4 @@ float bottomEdge();
 // The tapped button's key to 0, every other key of `keys` to 1, then saved.
 void markChosen(std::span<const char* const> keys, const std::string& chosen);
 
-// Leaves the screen from a 0 ms timer kept in the timer stash under
-// `stashKey`: the scene tear-down, then the screen `target`.
-void leaveTo(const std::string& stashKey, const std::string& target);
-
 }  // namespace game::common::toolbar

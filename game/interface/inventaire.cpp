@@ -15,6 +15,7 @@
 #include "engine/transition.hpp"
 #include "game/common/fit.hpp"
 #include "game/common/page_builders.hpp"
+#include "game/common/screen_kit.hpp"
 #include "game/common/screen_links.hpp"
 #include "game/common/screen_state.hpp"
 #include "game/dispose_all.hpp"
@@ -523,11 +524,11 @@ void tapMachine(Screen& s) {
         for (auto k : {"go_inv", "go_carte", "go_machine", "go_biblio"}) pref.set(k, 1);
         pref.save();
         if (main::cleanupParticles) main::cleanupParticles();
-        common::links::leaveSoon(std::string(crashLanding));
+        common::kit::leaveSoon(std::string(crashLanding));
     } else {
         dispose_all::invMem = 1;
         if (main::cleanupParticles) main::cleanupParticles();
-        common::links::leaveSoon(std::string(timeMachine));
+        common::kit::leaveSoon(std::string(timeMachine));
     }
 }
 

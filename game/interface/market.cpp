@@ -13,7 +13,7 @@
 #include "engine/timer.hpp"
 #include "engine/transition.hpp"
 #include "game/common/page_builders.hpp"
-#include "game/common/screen_links.hpp"
+#include "game/common/screen_kit.hpp"
 #include "game/common/screen_state.hpp"
 #include "game/dispose_all.hpp"
 #include "game/interface/sfx.hpp"
@@ -294,7 +294,7 @@ engine::GroupPtr new_() {
     home->setFillColor(0, 255, 255, 10);
     home->onTap([](engine::TapEvent&) {
         if (main::cleanupParticles) main::cleanupParticles();
-        common::links::leaveSoon("interface.p_menu");
+        common::kit::leaveSoon("interface.p_menu");
         return true;
     });
     main::main.set([] { particles::update(); });
