@@ -7,9 +7,8 @@
 #include "engine/device.hpp"
 #include "engine/services.hpp"
 #include "game/common/fit.hpp"
-#include "game/common/page_builders.hpp"
+#include "game/common/page.hpp"
 #include "game/common/screen_kit.hpp"
-#include "game/common/screen_links.hpp"
 #include "game/common/screen_state.hpp"
 #include "game/interface/sfx.hpp"
 #include "game/main.hpp"
@@ -247,7 +246,7 @@ void fitBook(Book& b) {
 }  // namespace
 
 engine::GroupPtr new_() {
-    common::links::libraryMusic();
+    common::page::libraryMusic();
     buildToolbar();
     auto root = std::make_shared<engine::Group>();
     root->name = "help";

@@ -14,9 +14,8 @@
 #include "engine/timer.hpp"
 #include "engine/transition.hpp"
 #include "game/common/fit.hpp"
-#include "game/common/page_builders.hpp"
+#include "game/common/page.hpp"
 #include "game/common/screen_kit.hpp"
-#include "game/common/screen_links.hpp"
 #include "game/common/screen_state.hpp"
 #include "game/dispose_all.hpp"
 #include "game/interface/sfx.hpp"
@@ -577,7 +576,7 @@ void inventaire_go() {
     engine::Box::open("biblio");
     main::palette = main::Toolbar::Adventure;
     palette_iphone::callpal();
-    common::links::libraryMusic();
+    common::page::libraryMusic();
 
     auto s = common::freshState<Screen>();
     auto& pref = *main::pref;

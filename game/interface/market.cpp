@@ -12,7 +12,7 @@
 #include "engine/skeleton.hpp"
 #include "engine/timer.hpp"
 #include "engine/transition.hpp"
-#include "game/common/page_builders.hpp"
+#include "game/common/page.hpp"
 #include "game/common/screen_kit.hpp"
 #include "game/common/screen_state.hpp"
 #include "game/dispose_all.hpp"
