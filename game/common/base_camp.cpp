@@ -11,7 +11,7 @@
 #include "engine/transition.hpp"
 #include "game/common/discovery.hpp"
 #include "game/common/screen_kit.hpp"
-#include "game/common/toolbar_states.hpp"
+#include "game/common/toolbar.hpp"
 #include "game/dispose_all.hpp"
 #include "game/interface/robot.hpp"
 #include "game/interface/sfx.hpp"
@@ -187,7 +187,7 @@ void buildBook(const engine::GroupPtr& root, const engine::GroupPtr& layer, cons
 void firstMapBriefing() {
     discovery::toolbarHint(discovery::mapHint);
     main::timerStash["newTimer_bird"] = engine::timer::performWithDelay(2000, [] {
-        toolbar_states::set("go_carte", 2);
+        toolbar::setState("go_carte", 2);
         palette_iphone::test_pulse();
         if (robot::carteBrief) robot::carteBrief();
     });
@@ -200,7 +200,7 @@ engine::GroupPtr build(const Camp& c) {
     pref.set("varscreen", c.path);
     pref.set("ship_pos", c.shipPos);
     pref.save();
-    toolbar_states::write(toolbar_states::onCamp);
+    toolbar::writeStates(toolbar::onCamp);
     palette_iphone::callpal();
     engine::analytics::init(dispose_all::flurryID);
 
@@ -230,7 +230,7 @@ engine::GroupPtr build(const Camp& c) {
     std::string map = c.map;
     zone->onTap([map, w = std::weak_ptr(zone)](engine::TapEvent&) {
         if (auto self = w.lock()) self->clearListeners();  // one tap only
-        toolbar_states::write(toolbar_states::onMap);
+        toolbar::writeStates(toolbar::onMap);
         kit::leaveSoon(map);
         return true;
     });

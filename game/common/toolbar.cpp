@@ -38,4 +38,20 @@ void markChosen(std::span<const char* const> keys, const std::string& chosen) {
     box.save();
 }
 
+void writeStates(const States& s) {
+    auto& box = pref();
+    box.set("go_ave", s.ave);
+    box.set("go_inv", s.inv);
+    box.set("go_carte", s.carte);
+    box.set("go_machine", s.machine);
+    box.set("go_biblio", s.biblio);
+    box.save();
+}
+
+void setState(const char* key, int state) {
+    auto& box = pref();
+    box.set(key, state);
+    box.save();
+}
+
 }  // namespace game::common::toolbar

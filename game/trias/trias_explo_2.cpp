@@ -11,7 +11,7 @@
 #include "game/common/discovery.hpp"
 #include "game/common/explore_scene.hpp"
 #include "game/common/screen_kit.hpp"
-#include "game/common/toolbar_states.hpp"
+#include "game/common/toolbar.hpp"
 #include "game/dispose_all.hpp"
 #include "game/interface/robot.hpp"
 #include "game/interface/sfx.hpp"
@@ -145,7 +145,7 @@ void postoCry() { sfx::playSound("posto"); }
 void completion(const std::shared_ptr<engine::Image>& icon) {
     icon->onTap([w = std::weak_ptr(icon)](engine::TapEvent&) {
         if (auto self = w.lock()) self->clearListeners();  // one tap only
-        common::toolbar_states::write(common::toolbar_states::onMap);
+        common::toolbar::writeStates(common::toolbar::onMap);
         common::kit::leaveSoon("trias.p_carteT");
         return true;
     });
