@@ -3,7 +3,6 @@
 #include <map>
 #include <string>
 
-#include "engine/clock.hpp"
 #include "engine/device.hpp"
 #include "engine/services.hpp"
 #include "engine/skeleton.hpp"
@@ -61,12 +60,7 @@ std::shared_ptr<engine::Skeleton> buildKids(const engine::GroupPtr& layer, float
     kids->y = y;
     for (const char* d : {dialogueIntro, dialogueLili, dialogueSam}) kids->setMixBothWays(idle, d, 0.2f);
     kids->setAnimation(idle, true);
-    // The listener is called through copies: the time of the last frame lives outside it.
-    main::spine_go.set([w = std::weak_ptr(kids), last = std::make_shared<double>(engine::systemTimer())] {
-        double now = engine::systemTimer();
-        if (auto k = w.lock()) k->updateMs(now - *last);
-        *last = now;
-    });
+    kit::advanceEachFrame(kids, main::spine_go);
     return kids;
 }
 

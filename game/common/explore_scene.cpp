@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "engine/clock.hpp"
 #include "engine/timer.hpp"
 #include "engine/transition.hpp"
 #include "game/common/screen_kit.hpp"
@@ -31,13 +30,7 @@ std::shared_ptr<engine::Skeleton> skeleton(const engine::GroupPtr& parent, const
     sk->xScale = s.xScale;
     sk->yScale = s.yScale;
     sk->setAnimation(s.animation, true);
-    // The listener is called through copies: the time of the last frame lives outside it.
-    double msPerSecond = 1000 * s.pace;
-    s.slot->set([w = std::weak_ptr(sk), last = std::make_shared<double>(engine::systemTimer()), msPerSecond] {
-        double now = engine::systemTimer();
-        if (auto k = w.lock()) k->updateMs(now - *last, msPerSecond);
-        *last = now;
-    });
+    kit::advanceEachFrame(sk, *s.slot, 1000 * s.pace);
     return sk;
 }
 

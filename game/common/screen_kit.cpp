@@ -54,15 +54,17 @@ std::shared_ptr<engine::Skeleton> standingSkeleton(const engine::GroupPtr& paren
     skel->y = y;
     skel->setToSetupPose();
     skel->setAnimation("stand", true);
-    std::weak_ptr<engine::Skeleton> weak = skel;
-    auto last = std::make_shared<double>(engine::systemTimer());
-    slot.set([weak, last] {
-        double now = engine::systemTimer();
-        double elapsed = now - *last;
-        *last = now;
-        if (auto s = weak.lock()) s->updateMs(elapsed);
-    });
+    advanceEachFrame(skel, slot);
     return skel;
+}
+
+void advanceEachFrame(const std::shared_ptr<engine::Skeleton>& skeleton, main::Slot& slot, double msPerSecond) {
+    // The listener is called through copies: the time of the last frame lives outside it.
+    slot.set([w = std::weak_ptr(skeleton), last = std::make_shared<double>(engine::systemTimer()), msPerSecond] {
+        double now = engine::systemTimer();
+        if (auto s = w.lock()) s->updateMs(now - *last, msPerSecond);
+        *last = now;
+    });
 }
 
 void sayLine(const std::string& field, const std::string& path) {

@@ -42,6 +42,11 @@ engine::TransitionHandle stashTransition(const std::string& name, const engine::
 void leaveNow(const std::string& path);
 engine::TimerHandle leaveSoon(const std::string& path, const std::string& stashKey = {});
 
+// Has `slot` advance the skeleton every frame by the time elapsed since the
+// frame before (`msPerSecond` ms of that time make one second of animation:
+// 2000 plays it at half speed). The skeleton is held weakly.
+void advanceEachFrame(const std::shared_ptr<engine::Skeleton>& skeleton, main::Slot& slot, double msPerSecond = 1000);
+
 // A skeleton from "data/NAME/" (its "set@2" pictures on narrow displays) at
 // (x, y), looping its animation "stand"; `slot` advances it every frame by
 // the time elapsed since the frame before.
