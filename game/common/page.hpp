@@ -1,7 +1,7 @@
-// What the book pages share — the era libraries, the fact cards, the
-// inventory, the help book and the market: small builders of texts, pictures
-// and zones, the side borders, and what the pages use of the runtime core
-// (their fonts, toolbars, click, music and the library briefing).
+// What the book pages share (the era libraries, the fact cards, the
+// inventory, the help book and the market): small builders of texts, pictures
+// and zones, the side borders, and what the pages use of the runtime core:
+// their fonts, toolbars, click, music and the library briefing.
 #pragma once
 
 #include <memory>

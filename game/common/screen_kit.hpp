@@ -1,6 +1,8 @@
-// Small builders the home screens share: pictures from a table, stashed
-// timers and transitions, a standing skeleton advanced from a frame slot,
-// and a spoken line played on a freshly restored voice channel.
+// What any screen uses of the runtime core: leaving for the next screen,
+// stashed timers and transitions, a skeleton advanced from a frame slot, and,
+// for the home screens, pictures from a table, a standing skeleton, spoken
+// lines, particle types and emitters that survive a screen left without its
+// tear-down.
 #pragma once
 
 #include <functional>
