@@ -402,7 +402,10 @@ std::set<std::string> shownClues(const engine::Box& inv) {
 void rememberShownClues(engine::Box& inv) {
     std::string list;
     for (auto k : clueKeys)
-        if (held(inv, k)) list += (list.empty() ? "" : " ") + std::string(k);
+        if (held(inv, k)) {
+            if (!list.empty()) list += ' ';
+            list += k;
+        }
     if (inv.str(std::string(shownCluesKey)) == list) return;
     inv.set(std::string(shownCluesKey), list);
     inv.save();
