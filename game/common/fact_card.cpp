@@ -1,7 +1,9 @@
 #include "game/common/fact_card.hpp"
 
+#include <algorithm>
 #include <fstream>
 
+#include "engine/device.hpp"
 #include "engine/log.hpp"
 #include "engine/runtime.hpp"
 #include "engine/services.hpp"
@@ -113,6 +115,18 @@ void startGlobe(const std::shared_ptr<engine::Image>& map, const std::vector<std
     }
 }
 
+// The fact lines start a little left of the card's frame. Where the card is
+// not shrunk (a 4:3 screen shows it at full size) their first letters would
+// fall off the screen's left edge, so the card moves right just enough to
+// show them whole; a shrunk card already shows them and stays where it is.
+void keepTextsOnScreen(engine::DisplayObject& card, const Layout& l) {
+    constexpr float margin = 10;
+    const float left = std::min({l.diet.left, l.period.left, l.size.left, l.fossils.left, l.description.left});
+    const float visibleLeft = static_cast<float>(engine::device().screenOriginX());
+    const float shown = card.x + (left - card.xReference) * card.xScale;
+    if (shown < visibleLeft + margin) card.x += visibleLeft + margin - shown;
+}
+
 }  // namespace
 
 GroupPtr build(const Card& c) {
@@ -192,6 +206,7 @@ GroupPtr build(const Card& c) {
         if (ch->name == "retour") ch->onTap(back);
 
     fit::toTopCentre(*card, fit::cardFactor(), fixed::backgroundCentre.x);
+    keepTextsOnScreen(*card, l);
     return root;
 }
 
