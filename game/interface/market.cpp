@@ -14,6 +14,7 @@
 #include "game/common/page.hpp"
 #include "game/common/screen_kit.hpp"
 #include "game/common/screen_state.hpp"
+#include "game/common/toolbar.hpp"
 #include "game/dispose_all.hpp"
 #include "game/interface/sfx.hpp"
 #include "game/main.hpp"
@@ -285,6 +286,9 @@ engine::GroupPtr new_() {
     home->name = std::string(names::home);
     home->setFillColor(0, 255, 255, 10);
     home->onTap([](engine::TapEvent&) {
+        // The credits are no longer on show: the menu's information button
+        // must not stay lit and dead there.
+        common::toolbar::setState("go_info", 1);
         if (main::cleanupParticles) main::cleanupParticles();
         common::kit::leaveSoon("interface.p_menu");
         return true;
