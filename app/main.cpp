@@ -152,7 +152,10 @@ int main(int argc, char** argv) {
     if (!assetsGiven) {
         // ./assets beside the executable, else in the working directory.
         std::string beside = exeDir(argv[0]) + "/assets";
-        opts.assetsDir = std::getenv("DINO_ASSETS") ? std::getenv("DINO_ASSETS") : beside;
+        std::error_code ec;
+        if (const char* env = std::getenv("DINO_ASSETS"); env && *env) opts.assetsDir = env;
+        else if (std::filesystem::is_directory(beside, ec)) opts.assetsDir = beside;
+        else opts.assetsDir = "assets";
     }
 
     if (opts.soakMinutes > 0) return soak(opts, soakScripts, soakScriptsGiven, soakWall);

@@ -8,8 +8,8 @@
 #include "engine/timer.hpp"
 #include "engine/transition.hpp"
 #include "game/common/fit.hpp"
-#include "game/common/page_builders.hpp"
-#include "game/common/screen_links.hpp"
+#include "game/common/page.hpp"
+#include "game/common/screen_kit.hpp"
 
 namespace game::common::fact_card {
 
@@ -83,8 +83,8 @@ void buildTexts(const GroupPtr& g, const Card& c) {
     auto label = centredText(g, fixed::returnLabel, titleFont, returnLabelSize, l.returnLabelX, fixed::returnY);
     label->name = "retour";
     texts.push_back(label);
-    const std::string& font = links::fonts().regular;
-    const std::string& bold = links::fonts().bold;
+    const std::string& font = page::fonts().regular;
+    const std::string& bold = page::fonts().bold;
     auto box = [&](std::string_view text, std::string_view f, const Box& b, float height) {
         texts.push_back(textBox(g, text, f, b.size, b.left, b.top, b.width, height));
     };
@@ -102,7 +102,7 @@ void startGlobe(const std::shared_ptr<engine::Image>& map, const std::vector<std
     slide.x = globe.mapEndX;
     slide.time = fixed::mapSlideMs;
     slide.transition = engine::Easing::OutQuad;
-    links::stashTransition("p02", engine::transition::to(map, slide));
+    kit::stashTransition("p02", map, slide);
     for (size_t i = 0; i < dots.size(); ++i) {
         engine::Tween fade;
         fade.alpha = 1;
@@ -116,9 +116,9 @@ void startGlobe(const std::shared_ptr<engine::Image>& map, const std::vector<std
 }  // namespace
 
 GroupPtr build(const Card& c) {
-    links::cardToolbar();
+    page::cardToolbar();
     if (!c.event.empty()) {
-        engine::analytics::init(links::analyticsKey());
+        engine::analytics::init(page::analyticsKey());
         engine::analytics::logEvent(std::string(c.event));
     }
 
@@ -183,8 +183,8 @@ GroupPtr build(const Card& c) {
     auto back = [leaving, library](engine::TapEvent&) {
         if (*leaving) return true;
         *leaving = true;
-        links::click("but_blip1");
-        links::leaveSoon(library);
+        page::click("but_blip1");
+        kit::leaveSoon(library);
         return true;
     };
     plate->onTap(back);

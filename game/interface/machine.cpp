@@ -10,7 +10,6 @@
 #include "engine/scene.hpp"
 #include "engine/storage.hpp"
 #include "game/common/screen_kit.hpp"
-#include "game/common/screen_links.hpp"
 #include "game/common/screen_state.hpp"
 #include "game/dispose_all.hpp"
 #include "game/interface/robot.hpp"
@@ -239,7 +238,7 @@ void eraJump(const MachinePtr& m, const Era& era, bool firstTrip) {
     dispose_all::invMem = 0;
     warp(m);
     kit::stashTimer("timer_go", sceneChangeAt,
-                    [landing = std::string(era.landing)] { common::links::leaveNow(landing); });
+                    [landing = std::string(era.landing)] { common::kit::leaveNow(landing); });
 }
 
 void onJump(const MachinePtr& m) {
@@ -413,7 +412,7 @@ void allCluesJump(const MachinePtr& m) {
     sfx::playSound("timeJump", 500);
     const Line& said = randomJumpLine();
     kit::loadAndSay(said.field, pathOf(said));
-    kit::stashTimer("jump", sceneChangeAt, [] { common::links::leaveNow(crashFilm); });
+    kit::stashTimer("jump", sceneChangeAt, [] { common::kit::leaveNow(crashFilm); });
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include <set>
 #include <string>
 
-#include "engine/clock.hpp"
 #include "engine/device.hpp"
 #include "engine/input.hpp"
 #include "engine/particles.hpp"
@@ -12,8 +11,8 @@
 #include "engine/skeleton.hpp"
 #include "engine/timer.hpp"
 #include "engine/transition.hpp"
-#include "game/common/page_builders.hpp"
-#include "game/common/screen_links.hpp"
+#include "game/common/page.hpp"
+#include "game/common/screen_kit.hpp"
 #include "game/common/screen_state.hpp"
 #include "game/dispose_all.hpp"
 #include "game/interface/sfx.hpp"
@@ -72,7 +71,6 @@ struct Credits {
     TextPtr maker, voices;
     engine::TransitionHandle makerIn, voicesIn;
     bool shown = false;
-    double lastFrame = 0;
 };
 using CreditsPtr = std::shared_ptr<Credits>;
 
@@ -120,7 +118,7 @@ void armLink(const std::shared_ptr<engine::Rect>& panel, const LinkPanel& p) {
     });
 }
 
-void mammoth(const GroupPtr& root, const CreditsPtr& c) {
+void mammoth(const GroupPtr& root) {
     engine::SkeletonOptions options;
     options.scale = 1;
     options.smallSetBelow = 0;  // always the full pictures
@@ -128,13 +126,7 @@ void mammoth(const GroupPtr& root, const CreditsPtr& c) {
     m->x = mammothX;
     m->y = mammothY;
     m->setAnimation("animation", true);
-    c->lastFrame = engine::systemTimer();
-    std::weak_ptr<engine::Skeleton> weak = m;
-    main::spine_go.set(common::later(c, [weak](Credits& c) {
-        double now = engine::systemTimer();
-        if (auto m = weak.lock()) m->updateMs(now - c.lastFrame);
-        c.lastFrame = now;
-    }));
+    common::kit::advanceEachFrame(m, main::spine_go);
 }
 
 void weather(const GroupPtr& layer) {
@@ -269,7 +261,7 @@ engine::GroupPtr new_() {
     root->name = "market";
     common::page::picture(root, background, display::contentWidth, display::contentHeight, display::contentWidth / 2,
                           display::contentHeight / 2);
-    mammoth(root, c);
+    mammoth(root);
     auto cloudGroup = display::newGroup(root);
     cloudGroup->x = cloudsX;
     cloudGroup->y = cloudsY;
@@ -294,7 +286,7 @@ engine::GroupPtr new_() {
     home->setFillColor(0, 255, 255, 10);
     home->onTap([](engine::TapEvent&) {
         if (main::cleanupParticles) main::cleanupParticles();
-        common::links::leaveSoon("interface.p_menu");
+        common::kit::leaveSoon("interface.p_menu");
         return true;
     });
     main::main.set([] { particles::update(); });

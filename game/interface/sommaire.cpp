@@ -5,10 +5,8 @@
 
 #include "engine/audio.hpp"
 #include "engine/particles.hpp"
-#include "engine/scene.hpp"
 #include "engine/storage.hpp"
 #include "game/common/screen_kit.hpp"
-#include "game/common/screen_links.hpp"
 #include "game/common/screen_state.hpp"
 #include "game/dispose_all.hpp"
 #include "game/initbox.hpp"
@@ -157,17 +155,16 @@ void reset() {
     pref().set("aventure", 1);
     pref().save();
     dispose_all::flagBiblio = 0;
-    common::links::leaveSoon("interface.intro_video");
+    common::kit::leaveSoon("interface.intro_video");
 }
 
 // The end-of-adventure message's button: back to the time machine.
 void endOfAdventure() {
     engine::timer::performWithDelay(0, [] {
-        dispose_all::distroy();
         pref().set("epoch", "manoir");
         pref().set("varscreen", "interface.p_machine");
         pref().save();
-        engine::composer::gotoScene("interface.p_machine");
+        common::kit::leaveNow("interface.p_machine");
     });
 }
 
@@ -182,7 +179,7 @@ void onNewAdventure() {
     dispose_all::flagBiblio = 0;
     engine::audio::fadeOut(2, 1000);
     particles::cleanUp();
-    common::links::leaveSoon("interface.intro_video");
+    common::kit::leaveSoon("interface.intro_video");
 }
 
 void onContinue() {
@@ -196,11 +193,8 @@ void onContinue() {
     writeButtonStates({{"go_ave", 0}, {"go_inv", 1}, {"go_carte", 1}, {"go_machine", 1}, {"go_biblio", 1},
                        {"go_home", 1}});
     particles::cleanUp();
-    timer_go_machine = engine::timer::performWithDelay(0, [] {
-        dispose_all::distroy();
-        dispose();
-        engine::composer::gotoScene(pref().str("varscreen", scenes::fallback));
-    });
+    // The tear-down cancels every stashed timer, transition and tween.
+    timer_go_machine = common::kit::leaveSoon(pref().str("varscreen", scenes::fallback));
 }
 
 void onLibrary() {
@@ -212,7 +206,7 @@ void onLibrary() {
     auto library = scenes::eraLibrary(pref().str("epoch"));
     if (!library) return;
     particles::cleanUp();
-    common::links::leaveSoon(*library);
+    common::kit::leaveSoon(*library);
 }
 
 // The buttons come into view; each takes taps once its fade-in has begun.

@@ -10,7 +10,7 @@
 #include "engine/tween.hpp"
 #include "game/common/discovery.hpp"
 #include "game/common/explore_scene.hpp"
-#include "game/common/page_builders.hpp"
+#include "game/common/page.hpp"
 #include "game/dispose_all.hpp"
 #include "game/interface/sfx.hpp"
 #include "game/main.hpp"
