@@ -325,6 +325,9 @@ void onNoteSheet(const MachinePtr& m) {
     M["note"]->onTap(nullptr);  // read once
     sfx::playSound("but_blip2", 150);
     M["but_note"]->isVisible = false;
+    // A quick tap can come while the sheet is still opening: that opening stops here, or it would
+    // bring the sheet back over the cockpit once the close is done.
+    engine::transition::cancel(M["note"]);
     engine::transition::to(M["note"], {.xScale = 0.8f, .yScale = 0.8f, .alpha = 0, .time = 500,
                                        .transition = Easing::OutExpo});
     kit::loadAndSay(brief3.field, pathOf(brief3));
@@ -342,6 +345,7 @@ void onNoteSheet(const MachinePtr& m) {
 
 void onNoteButton(const MachinePtr& m) {
     auto& M = *m;
+    M["but_note"]->onTap(nullptr);  // it fades away: a second quick tap opens nothing more
     sfx::playSound("paper", 0);
     const float fit = static_cast<float>((display::contentHeight - kit::topOffset()) / display::contentHeight);
     engine::transition::to(M["note"], {.xScale = fit, .yScale = fit, .rotation = 0, .alpha = 1, .time = 1000,

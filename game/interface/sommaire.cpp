@@ -89,7 +89,9 @@ void mist(const engine::GroupPtr& group) {
     common::kit::stashTimer("brume", 500, [e]() mutable { e.start(); });
 }
 
-// Closes a pop-up: every part to alpha 0, so that none takes taps any more.
+// Closes a pop-up: every part to alpha 0, so that none takes taps any more. A part
+// still fading in (the button comes in until 700 ms, the close is armed from 600 ms)
+// stops there, or it would come back alone once the pop-up is closed.
 struct Popup {
     std::shared_ptr<engine::Image> panel, button;
     std::shared_ptr<engine::Text> text;
@@ -97,8 +99,11 @@ struct Popup {
     bool closable = false;
     void close() {
         panel->xScale = panel->yScale = 0.7f;
-        engine::DisplayObject* const parts[] = {panel.get(), text.get(), button.get(), blocker.get(), zone.get()};
-        for (auto* o : parts) o->alpha = 0;
+        const engine::ObjPtr parts[] = {panel, text, button, blocker, zone};
+        for (auto& o : parts) {
+            engine::transition::cancel(o);
+            o->alpha = 0;
+        }
     }
 };
 
