@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/audio.hpp"
+#include "game/common/screen_kit.hpp"
 #include "game/common/toolbar.hpp"
 #include "game/interface/sfx.hpp"
 
@@ -88,7 +89,7 @@ engine::GroupPtr callpal() {
             bar->leaving = true;
             if (tb::pref().num(b.key, 1) == 1) tb::markChosen(buttonKeys, b.key);
             sfx::playPal("but_percu10");
-            tb::leaveTo(leaveKey, b.target);
+            common::kit::leaveSoon(b.target, leaveKey);
             return true;
         });
     }

@@ -18,6 +18,7 @@
 #include "engine/timer.hpp"
 #include "engine/transition.hpp"
 #include "engine/tween.hpp"
+#include "game/common/screen_kit.hpp"
 #include "game/common/toolbar.hpp"
 #include "game/dispose_all.hpp"
 #include "game/interface/sfx.hpp"
@@ -303,7 +304,7 @@ void tapButton(Bar& b, Id id) {
     if (state == 2 && btn.pulseKey) stopPulse(btn.pulseKey);
     bool writes = state == 1 || (state == 2 && id != Home && id != Help);
     if (writes) tb::markChosen(stateKeys, btn.key);
-    tb::leaveTo(btn.stashKey, *target);
+    common::kit::leaveSoon(*target, btn.stashKey);
 }
 
 void arm(const std::shared_ptr<Bar>& b, Id id) {

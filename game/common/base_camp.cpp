@@ -3,15 +3,14 @@
 #include <map>
 #include <string>
 
-#include "engine/clock.hpp"
 #include "engine/device.hpp"
 #include "engine/services.hpp"
 #include "engine/skeleton.hpp"
 #include "engine/timer.hpp"
 #include "engine/transition.hpp"
 #include "game/common/discovery.hpp"
-#include "game/common/screen_links.hpp"
-#include "game/common/toolbar_states.hpp"
+#include "game/common/screen_kit.hpp"
+#include "game/common/toolbar.hpp"
 #include "game/dispose_all.hpp"
 #include "game/interface/robot.hpp"
 #include "game/interface/sfx.hpp"
@@ -61,12 +60,7 @@ std::shared_ptr<engine::Skeleton> buildKids(const engine::GroupPtr& layer, float
     kids->y = y;
     for (const char* d : {dialogueIntro, dialogueLili, dialogueSam}) kids->setMixBothWays(idle, d, 0.2f);
     kids->setAnimation(idle, true);
-    // The listener is called through copies: the time of the last frame lives outside it.
-    main::spine_go.set([w = std::weak_ptr(kids), last = std::make_shared<double>(engine::systemTimer())] {
-        double now = engine::systemTimer();
-        if (auto k = w.lock()) k->updateMs(now - *last);
-        *last = now;
-    });
+    kit::advanceEachFrame(kids, main::spine_go);
     return kids;
 }
 
@@ -187,7 +181,7 @@ void buildBook(const engine::GroupPtr& root, const engine::GroupPtr& layer, cons
 void firstMapBriefing() {
     discovery::toolbarHint(discovery::mapHint);
     main::timerStash["newTimer_bird"] = engine::timer::performWithDelay(2000, [] {
-        toolbar_states::set("go_carte", 2);
+        toolbar::setState("go_carte", 2);
         palette_iphone::test_pulse();
         if (robot::carteBrief) robot::carteBrief();
     });
@@ -200,7 +194,7 @@ engine::GroupPtr build(const Camp& c) {
     pref.set("varscreen", c.path);
     pref.set("ship_pos", c.shipPos);
     pref.save();
-    toolbar_states::write(toolbar_states::onCamp);
+    toolbar::writeStates(toolbar::onCamp);
     palette_iphone::callpal();
     engine::analytics::init(dispose_all::flurryID);
 
@@ -230,8 +224,8 @@ engine::GroupPtr build(const Camp& c) {
     std::string map = c.map;
     zone->onTap([map, w = std::weak_ptr(zone)](engine::TapEvent&) {
         if (auto self = w.lock()) self->clearListeners();  // one tap only
-        toolbar_states::write(toolbar_states::onMap);
-        links::leaveSoon(map);
+        toolbar::writeStates(toolbar::onMap);
+        kit::leaveSoon(map);
         return true;
     });
 

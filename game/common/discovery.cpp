@@ -4,8 +4,8 @@
 #include "engine/storage.hpp"
 #include "engine/timer.hpp"
 #include "engine/transition.hpp"
-#include "game/common/screen_links.hpp"
-#include "game/common/toolbar_states.hpp"
+#include "game/common/screen_kit.hpp"
+#include "game/common/toolbar.hpp"
 #include "game/dispose_all.hpp"
 #include "game/interface/sfx.hpp"
 #include "game/main.hpp"
@@ -76,7 +76,7 @@ bool toolbarHint(const Hint& h) {
 bool recordDinosaur(const engine::GroupPtr& parent, const Dinosaur& d) {
     auto biblio = engine::Box::open("biblio");
     if (biblio->num(d.key, 0) != 0) return false;
-    toolbar_states::set("go_biblio", 2);
+    toolbar::setState("go_biblio", 2);
     biblio->set(d.key, 2);
     biblio->save();
     showLabel(parent, d.name, main::labelFont, main::labelSize, d.label);
@@ -108,7 +108,7 @@ bool objectFound(const engine::GroupPtr& parent, const Era& era, const Object& o
     transition::to(t, {.xScale = o.scaleTo, .yScale = o.scaleTo, .time = 1500});
     transition::to(t, {.alpha = 0, .time = 500, .delay = 2000});
 
-    toolbar_states::set("go_inv", 2);
+    toolbar::setState("go_inv", 2);
     palette_iphone::test_pulse();
     if (o.inventoryHint) toolbarHint(inventoryHint);
     medalTestSoon();
@@ -159,14 +159,14 @@ engine::GroupPtr clueFound(const engine::GroupPtr& parent, const Era& era, const
     retire(picture, 200);
 
     main::timerStash["newTimer_inv"] = engine::timer::performWithDelay(4000, [] {
-        toolbar_states::set("go_inv", 2);
+        toolbar::setState("go_inv", 2);
         palette_iphone::test_pulse();
     });
 
     wheel->onTap([w = std::weak_ptr(wheel)](engine::TapEvent&) {
         if (auto self = w.lock()) self->clearListeners();  // taken once
-        toolbar_states::write(toolbar_states::onInventory);
-        links::leaveSoon("interface.p_inv");
+        toolbar::writeStates(toolbar::onInventory);
+        kit::leaveSoon("interface.p_inv");
         return true;
     });
     return wheelGroup;

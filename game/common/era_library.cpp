@@ -4,8 +4,8 @@
 #include "engine/log.hpp"
 #include "engine/transition.hpp"
 #include "game/common/fit.hpp"
-#include "game/common/page_builders.hpp"
-#include "game/common/screen_links.hpp"
+#include "game/common/page.hpp"
+#include "game/common/screen_kit.hpp"
 
 namespace game::common::era_library {
 
@@ -30,7 +30,7 @@ void pulse(const std::shared_ptr<engine::Text>& label, bool dim, const std::stri
     half.onComplete = [weak, dim, stashName] {
         if (auto l = weak.lock(); l && !l->isRemoved()) pulse(l, !dim, stashName);
     };
-    links::stashTransition(stashName, engine::transition::to(label, half));
+    kit::stashTransition(stashName, label, half);
 }
 
 }  // namespace
@@ -47,11 +47,11 @@ GroupPtr build(const Library& lib) {
         engine::logLine("bibliotheque: the page has " + std::to_string(lib.places.size()) + " places for " +
                         std::to_string(rows.size()) + " dinosaurs");
 
-    links::libraryMusic();
-    const bool fromMenu = links::fromSummaryMenu();
-    if (!fromMenu) links::libraryToolbar();
+    page::libraryMusic();
+    const bool fromMenu = page::fromSummaryMenu();
+    if (!fromMenu) page::libraryToolbar();
     // The briefing starts once the toolbar is up: the toolbar silences the voice as it builds.
-    links::libraryBriefing();
+    page::libraryBriefing();
 
     const double k = fit::pageFactor();
     auto root = std::make_shared<engine::Group>();
@@ -72,7 +72,7 @@ GroupPtr build(const Library& lib) {
         back->onTap([leaving](engine::TapEvent&) {
             if (*leaving) return true;
             *leaving = true;
-            links::leaveNow(std::string(fixed::menu));
+            kit::leaveNow(std::string(fixed::menu));
             return true;
         });
     }
@@ -88,8 +88,8 @@ GroupPtr build(const Library& lib) {
         zone->onTap([leaving, target](engine::TapEvent&) {
             if (*leaving) return true;
             *leaving = true;
-            links::click("but_blip1");
-            links::leaveSoon(target);
+            page::click("but_blip1");
+            kit::leaveSoon(target);
             return true;
         });
     }
@@ -116,9 +116,9 @@ GroupPtr build(const Library& lib) {
         thumb->onTap([leaving, key, card](engine::TapEvent&) {
             if (*leaving) return true;
             *leaving = true;
-            links::click("but_percu2");
+            page::click("but_percu2");
             roster::markOpened(key);
-            links::leaveSoon(card);
+            kit::leaveSoon(card);
             return true;
         });
         if (state == roster::Recorded) pulse(label, !place.brightFirst, "biblio_" + key);

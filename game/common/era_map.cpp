@@ -11,8 +11,8 @@
 #include "engine/timer.hpp"
 #include "engine/transition.hpp"
 #include "game/common/fit.hpp"
-#include "game/common/screen_links.hpp"
-#include "game/common/toolbar_states.hpp"
+#include "game/common/screen_kit.hpp"
+#include "game/common/toolbar.hpp"
 #include "game/interface/sfx.hpp"
 #include "game/main.hpp"
 #include "game/palette_iphone.hpp"
@@ -88,7 +88,7 @@ void eraFinishedCue(const Era& era, const engine::Box& inv) {
     sfx::loadSound("finEpoch", finEpochVoice);
     sfx::playVoice("finEpoch", 150);
     auto pointAtMachine = [] {
-        toolbar_states::set("go_machine", 2);
+        toolbar::setState("go_machine", 2);
         palette_iphone::test_pulse();
         palette_iphone::openPalette();
     };
@@ -111,7 +111,7 @@ void arrive(const StatePtr& s, const Place& p, float shadowDx) {
     main::pref->set("go_ave", 0);
     main::pref->save();
     std::string next = p.afterFlight;
-    main::timerStash[p.arrivalTimer] = engine::timer::performWithDelay(enterAfterMs, [next] { links::leaveNow(next); });
+    main::timerStash[p.arrivalTimer] = engine::timer::performWithDelay(enterAfterMs, [next] { kit::leaveNow(next); });
 }
 
 void fly(const StatePtr& s, const Place& p) {
@@ -140,8 +140,8 @@ void tapPlace(const StatePtr& s, const Place& p) {
     if (main::pref->str("ship_pos") == p.shipPos) {
         // On the click channel: the tear-down right after would cancel a delayed effect.
         sfx::playPal("but_dong4");
-        toolbar_states::write(toolbar_states::onCamp);
-        links::leaveNow(p.direct);
+        toolbar::writeStates(toolbar::onCamp);
+        kit::leaveNow(p.direct);
         return;
     }
     sfx::playSound("but_dong4");
@@ -172,7 +172,7 @@ void replayIcon(const engine::GroupPtr& layer, const ReplayIcon& icon) {
         main::pref->set("go_carte", 1);
         main::pref->set("go_ave", 0);
         main::pref->save();
-        links::leaveSoon(icon.scene);
+        kit::leaveSoon(icon.scene);
         return true;
     });
 }
@@ -249,7 +249,7 @@ engine::GroupPtr build(const Era& era, const engine::GroupPtr& parent) {
     s->marker->x = marker.x;
     s->marker->y = marker.y;
 
-    toolbar_states::write(toolbar_states::onMap);
+    toolbar::writeStates(toolbar::onMap);
 
     fit::toTopCentre(*layer, fitScale(), engine::display::contentWidth / 2);
     return layer;

@@ -2,10 +2,9 @@
 
 #include <string>
 
-#include "engine/clock.hpp"
 #include "engine/timer.hpp"
 #include "engine/transition.hpp"
-#include "game/common/screen_links.hpp"
+#include "game/common/screen_kit.hpp"
 #include "game/dispose_all.hpp"
 #include "game/interface/sfx.hpp"
 
@@ -31,13 +30,7 @@ std::shared_ptr<engine::Skeleton> skeleton(const engine::GroupPtr& parent, const
     sk->xScale = s.xScale;
     sk->yScale = s.yScale;
     sk->setAnimation(s.animation, true);
-    // The listener is called through copies: the time of the last frame lives outside it.
-    double msPerSecond = 1000 * s.pace;
-    s.slot->set([w = std::weak_ptr(sk), last = std::make_shared<double>(engine::systemTimer()), msPerSecond] {
-        double now = engine::systemTimer();
-        if (auto k = w.lock()) k->updateMs(now - *last, msPerSecond);
-        *last = now;
-    });
+    kit::advanceEachFrame(sk, *s.slot, 1000 * s.pace);
     return sk;
 }
 
@@ -63,7 +56,7 @@ std::shared_ptr<engine::Image> arrow(const engine::GroupPtr& parent, const Arrow
         if (auto self = w.lock()) self->clearListeners();  // one tap only
         if (stopsVoice) sfx::shutVoice();
         sfx::playPal("but_blip1");
-        main::timerStash["newTimer_175"] = engine::timer::performWithDelay(0, [target] { links::leaveNow(target); });
+        kit::leaveSoon(target, "newTimer_175");
         return true;
     });
     return im;

@@ -1,15 +1,17 @@
 #include "game/common/fact_card.hpp"
 
+#include <algorithm>
 #include <fstream>
 
+#include "engine/device.hpp"
 #include "engine/log.hpp"
 #include "engine/runtime.hpp"
 #include "engine/services.hpp"
 #include "engine/timer.hpp"
 #include "engine/transition.hpp"
 #include "game/common/fit.hpp"
-#include "game/common/page_builders.hpp"
-#include "game/common/screen_links.hpp"
+#include "game/common/page.hpp"
+#include "game/common/screen_kit.hpp"
 
 namespace game::common::fact_card {
 
@@ -83,8 +85,8 @@ void buildTexts(const GroupPtr& g, const Card& c) {
     auto label = centredText(g, fixed::returnLabel, titleFont, returnLabelSize, l.returnLabelX, fixed::returnY);
     label->name = "retour";
     texts.push_back(label);
-    const std::string& font = links::fonts().regular;
-    const std::string& bold = links::fonts().bold;
+    const std::string& font = page::fonts().regular;
+    const std::string& bold = page::fonts().bold;
     auto box = [&](std::string_view text, std::string_view f, const Box& b, float height) {
         texts.push_back(textBox(g, text, f, b.size, b.left, b.top, b.width, height));
     };
@@ -102,7 +104,7 @@ void startGlobe(const std::shared_ptr<engine::Image>& map, const std::vector<std
     slide.x = globe.mapEndX;
     slide.time = fixed::mapSlideMs;
     slide.transition = engine::Easing::OutQuad;
-    links::stashTransition("p02", engine::transition::to(map, slide));
+    kit::stashTransition("p02", map, slide);
     for (size_t i = 0; i < dots.size(); ++i) {
         engine::Tween fade;
         fade.alpha = 1;
@@ -113,12 +115,24 @@ void startGlobe(const std::shared_ptr<engine::Image>& map, const std::vector<std
     }
 }
 
+// The fact lines start a little left of the card's frame. Where the card is
+// not shrunk (a 4:3 screen shows it at full size) their first letters would
+// fall off the screen's left edge, so the card moves right just enough to
+// show them whole; a shrunk card already shows them and stays where it is.
+void keepTextsOnScreen(engine::DisplayObject& card, const Layout& l) {
+    constexpr float margin = 10;
+    const float left = std::min({l.diet.left, l.period.left, l.size.left, l.fossils.left, l.description.left});
+    const float visibleLeft = static_cast<float>(engine::device().screenOriginX());
+    const float shown = card.x + (left - card.xReference) * card.xScale;
+    if (shown < visibleLeft + margin) card.x += visibleLeft + margin - shown;
+}
+
 }  // namespace
 
 GroupPtr build(const Card& c) {
-    links::cardToolbar();
+    page::cardToolbar();
     if (!c.event.empty()) {
-        engine::analytics::init(links::analyticsKey());
+        engine::analytics::init(page::analyticsKey());
         engine::analytics::logEvent(std::string(c.event));
     }
 
@@ -183,8 +197,8 @@ GroupPtr build(const Card& c) {
     auto back = [leaving, library](engine::TapEvent&) {
         if (*leaving) return true;
         *leaving = true;
-        links::click("but_blip1");
-        links::leaveSoon(library);
+        page::click("but_blip1");
+        kit::leaveSoon(library);
         return true;
     };
     plate->onTap(back);
@@ -192,6 +206,7 @@ GroupPtr build(const Card& c) {
         if (ch->name == "retour") ch->onTap(back);
 
     fit::toTopCentre(*card, fit::cardFactor(), fixed::backgroundCentre.x);
+    keepTextsOnScreen(*card, l);
     return root;
 }
 

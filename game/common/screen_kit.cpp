@@ -3,6 +3,7 @@
 #include "engine/audio.hpp"
 #include "engine/clock.hpp"
 #include "engine/device.hpp"
+#include "engine/scene.hpp"
 #include "game/dispose_all.hpp"
 #include "game/interface/sfx.hpp"
 
@@ -32,6 +33,17 @@ engine::TransitionHandle stashTransition(const std::string& name, const engine::
     return h;
 }
 
+void leaveNow(const std::string& path) {
+    dispose_all::distroy();
+    engine::composer::gotoScene(path);
+}
+
+engine::TimerHandle leaveSoon(const std::string& path, const std::string& stashKey) {
+    auto h = engine::timer::performWithDelay(0, [path] { leaveNow(path); });
+    if (!stashKey.empty()) main::timerStash[stashKey] = h;
+    return h;
+}
+
 std::shared_ptr<engine::Skeleton> standingSkeleton(const engine::GroupPtr& parent, const std::string& name, float x,
                                                    float y, main::Slot& slot) {
     engine::SkeletonOptions o;
@@ -42,15 +54,17 @@ std::shared_ptr<engine::Skeleton> standingSkeleton(const engine::GroupPtr& paren
     skel->y = y;
     skel->setToSetupPose();
     skel->setAnimation("stand", true);
-    std::weak_ptr<engine::Skeleton> weak = skel;
-    auto last = std::make_shared<double>(engine::systemTimer());
-    slot.set([weak, last] {
-        double now = engine::systemTimer();
-        double elapsed = now - *last;
-        *last = now;
-        if (auto s = weak.lock()) s->updateMs(elapsed);
-    });
+    advanceEachFrame(skel, slot);
     return skel;
+}
+
+void advanceEachFrame(const std::shared_ptr<engine::Skeleton>& skeleton, main::Slot& slot, double msPerSecond) {
+    // The listener is called through copies: the time of the last frame lives outside it.
+    slot.set([w = std::weak_ptr(skeleton), last = std::make_shared<double>(engine::systemTimer()), msPerSecond] {
+        double now = engine::systemTimer();
+        if (auto s = w.lock()) s->updateMs(now - *last, msPerSecond);
+        *last = now;
+    });
 }
 
 void sayLine(const std::string& field, const std::string& path) {

@@ -1,6 +1,8 @@
-// Small builders the home screens share: pictures from a table, stashed
-// timers and transitions, a standing skeleton advanced from a frame slot,
-// and a spoken line played on a freshly restored voice channel.
+// What any screen uses of the runtime core: leaving for the next screen,
+// stashed timers and transitions, a skeleton advanced from a frame slot, and,
+// for the home screens, pictures from a table, a standing skeleton, spoken
+// lines, particle types and emitters that survive a screen left without its
+// tear-down.
 #pragma once
 
 #include <functional>
@@ -35,6 +37,17 @@ std::shared_ptr<engine::Image> place(const engine::GroupPtr& parent, const Pictu
 // A timer or a transition kept in the stash under `name` (the tear-down cancels it).
 engine::TimerHandle stashTimer(const std::string& name, double ms, std::function<void()> fn);
 engine::TransitionHandle stashTransition(const std::string& name, const engine::ObjPtr& obj, engine::Tween tw);
+
+// Leaving a screen: the scene tear-down, then the screen `path` — at once,
+// or from a 0 ms timer (kept in the timer stash under `stashKey` when one is
+// given), so that the tap that leaves has returned first.
+void leaveNow(const std::string& path);
+engine::TimerHandle leaveSoon(const std::string& path, const std::string& stashKey = {});
+
+// Has `slot` advance the skeleton every frame by the time elapsed since the
+// frame before (`msPerSecond` ms of that time make one second of animation:
+// 2000 plays it at half speed). The skeleton is held weakly.
+void advanceEachFrame(const std::shared_ptr<engine::Skeleton>& skeleton, main::Slot& slot, double msPerSecond = 1000);
 
 // A skeleton from "data/NAME/" (its "set@2" pictures on narrow displays) at
 // (x, y), looping its animation "stand"; `slot` advances it every frame by

@@ -1,9 +1,6 @@
 #include "game/common/toolbar.hpp"
 
 #include "engine/device.hpp"
-#include "engine/scene.hpp"
-#include "engine/timer.hpp"
-#include "game/dispose_all.hpp"
 #include "game/main.hpp"
 
 namespace game::common::toolbar {
@@ -41,11 +38,20 @@ void markChosen(std::span<const char* const> keys, const std::string& chosen) {
     box.save();
 }
 
-void leaveTo(const std::string& stashKey, const std::string& target) {
-    main::timerStash[stashKey] = engine::timer::performWithDelay(0, [target] {
-        dispose_all::distroy();
-        engine::composer::gotoScene(target);
-    });
+void writeStates(const States& s) {
+    auto& box = pref();
+    box.set("go_ave", s.ave);
+    box.set("go_inv", s.inv);
+    box.set("go_carte", s.carte);
+    box.set("go_machine", s.machine);
+    box.set("go_biblio", s.biblio);
+    box.save();
+}
+
+void setState(const char* key, int state) {
+    auto& box = pref();
+    box.set(key, state);
+    box.save();
 }
 
 }  // namespace game::common::toolbar

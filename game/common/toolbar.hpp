@@ -1,6 +1,6 @@
 // What the adventure toolbar and the home toolbar share: their button pairs
-// (a plain picture that takes the taps and a highlighted one above it), the
-// button states of "pref" and the way a button leaves the screen.
+// (a plain picture that takes the taps and a highlighted one above it) and
+// the button states of "pref", which the era screens also write.
 #pragma once
 
 #include <memory>
@@ -39,8 +39,18 @@ float bottomEdge();
 // The tapped button's key to 0, every other key of `keys` to 1, then saved.
 void markChosen(std::span<const char* const> keys, const std::string& chosen);
 
-// Leaves the screen from a 0 ms timer kept in the timer stash under
-// `stashKey`: the scene tear-down, then the screen `target`.
-void leaveTo(const std::string& stashKey, const std::string& target);
+// The five adventure-toolbar button states that the era screens write in one
+// go (home, help and info are never touched here), and the usual sets.
+struct States {
+    int ave, inv, carte, machine, biblio;  // go_ave, go_inv, go_carte, go_machine, go_biblio
+};
+inline constexpr States onCamp{0, 1, 1, 1, 1};       // a camp or an era scene on show (adventure highlighted)
+inline constexpr States onMap{1, 1, 0, 1, 1};        // the era map on show
+inline constexpr States onInventory{1, 0, 1, 1, 1};  // on the way to the inventory
+
+// Writes the five states into "pref" and saves it.
+void writeStates(const States& s);
+// Writes one button's state and saves "pref".
+void setState(const char* key, int state);
 
 }  // namespace game::common::toolbar

@@ -5,14 +5,11 @@
 #include <string>
 
 #include "engine/device.hpp"
-#include "engine/scene.hpp"
 #include "engine/services.hpp"
-#include "engine/timer.hpp"
 #include "game/common/fit.hpp"
-#include "game/common/page_builders.hpp"
-#include "game/common/screen_links.hpp"
+#include "game/common/page.hpp"
+#include "game/common/screen_kit.hpp"
 #include "game/common/screen_state.hpp"
-#include "game/dispose_all.hpp"
 #include "game/interface/sfx.hpp"
 #include "game/main.hpp"
 #include "game/palette_acceuil.hpp"
@@ -173,10 +170,7 @@ void goBack(Book& b) {
     for (auto k : {"go_help", "go_home", "go_inv", "go_carte", "go_machine", "go_biblio"}) pref.set(k, 1);
     pref.set("go_ave", 0);
     pref.save();
-    main::timerStash["go_av"] = engine::timer::performWithDelay(0, [] {
-        dispose_all::distroy();
-        engine::composer::gotoScene(main::pref->str("varscreen"));
-    });
+    common::kit::leaveSoon(pref.str("varscreen"), "go_av");
 }
 
 void buildToolbar() {
@@ -252,7 +246,7 @@ void fitBook(Book& b) {
 }  // namespace
 
 engine::GroupPtr new_() {
-    common::links::libraryMusic();
+    common::page::libraryMusic();
     buildToolbar();
     auto root = std::make_shared<engine::Group>();
     root->name = "help";

@@ -14,9 +14,10 @@
 #include "engine/timer.hpp"
 #include "engine/transition.hpp"
 #include "game/common/fit.hpp"
-#include "game/common/page_builders.hpp"
-#include "game/common/screen_links.hpp"
+#include "game/common/page.hpp"
+#include "game/common/screen_kit.hpp"
 #include "game/common/screen_state.hpp"
+#include "game/common/star_burst.hpp"
 #include "game/dispose_all.hpp"
 #include "game/interface/sfx.hpp"
 #include "game/main.hpp"
@@ -142,17 +143,13 @@ constexpr double medalRevealAt = 500, awardPopupAt = 2000;
 constexpr float awardRaise = 20;
 
 // The star burst: four stars that start together on the medal just won.
-struct Star {
-    float dx, dy, turn;
-    double moveMs, fadeMs;
-};
-constexpr Star stars[] = {
+constexpr common::star_burst::Star stars[] = {
     {-150, -120, -180, 2000, 1500},
     {150, 0, 180, 2500, 2000},
     {-100, 100, -180, 3000, 2500},
     {100, 120, -180, 1000, 500},
 };
-constexpr Picture star{"images/cretace/p1_star.png", 158, 154, 1835, 698};
+constexpr Picture star{common::star_burst::picture, common::star_burst::width, common::star_burst::height, 1835, 698};
 constexpr float burstY = 1100;
 
 // ---- The rest of the page.
@@ -405,7 +402,10 @@ std::set<std::string> shownClues(const engine::Box& inv) {
 void rememberShownClues(engine::Box& inv) {
     std::string list;
     for (auto k : clueKeys)
-        if (held(inv, k)) list += (list.empty() ? "" : " ") + std::string(k);
+        if (held(inv, k)) {
+            if (!list.empty()) list += ' ';
+            list += k;
+        }
     if (inv.str(std::string(shownCluesKey)) == list) return;
     inv.set(std::string(shownCluesKey), list);
     inv.save();
@@ -477,9 +477,7 @@ void starBurst(Screen& s, float rightEdge) {
         one->y = star.y;
         one->rotation = 0;
         one->alpha = 1;
-        engine::transition::to(one, {.x = star.x + st.dx, .y = star.y + st.dy, .rotation = st.turn, .time = st.moveMs,
-                                     .delay = 70, .transition = Easing::OutExpo});
-        engine::transition::to(one, {.alpha = 0, .time = st.fadeMs, .delay = 500, .transition = Easing::OutQuad});
+        common::star_burst::fly(one, st);
     }
 }
 
@@ -523,11 +521,11 @@ void tapMachine(Screen& s) {
         for (auto k : {"go_inv", "go_carte", "go_machine", "go_biblio"}) pref.set(k, 1);
         pref.save();
         if (main::cleanupParticles) main::cleanupParticles();
-        common::links::leaveSoon(std::string(crashLanding));
+        common::kit::leaveSoon(std::string(crashLanding));
     } else {
         dispose_all::invMem = 1;
         if (main::cleanupParticles) main::cleanupParticles();
-        common::links::leaveSoon(std::string(timeMachine));
+        common::kit::leaveSoon(std::string(timeMachine));
     }
 }
 
@@ -576,7 +574,7 @@ void inventaire_go() {
     engine::Box::open("biblio");
     main::palette = main::Toolbar::Adventure;
     palette_iphone::callpal();
-    common::links::libraryMusic();
+    common::page::libraryMusic();
 
     auto s = common::freshState<Screen>();
     auto& pref = *main::pref;

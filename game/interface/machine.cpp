@@ -10,7 +10,6 @@
 #include "engine/scene.hpp"
 #include "engine/storage.hpp"
 #include "game/common/screen_kit.hpp"
-#include "game/common/screen_links.hpp"
 #include "game/common/screen_state.hpp"
 #include "game/dispose_all.hpp"
 #include "game/interface/robot.hpp"
@@ -239,7 +238,7 @@ void eraJump(const MachinePtr& m, const Era& era, bool firstTrip) {
     dispose_all::invMem = 0;
     warp(m);
     kit::stashTimer("timer_go", sceneChangeAt,
-                    [landing = std::string(era.landing)] { common::links::leaveNow(landing); });
+                    [landing = std::string(era.landing)] { common::kit::leaveNow(landing); });
 }
 
 void onJump(const MachinePtr& m) {
@@ -326,6 +325,9 @@ void onNoteSheet(const MachinePtr& m) {
     M["note"]->onTap(nullptr);  // read once
     sfx::playSound("but_blip2", 150);
     M["but_note"]->isVisible = false;
+    // A quick tap can come while the sheet is still opening: that opening stops here, or it would
+    // bring the sheet back over the cockpit once the close is done.
+    engine::transition::cancel(M["note"]);
     engine::transition::to(M["note"], {.xScale = 0.8f, .yScale = 0.8f, .alpha = 0, .time = 500,
                                        .transition = Easing::OutExpo});
     kit::loadAndSay(brief3.field, pathOf(brief3));
@@ -343,6 +345,7 @@ void onNoteSheet(const MachinePtr& m) {
 
 void onNoteButton(const MachinePtr& m) {
     auto& M = *m;
+    M["but_note"]->onTap(nullptr);  // it fades away: a second quick tap opens nothing more
     sfx::playSound("paper", 0);
     const float fit = static_cast<float>((display::contentHeight - kit::topOffset()) / display::contentHeight);
     engine::transition::to(M["note"], {.xScale = fit, .yScale = fit, .rotation = 0, .alpha = 1, .time = 1000,
@@ -409,7 +412,7 @@ void allCluesJump(const MachinePtr& m) {
     sfx::playSound("timeJump", 500);
     const Line& said = randomJumpLine();
     kit::loadAndSay(said.field, pathOf(said));
-    kit::stashTimer("jump", sceneChangeAt, [] { common::links::leaveNow(crashFilm); });
+    kit::stashTimer("jump", sceneChangeAt, [] { common::kit::leaveNow(crashFilm); });
 }
 
 }  // namespace

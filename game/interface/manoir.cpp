@@ -7,7 +7,6 @@
 #include "engine/particles.hpp"
 #include "engine/scene.hpp"
 #include "game/common/screen_kit.hpp"
-#include "game/common/screen_links.hpp"
 #include "game/dispose_all.hpp"
 #include "game/interface/sfx.hpp"
 #include "game/main.hpp"
@@ -110,7 +109,7 @@ void machineStands(const engine::GroupPtr& root) {
     sfx::playSound("but_echo3", iconSoundAt);
     auto zone = display::newHitZone(root, machineZone[0], machineZone[1], machineZone[2], machineZone[3]);
     zone->name = "machineZone";
-    kit::onTapDo(zone, [] { common::links::leaveNow("interface.p_machine"); });
+    kit::onTapDo(zone, [] { common::kit::leaveNow("interface.p_machine"); });
 }
 
 // The folding screen waits for one tap, folds away, and the machine icon follows.
@@ -208,7 +207,7 @@ engine::GroupPtr new_() {
     }
     auto home = kit::place(root, homeButton);
     accueil = home;
-    kit::onTapDo(home, [] { common::links::leaveNow("interface.p_menu"); });
+    kit::onTapDo(home, [] { common::kit::leaveNow("interface.p_menu"); });
     kit::standingSkeleton(root, "kid_manoir", kidsX, kidsY, main::spine_go);
     main::main.set([] { particles::update(); });
 

@@ -4,7 +4,6 @@
 #include <set>
 #include <string>
 
-#include "engine/clock.hpp"
 #include "engine/device.hpp"
 #include "engine/input.hpp"
 #include "engine/particles.hpp"
@@ -12,9 +11,10 @@
 #include "engine/skeleton.hpp"
 #include "engine/timer.hpp"
 #include "engine/transition.hpp"
-#include "game/common/page_builders.hpp"
-#include "game/common/screen_links.hpp"
+#include "game/common/page.hpp"
+#include "game/common/screen_kit.hpp"
 #include "game/common/screen_state.hpp"
+#include "game/common/toolbar.hpp"
 #include "game/dispose_all.hpp"
 #include "game/interface/sfx.hpp"
 #include "game/main.hpp"
@@ -72,7 +72,6 @@ struct Credits {
     TextPtr maker, voices;
     engine::TransitionHandle makerIn, voicesIn;
     bool shown = false;
-    double lastFrame = 0;
 };
 using CreditsPtr = std::shared_ptr<Credits>;
 
@@ -120,7 +119,7 @@ void armLink(const std::shared_ptr<engine::Rect>& panel, const LinkPanel& p) {
     });
 }
 
-void mammoth(const GroupPtr& root, const CreditsPtr& c) {
+void mammoth(const GroupPtr& root) {
     engine::SkeletonOptions options;
     options.scale = 1;
     options.smallSetBelow = 0;  // always the full pictures
@@ -128,13 +127,7 @@ void mammoth(const GroupPtr& root, const CreditsPtr& c) {
     m->x = mammothX;
     m->y = mammothY;
     m->setAnimation("animation", true);
-    c->lastFrame = engine::systemTimer();
-    std::weak_ptr<engine::Skeleton> weak = m;
-    main::spine_go.set(common::later(c, [weak](Credits& c) {
-        double now = engine::systemTimer();
-        if (auto m = weak.lock()) m->updateMs(now - c.lastFrame);
-        c.lastFrame = now;
-    }));
+    common::kit::advanceEachFrame(m, main::spine_go);
 }
 
 void weather(const GroupPtr& layer) {
@@ -269,7 +262,7 @@ engine::GroupPtr new_() {
     root->name = "market";
     common::page::picture(root, background, display::contentWidth, display::contentHeight, display::contentWidth / 2,
                           display::contentHeight / 2);
-    mammoth(root, c);
+    mammoth(root);
     auto cloudGroup = display::newGroup(root);
     cloudGroup->x = cloudsX;
     cloudGroup->y = cloudsY;
@@ -293,8 +286,11 @@ engine::GroupPtr new_() {
     home->name = std::string(names::home);
     home->setFillColor(0, 255, 255, 10);
     home->onTap([](engine::TapEvent&) {
+        // The credits are no longer on show: the menu's information button
+        // must not stay lit and dead there.
+        common::toolbar::setState("go_info", 1);
         if (main::cleanupParticles) main::cleanupParticles();
-        common::links::leaveSoon("interface.p_menu");
+        common::kit::leaveSoon("interface.p_menu");
         return true;
     });
     main::main.set([] { particles::update(); });

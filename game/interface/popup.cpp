@@ -6,6 +6,8 @@
 #include "engine/input.hpp"
 #include "engine/timer.hpp"
 #include "engine/transition.hpp"
+#include "game/common/screen_state.hpp"
+#include "game/common/star_burst.hpp"
 #include "game/interface/sfx.hpp"
 #include "game/main.hpp"
 
@@ -15,20 +17,15 @@ namespace {
 
 using engine::Easing;
 namespace display = engine::display;
+namespace star_burst = common::star_burst;
 
-struct Star {
-    float dx, dy, turn;
-    double moveMs, fadeMs;
-};
-constexpr Star stars[] = {
+// The star burst, from the medal.
+constexpr star_burst::Star stars[] = {
     {-150, -120, -180, 2000, 1500},
     {200, 0, 180, 2500, 2000},
     {-100, 200, -180, 3000, 2500},
     {100, 120, -180, 1000, 500},
 };
-
-bool stopTouch(engine::TouchEvent&) { return true; }
-bool stopTap(engine::TapEvent&) { return true; }
 
 }  // namespace
 
@@ -42,8 +39,8 @@ void openPop(const std::string& text, const std::string& medal) {
     panel->name = "medalPopup";
     auto blocker = display::newHitZone(panel, 300, 200, 1500, 1000);
     blocker->setFillColor(0, 200, 0, 1);
-    blocker->onTouch(stopTouch);
-    blocker->onTap(stopTap);
+    blocker->onTouch(common::swallowTouch);
+    blocker->onTap(common::swallowTap);
 
     auto frame = display::newImage(panel, "images/trias/p7_popup.png", 772, 569, 1038, 688);
     frame->alpha = 0;
@@ -65,10 +62,8 @@ void openPop(const std::string& text, const std::string& medal) {
     burst->alpha = 0;
     engine::transition::to(burst, {.alpha = 1, .time = 200});
     for (const auto& s : stars) {
-        auto star = display::newImage(burst, "images/cretace/p1_star.png", 158, 154, 1040, 780);
-        engine::transition::to(star, {.x = s.dx, .y = s.dy, .rotation = s.turn, .time = s.moveMs, .delay = 70,
-                                      .transition = Easing::OutExpo, .delta = true});
-        engine::transition::to(star, {.alpha = 0, .time = s.fadeMs, .delay = 500, .transition = Easing::OutQuad});
+        auto star = display::newImage(burst, star_burst::picture, star_burst::width, star_burst::height, 1040, 780);
+        star_burst::fly(star, s);
     }
 
     // The close zone, in front of everything.

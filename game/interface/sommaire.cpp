@@ -5,10 +5,8 @@
 
 #include "engine/audio.hpp"
 #include "engine/particles.hpp"
-#include "engine/scene.hpp"
 #include "engine/storage.hpp"
 #include "game/common/screen_kit.hpp"
-#include "game/common/screen_links.hpp"
 #include "game/common/screen_state.hpp"
 #include "game/dispose_all.hpp"
 #include "game/initbox.hpp"
@@ -91,7 +89,9 @@ void mist(const engine::GroupPtr& group) {
     common::kit::stashTimer("brume", 500, [e]() mutable { e.start(); });
 }
 
-// Closes a pop-up: every part to alpha 0, so that none takes taps any more.
+// Closes a pop-up: every part to alpha 0, so that none takes taps any more. A part
+// still fading in (the button comes in until 700 ms, the close is armed from 600 ms)
+// stops there, or it would come back alone once the pop-up is closed.
 struct Popup {
     std::shared_ptr<engine::Image> panel, button;
     std::shared_ptr<engine::Text> text;
@@ -99,8 +99,11 @@ struct Popup {
     bool closable = false;
     void close() {
         panel->xScale = panel->yScale = 0.7f;
-        engine::DisplayObject* const parts[] = {panel.get(), text.get(), button.get(), blocker.get(), zone.get()};
-        for (auto* o : parts) o->alpha = 0;
+        const engine::ObjPtr parts[] = {panel, text, button, blocker, zone};
+        for (auto& o : parts) {
+            engine::transition::cancel(o);
+            o->alpha = 0;
+        }
     }
 };
 
@@ -152,17 +155,16 @@ void reset() {
     pref().set("aventure", 1);
     pref().save();
     dispose_all::flagBiblio = 0;
-    common::links::leaveSoon("interface.intro_video");
+    common::kit::leaveSoon("interface.intro_video");
 }
 
 // The end-of-adventure message's button: back to the time machine.
 void endOfAdventure() {
     engine::timer::performWithDelay(0, [] {
-        dispose_all::distroy();
         pref().set("epoch", "manoir");
         pref().set("varscreen", "interface.p_machine");
         pref().save();
-        engine::composer::gotoScene("interface.p_machine");
+        common::kit::leaveNow("interface.p_machine");
     });
 }
 
@@ -177,7 +179,7 @@ void onNewAdventure() {
     dispose_all::flagBiblio = 0;
     engine::audio::fadeOut(2, 1000);
     particles::cleanUp();
-    common::links::leaveSoon("interface.intro_video");
+    common::kit::leaveSoon("interface.intro_video");
 }
 
 void onContinue() {
@@ -191,11 +193,8 @@ void onContinue() {
     writeButtonStates({{"go_ave", 0}, {"go_inv", 1}, {"go_carte", 1}, {"go_machine", 1}, {"go_biblio", 1},
                        {"go_home", 1}});
     particles::cleanUp();
-    timer_go_machine = engine::timer::performWithDelay(0, [] {
-        dispose_all::distroy();
-        dispose();
-        engine::composer::gotoScene(pref().str("varscreen", scenes::fallback));
-    });
+    // The tear-down cancels every stashed timer, transition and tween.
+    timer_go_machine = common::kit::leaveSoon(pref().str("varscreen", scenes::fallback));
 }
 
 void onLibrary() {
@@ -207,7 +206,7 @@ void onLibrary() {
     auto library = scenes::eraLibrary(pref().str("epoch"));
     if (!library) return;
     particles::cleanUp();
-    common::links::leaveSoon(*library);
+    common::kit::leaveSoon(*library);
 }
 
 // The buttons come into view; each takes taps once its fade-in has begun.

@@ -10,7 +10,7 @@
 #include "engine/tween.hpp"
 #include "game/common/discovery.hpp"
 #include "game/common/explore_scene.hpp"
-#include "game/common/page_builders.hpp"
+#include "game/common/page.hpp"
 #include "game/dispose_all.hpp"
 #include "game/interface/sfx.hpp"
 #include "game/main.hpp"
@@ -134,6 +134,7 @@ void open(const std::shared_ptr<Game>& g) {
     g->named = {};
 
     armZones(*g, true);
+    transition::cancel(g->icon);  // reopened while the close still fades it in
     main::transitionStash["ic1"] = transition::to(g->icon, {.alpha = 0, .time = 500});
     g->panel->isVisible = true;
     g->panel->alpha = 0;
@@ -146,6 +147,10 @@ void open(const std::shared_ptr<Game>& g) {
 void close(const std::shared_ptr<Game>& g) {
     if (g->state != State::Open) return;
     g->state = State::Icon;
+    // A quick tap can close the panel while it is still coming in: its entrance and the icon's
+    // fade stop here, or the panel would stay on show over a closed game.
+    transition::cancel(g->panel);
+    transition::cancel(g->icon);
     fade(g->panel, 0);
     armZones(*g, false);
     fade(g->icon, 1);

@@ -14,6 +14,7 @@
 #include "engine/tween.hpp"
 #include "game/common/discovery.hpp"
 #include "game/common/lesson_viewer.hpp"
+#include "game/common/screen_kit.hpp"
 #include "game/dispose_all.hpp"
 #include "game/interface/robot.hpp"
 #include "game/interface/sfx.hpp"
@@ -297,11 +298,7 @@ void buildKids(const GroupPtr& landscape) {
         kid->x = k.x;
         kid->y = k.y;
         kid->setAnimation(kidsAnimation, true);
-        k.slot->set([w = std::weak_ptr(kid), last = std::make_shared<double>(engine::systemTimer())] {
-            double now = engine::systemTimer();
-            if (auto s = w.lock()) s->updateMs(now - *last);
-            *last = now;
-        });
+        common::kit::advanceEachFrame(kid, *k.slot);
     }
     group->setReferencePoint(engine::RefPoint::Center);
     group->xScale = group->yScale = kidsScale;

@@ -5,7 +5,7 @@
 
 #include "engine/audio.hpp"
 #include "engine/display.hpp"
-#include "game/common/screen_links.hpp"
+#include "game/common/screen_kit.hpp"
 #include "game/interface/sfx.hpp"
 #include "game/main.hpp"
 
@@ -81,7 +81,7 @@ void leaveOnce(const char* path) {
     auto flag = leaving;
     if (!flag || *flag) return;
     *flag = true;
-    common::links::leaveNow(path);
+    common::kit::leaveNow(path);
 }
 
 void diveAgain() { leaveOnce(briefing); }

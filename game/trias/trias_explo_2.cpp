@@ -10,8 +10,8 @@
 #include "engine/tween.hpp"
 #include "game/common/discovery.hpp"
 #include "game/common/explore_scene.hpp"
-#include "game/common/screen_links.hpp"
-#include "game/common/toolbar_states.hpp"
+#include "game/common/screen_kit.hpp"
+#include "game/common/toolbar.hpp"
 #include "game/dispose_all.hpp"
 #include "game/interface/robot.hpp"
 #include "game/interface/sfx.hpp"
@@ -145,8 +145,8 @@ void postoCry() { sfx::playSound("posto"); }
 void completion(const std::shared_ptr<engine::Image>& icon) {
     icon->onTap([w = std::weak_ptr(icon)](engine::TapEvent&) {
         if (auto self = w.lock()) self->clearListeners();  // one tap only
-        common::toolbar_states::write(common::toolbar_states::onMap);
-        common::links::leaveSoon("trias.p_carteT");
+        common::toolbar::writeStates(common::toolbar::onMap);
+        common::kit::leaveSoon("trias.p_carteT");
         return true;
     });
     main::timerStash["newTimer_globl"] = engine::timer::performWithDelay(completionVoiceMs, [w = std::weak_ptr(icon)] {

@@ -7,7 +7,7 @@
 #include "engine/device.hpp"
 #include "engine/timer.hpp"
 #include "engine/transition.hpp"
-#include "game/common/screen_links.hpp"
+#include "game/common/screen_kit.hpp"
 #include "game/interface/sfx.hpp"
 #include "game/main.hpp"
 #include "game/palette_iphone.hpp"
@@ -158,7 +158,7 @@ void start(const std::shared_ptr<Brief>& b) {
     b->step = Step::Gone;
     b->armed = false;
     sfx::playPal("but_blip1");
-    common::links::leaveSoon(dive);
+    common::kit::leaveSoon(dive);
 }
 
 }  // namespace

@@ -370,3 +370,42 @@ TEST(LibraryFit, WideScreenPage) {
     EXPECT_GT(back.yMin, t);
     EXPECT_TRUE(d.isShown(std::string(era_library::fixed::backButton)));
 }
+
+// Every text of every card shows whole inside the visible width: on a 4:3
+// screen, which shows a card at full size, the fact lines that start left of
+// the card's frame would otherwise lose their first letters; on a wide phone
+// the card shrinks and shows them where it is; on a 5:4 screen the visible
+// area starts right of the content's left edge.
+TEST(CardFit, EveryTextShowsWholeOnEveryScreen) {
+    struct Screen {
+        const char* what;
+        int pixelWidth, pixelHeight;
+    };
+    const Screen screens[] = {{"4:3", 1536, 2048}, {"16:9", 640, 1136}, {"5:4", 1024, 1280}};
+    for (const auto& s : screens) {
+        SCOPED_TRACE(s.what);
+        engine::Options o;
+        o.pixelWidth = s.pixelWidth;
+        o.pixelHeight = s.pixelHeight;
+        engine::TestDriver d(game::boot, o);
+        gametest::toMenu(d);
+        const auto& dev = d.rt().device;
+        const double left = dev.screenOriginX(), right = left + dev.viewableContentWidth();
+        for (auto* m : library_screens::cards()) {
+            SCOPED_TRACE(std::string(m->texts.module));
+            engine::composer::gotoScene(std::string(m->texts.module));
+            d.frames(1);
+            auto card = findNamed(fact_card::names::card);
+            ASSERT_TRUE(card);
+            int texts = 0;
+            engine::walk(card, [&](engine::DisplayObject& t) {
+                if (!dynamic_cast<engine::Text*>(&t)) return;
+                ++texts;
+                auto b = t.contentBounds();
+                EXPECT_GE(b.xMin, left) << t.name;
+                EXPECT_LE(b.xMax, right) << t.name;
+            });
+            EXPECT_GE(texts, 7);
+        }
+    }
+}

@@ -460,6 +460,31 @@ TEST_F(Ancestors, ThreeFamiliesWinAndClosingLosesTheProgress) {
     EXPECT_EQ(plays(m, bravo, 5), 1);
 }
 
+// A quick child shuts the panel while it is still sliding in, and reopens it as quickly: the
+// panel goes away for good when shut (no panel over a closed game), and comes back when reopened.
+TEST_F(Ancestors, PanelShutWhileComingInStaysShut) {
+    enter(river);
+    at(3600);
+    tap(icon);
+    d.advance(300);
+    tap(panel);
+    d.advance(1500);
+    EXPECT_FALSE(d.textShown("Trouve les animaux"));
+    EXPECT_TRUE(d.isShown(gameIcon));
+
+    tap(icon);
+    d.advance(200);
+    tap(panel);
+    d.advance(100);
+    tap(icon);  // reopened while the icon still fades back in
+    d.advance(1500);
+    EXPECT_TRUE(d.textShown("Trouve les animaux"));
+    EXPECT_FALSE(d.isShown(gameIcon));
+    nameAll();
+    d.advance(700);
+    EXPECT_TRUE(d.textShown("BRAVO !"));
+}
+
 TEST_F(Ancestors, TheWinDropsTheAmmoniteTakenOnce) {
     // A line held in the field the result pop-ups use must not sound at the win.
     sfx::loadSound("incent", "audio/voix_off/generique/incent_test.mp3");

@@ -27,9 +27,15 @@ const char* const boxes[] = {"pref", "init", "inv", "biblio", "game"};
 
 // The keys of one generation: each tells the same generation in its own way,
 // and the padding changes the file's length from one save to the next.
+std::string checkOf(long gen) {
+    std::string check = "g";
+    check += std::to_string(gen);
+    return check;
+}
+
 void writeGeneration(Box& b, long gen) {
     b.set("soak_gen", static_cast<double>(gen));
-    b.set("soak_check", "g" + std::to_string(gen));
+    b.set("soak_check", checkOf(gen));
     b.set("soak_pad", std::string(static_cast<size_t>(gen % 997), 'x'));
 }
 
@@ -42,7 +48,7 @@ std::string wholeGeneration(const std::map<std::string, Value>& v, long& gen) {
     }
     if (g == v.end() || c == v.end() || p == v.end()) return "keys of one save are missing";
     gen = static_cast<long>(std::get<double>(g->second));
-    if (std::get<std::string>(c->second) != "g" + std::to_string(gen)) return "keys of two saves are mixed";
+    if (std::get<std::string>(c->second) != checkOf(gen)) return "keys of two saves are mixed";
     if (std::get<std::string>(p->second).size() != static_cast<size_t>(gen % 997)) return "the padding is torn";
     return "";
 }

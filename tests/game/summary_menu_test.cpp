@@ -176,6 +176,40 @@ TEST_F(Menu, WarningClosedWritesNothing) {
     EXPECT_EQ(d.box("pref")->str("epoch"), "jurassique");
 }
 
+// A quick child closes a pop-up as soon as it can (600 ms), while its button is still sliding in:
+// the button goes with the pop-up and does not come back alone, so no tap can wipe the adventure
+// or leave the menu where nothing shows.
+TEST_F(Menu, PopupClosedWhileItsButtonComesInTakesItsButtonAlong) {
+    struct Case {
+        const char* name;
+        std::initializer_list<std::pair<const char*, engine::Value>> pref;
+        float openX, openY;
+        const char* button;
+        float buttonX, buttonY;
+    };
+    const Case cases[] = {
+        {"warning", {{"aventure", 1.0}, {"popExploFlag", true}}, newX, newY, "images/trias/p3_btn_aventure.png",
+         resetButtonX, resetButtonY},
+        {"end of adventure", {{"aventure", 1.0}, {"popExploFlag", true}}, continueX, continueY,
+         "images/trias/btn_continuer.png", endButtonX, endButtonY},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        reopen(c.pref, {{"victory", 1.0}, {"ammonite", 1.0}});
+        d.tap(c.openX, c.openY);
+        d.advance(620);
+        d.tap(200, 1300);
+        d.advance(1000);
+        EXPECT_FALSE(popupShown());
+        EXPECT_FALSE(d.isShown(c.button));
+        const size_t before = gametest::sceneChanges();
+        d.tap(c.buttonX, c.buttonY);
+        d.frames(2);
+        EXPECT_EQ(gametest::sceneChanges(), before);
+        EXPECT_EQ(d.box("inv")->num("ammonite"), 1);
+    }
+}
+
 // The warning's button wipes the adventure with the first-run defaults, keeps `first`, and starts anew.
 TEST_F(Menu, ResetWritesFirstRunDefaultsAndKeepsFirst) {
     reopen({{"aventure", 1.0}, {"epoch", std::string("cretace")}, {"epochMem", std::string("cretace")},

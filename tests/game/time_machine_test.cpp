@@ -279,6 +279,26 @@ TEST_F(Machine, FirstVisitBriefingAndPowerUp) {
     EXPECT_EQ(d.scene(), "trias.trias_Tlanding");
 }
 
+// A quick child: the note button tapped twice, the sheet tapped while it is still opening. The sheet
+// closes for good (it does not come back over the cockpit), and the note opens once.
+TEST_F(Machine, NoteSheetClosedWhileOpeningStaysClosed) {
+    enter({{"brief", 1.0}, {"epoch", std::string("manoir")}, {"epochMem", std::string("manoir")}});
+    d.advance(12500);
+    d.tap(noteButtonX, noteButtonY);
+    d.tap(noteButtonX, noteButtonY);
+    d.advance(300);
+    EXPECT_EQ(gametest::plays("audio/interface/sfx/paper.mp3"), 1);
+    d.tap(noteSheetX, noteSheetY);
+    d.advance(2000);
+    EXPECT_FALSE(d.isShown("images/trias/p4_note.png"));
+    EXPECT_TRUE(d.played(voice + "manoir/machine_brief3.mp3", 5));
+    d.advance(6000);  // the lever comes, and the power-up shows the panel in the clear
+    d.tap(leverX, leverY);
+    d.advance(5500);
+    EXPECT_FALSE(d.isShown("images/trias/p4_note.png"));
+    EXPECT_TRUE(d.isShown("images/trias/p4_txt_trias.png"));
+}
+
 // A later visit: the panel at once on the era of `epoch`, the machine's music, no note, no lever.
 TEST_F(Machine, LaterVisitShowsThePanelAtOnce) {
     enter({{"brief", 0.0}, {"epoch", std::string("jurassique")}, {"epochMem", std::string("jurassique")},

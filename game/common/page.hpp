@@ -1,6 +1,10 @@
-// Small builders shared by the library pages and the fact cards.
+// What the book pages share (the era libraries, the fact cards, the
+// inventory, the help book and the market): small builders of texts, pictures
+// and zones, the side borders, and what the pages use of the runtime core:
+// their fonts, toolbars, click, music and the library briefing.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -32,5 +36,28 @@ void sideBorders(const engine::GroupPtr& parent, double k);
 
 // Whether an asset file is there (the game runs on without it, with placeholders).
 bool assetExists(std::string_view path);
+
+// ---- What the library pages and the fact cards use of the runtime core.
+struct Fonts {
+    std::string regular;  // the fact lines
+    std::string bold;     // the size line
+};
+const Fonts& fonts();
+const std::string& analyticsKey();
+
+// Whether the library was entered from the summary menu.
+bool fromSummaryMenu();
+// A card's toolbar: the adventure toolbar, or the home toolbar when the
+// library was entered from the summary menu.
+void cardToolbar();
+// The library's toolbar: the adventure toolbar (none from the summary menu).
+void libraryToolbar();
+
+// A click on channel 7, by its name in the interface sound bank.
+void click(std::string_view sound);
+// The library's music and ambience: the interface music unless it plays already, the ambience faded out.
+void libraryMusic();
+// The library briefing, once per adventure; true when it started.
+bool libraryBriefing();
 
 }  // namespace game::common::page
