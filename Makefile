@@ -64,4 +64,4 @@ SHARED ?= $(firstword $(wildcard ../shared ../../shared /work/shared))
 MEMORY_CHANGES ?= 200
 memory: build
 	@test -f $(TEST_ASSETS)/MANIFEST.tsv || $(SHARED)/tools/make-test-assets --out $(TEST_ASSETS) --audio-scale 0.1
-	./$(BUILD)/dino-adventure --headless --memory-walk $(MEMORY_CHANGES) --seed 1 --assets $(TEST_ASSETS)
+	./$(BUILD)/dino-adventure --headless --memory-walk $(MEMORY_CHANGES) --memory-tour tests/memory/tour.play --seed 1 --assets $(TEST_ASSETS)

@@ -16,6 +16,7 @@
 #include <sstream>
 
 #include "engine/log.hpp"
+#include "engine/probe.hpp"
 #include "engine/script.hpp"
 #include "engine/storage.hpp"
 #include "engine/test_driver.hpp"
@@ -608,6 +609,8 @@ MemoryWalkReport runMemoryWalk(const Options& base, const std::function<void()>&
             if (!tour.empty()) {
                 // The tour's next line; a lap that ends on its first screen begins again.
                 if (line == 0) {
+                    // The drivers' sound log grows with every sound; the walk reads none of it.
+                    probes().audioLog.clear();
                     ++out.laps;
                     out.lapStarts.push_back({tally.sceneChanges, d.scene(), mib("VmRSS:"), mib("VmHWM:"), heapMiB()});
                 }

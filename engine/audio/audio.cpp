@@ -86,6 +86,9 @@ AudioState& synced() {
 
 void record(const std::string& op, int channel, const std::string& file = {}, int loops = 0, double volume = 0,
             double ms = 0) {
+    // The log is for the headless drivers that read it; a player's launch would
+    // keep every sound of an afternoon's play.
+    if (!runtime().opts.headless) return;
     probes().audioLog.push_back({runtime().clock.now(), op, channel, file, loops, volume, ms});
 }
 
