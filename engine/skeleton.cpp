@@ -120,19 +120,22 @@ void Skeleton::meshVertices(int slot, const MeshAttachment& m, std::vector<float
         return;
     }
     // Each vertex is the weighted sum of its bind position carried by each of its bones.
-    size_t b = 0, f = 0;
+    const int* bones = m.bones.data();
+    const float* bind = m.vertices.data();
+    const BoneWorld* world = world_.data();
     for (int v = 0; v < m.vertexCount; ++v) {
-        int n = m.bones[b++];
+        int n = *bones++;
         float wx = 0, wy = 0;
-        for (int k = 0; k < n; ++k, f += 3) {
-            const BoneWorld& w = world_[m.bones[b++]];
-            float x = m.vertices[f], y = m.vertices[f + 1], weight = m.vertices[f + 2];
+        for (int k = 0; k < n; ++k, bind += 3) {
+            const BoneWorld& w = world[*bones++];
+            float x = bind[0], y = bind[1];
             if (off) {
-                x += off[f / 3 * 2];
-                y += off[f / 3 * 2 + 1];
+                x += off[0];
+                y += off[1];
+                off += 2;
             }
-            wx += (w.a * x + w.b * y + w.worldX) * weight;
-            wy += (w.c * x + w.d * y + w.worldY) * weight;
+            wx += (w.a * x + w.b * y + w.worldX) * bind[2];
+            wy += (w.c * x + w.d * y + w.worldY) * bind[2];
         }
         xy[2 * v] = wx;
         xy[2 * v + 1] = -wy;
@@ -189,6 +192,8 @@ void Skeleton::buildMeshes(std::vector<Mesh>& out) const {
             Mesh& m = out.emplace_back();
             m.texture = *s.texture;
             m.blend = blend;
+            m.vertices.reserve(s.vertexCount);
+            m.indices.reserve(s.indexCount);
         }
         Mesh& m = out.back();
         int base = static_cast<int>(m.vertices.size());

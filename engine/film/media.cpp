@@ -122,7 +122,6 @@ struct MediaReader::Impl {
 #endif
         double dur = d > 0 ? d * tb : frameMs;
         f.ptsMs = pts;
-        f.durationMs = dur;
         lastPts = pts;
         lastDur = dur;
         havePicture = true;

@@ -22,7 +22,6 @@ namespace engine::film {
 
 struct VideoFrame {
     double ptsMs = 0;
-    double durationMs = 0;  // how long it stays on screen
     int width = 0, height = 0;
     std::vector<uint8_t> rgba;  // width * height * 4, rows back to back
 };
