@@ -36,7 +36,8 @@ std::vector<size_t> codePointStarts(std::string_view s) {
 // Greedy filling of one paragraph's lines.
 class Filler {
 public:
-    Filler(float box, const WidthOf& widthOf, std::vector<std::string>& out) : box_(box), widthOf_(widthOf), out_(out) {}
+    Filler(float box, const WidthOf& widthOf, std::vector<std::string>& out)
+        : box_(box), widthOf_(widthOf), out_(out) {}
 
     // Puts the piece after a space on the current line, if it fits there.
     bool fits(std::string_view piece) {

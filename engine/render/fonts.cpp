@@ -153,8 +153,8 @@ TTF_Font* FontLibrary::font(const std::string& name, int px) {
 TextLayout FontLibrary::layout(TTF_Font* f, const std::string& text, int wrapPx) {
     TextLayout out;
     out.lineSkip = TTF_FontLineSkip(f);
-    out.lines = text::breakLines(text, static_cast<float>(wrapPx),
-                                 [f](std::string_view line) { return static_cast<float>(widthOf(f, std::string(line))); });
+    auto width = [f](std::string_view line) { return static_cast<float>(widthOf(f, std::string(line))); };
+    out.lines = text::breakLines(text, static_cast<float>(wrapPx), width);
     for (const auto& line : out.lines) {
         out.widths.push_back(widthOf(f, line));
         out.width = std::max(out.width, out.widths.back());

@@ -60,7 +60,7 @@ constexpr Object objects[] = {
      50},
     {"meteorite", {"images/trias/p7_meteorite.png", 170, 140, 1569, 701},
      "Une météorite ferreuse :\nElle est faite de fer et de nickel, et vient du cœur d'un astéroïde.\n"
-     "Il y a plus de 5\u00a0000 ans, avant que l'on sache fabriquer le fer, on en faisait déjà des perles.",
+     "Il y a plus de 5\u00a0000\u00a0ans, avant que l'on sache fabriquer le fer, on en faisait déjà des perles.",
      90},
     {"oeuf", {"images/trias/p7_oeuf.png", 139, 171, 1294, 697},
      "Un oeuf de dinosaure :\nTous les dinosaures sortaient d'un œuf. Même les géants pondaient des œufs pas plus "

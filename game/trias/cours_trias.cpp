@@ -16,7 +16,7 @@ namespace {
 
 constexpr Page tremblementPages[] = {
     {"video/phase1_open.mp4",
-     "Au Trias, il y a plus de 200 millions d'années, toutes les terres du monde formaient un seul et immense "
+     "Au Trias, il y a plus de 200\u00a0millions d'années, toutes les terres du monde formaient un seul et immense "
      "continent\u00a0: la Pangée."},
     {"video/phase1_tectonique.mp4",
      "Puis, très lentement, la Pangée s'est déchirée en plusieurs continents.\n"

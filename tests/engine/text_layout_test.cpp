@@ -46,8 +46,14 @@ TEST(TextLayout, MarksStayWithTheirWordsAndNonBreakingSpacesHold) {
         {"two spaces after «", "grec : «  lézard à bras »", 9, {"grec :", "«  lézard", "à bras »"}},
         // A non-breaking space is part of its word.
         {"number and unit", "jusqu'à 2" + nbsp + "tonnes.", 10, {"jusqu'à", "2" + nbsp + "tonnes."}},
-        {"non-breaking space before !", "Elle flotte sur l'eau" + nbsp + "!", 21, {"Elle flotte sur", "l'eau" + nbsp + "!"}},
-        {"inside guillemets", "le «" + nbsp + "roi" + nbsp + "» des", 8, {"le", "«" + nbsp + "roi" + nbsp + "»", "des"}},
+        {"non-breaking space before !",
+         "Elle flotte sur l'eau" + nbsp + "!",
+         21,
+         {"Elle flotte sur", "l'eau" + nbsp + "!"}},
+        {"inside guillemets",
+         "le «" + nbsp + "roi" + nbsp + "» des",
+         8,
+         {"le", "«" + nbsp + "roi" + nbsp + "»", "des"}},
         // What the rule leaves alone.
         {"plain words", "le petit chat", 8, {"le petit", "chat"}},
         {"a text that fits", "Objet trouvé !", 14, {"Objet trouvé !"}},

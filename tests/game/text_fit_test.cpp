@@ -2,14 +2,17 @@
 // game draws them in (the real text measurer, not a count of letters): every
 // text box of the 28 fact cards, the fact of every object in its pop-up frame,
 // every lesson page above its arrows, and the Triassic camp's era text in its
-// panel.
+// panel. And their French spacing: a non-breaking space before : ; ! ?,
+// inside « », and between a number and its unit.
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 #include <vector>
 
 #include "engine/display.hpp"
 #include "engine/scene.hpp"
+#include "game/common/library_screens.hpp"
 #include "game/common/roster.hpp"
 #include "game/cretace/cours_extinction.hpp"
 #include "game/cretace/cours_oeuf.hpp"
@@ -25,7 +28,9 @@ using engine::Text;
 namespace {
 
 // The height its lines take, in the text's own units.
-float linesHeight(const Text& t) { return engine::textMeasurer().measure(t.text(), t.font, t.size, t.boxWidth).height; }
+float linesHeight(const Text& t) {
+    return engine::textMeasurer().measure(t.text(), t.font, t.size, t.boxWidth).height;
+}
 
 // How far down the screen the text's lines reach, in content units.
 float linesBottom(const Text& t) {
@@ -50,6 +55,20 @@ std::vector<engine::ObjPtr> shownNamed(std::string_view name) {
     return all;
 }
 
+// Where a text of the game's own breaks French spacing: an ordinary space
+// before : ; ! ? or », after «, or between a number and its unit. Empty when
+// the text is right.
+std::string spacingFault(std::string_view text) {
+    static const std::regex fault(
+        "( (:|;|!|\\?|»))|(« )|([0-9] (000|ans|mètres?|centimètres?|cm|km|kilomètres?|tonnes?|millions?|degrés)\\b)");
+    std::string s(text);
+    std::smatch m;
+    if (!std::regex_search(s, m, fault)) return "";
+    return "«" + s.substr(static_cast<size_t>(std::max<long>(0, m.position(0) - 20)), 40) + "»";
+}
+// The object titles are quoted as they stand: the fact's own words follow the title's colon.
+std::string_view factBody(std::string_view fact) { return fact.substr(fact.find(':') + 1); }
+
 float top(const engine::ObjPtr& o) { return o->contentBounds().yMin; }
 float bottom(const engine::ObjPtr& o) { return o->contentBounds().yMax; }
 
@@ -66,8 +85,10 @@ struct OwnTexts : ::testing::Test {
 }  // namespace
 
 // Each text box of a card holds its lines: the description above all, the
-// only long text of a card.
+// only long text of a card, whose French spacing is the game's own.
 TEST_F(OwnTexts, EveryCardTextFitsItsBox) {
+    for (auto* c : game::common::library_screens::cards())
+        EXPECT_EQ(spacingFault(c->description), "") << c->texts.module;
     for (const auto& dino : game::common::roster::dinos) {
         SCOPED_TRACE(std::string(dino.card));
         open(dino.card);
@@ -98,6 +119,7 @@ TEST_F(OwnTexts, EveryObjectFactFitsItsPopup) {
         ASSERT_EQ(frames.size(), 1u);
         auto& fact = static_cast<Text&>(*texts[0]);
         EXPECT_LE(linesHeight(fact), fact.boxHeight) << fact.text();
+        EXPECT_EQ(spacingFault(factBody(fact.text())), "");
         EXPECT_LE(linesBottom(fact), bottom(frames[0])) << fact.text();
         d.tap(1024, 700);  // closes the pop-up
         d.advance(200);
@@ -127,14 +149,16 @@ TEST_F(OwnTexts, EveryLessonPageStaysAboveItsArrows) {
         for (auto& ch : (*l.panel)->children()) {
             if (ch->name == "but_coursR") next = ch;
             if (ch->name == "but_coursL") previous = ch;
-            if (ch->kind == engine::Kind::Text && static_cast<Text&>(*ch).boxHeight > 0)
-                if (!page || static_cast<Text&>(*ch).boxWidth > page->boxWidth) page = std::static_pointer_cast<Text>(ch);
+            // The page text is the panel's widest text box.
+            auto t = std::dynamic_pointer_cast<Text>(ch);
+            if (t && t->boxHeight > 0 && (!page || t->boxWidth > page->boxWidth)) page = t;
         }
         ASSERT_TRUE(next && previous && page) << l.name;
         const float arrowsTop = std::min(top(next), top(previous));
         for (int p = 1; p <= l.pages; ++p) {
             SCOPED_TRACE(std::string(l.name) + " page " + std::to_string(p));
             EXPECT_LE(linesHeight(*page), page->boxHeight) << page->text();
+            EXPECT_EQ(spacingFault(page->text()), "");
             EXPECT_LE(linesBottom(*page), arrowsTop) << page->text();
             gametest::tapOn(d, next);
             d.advance(50);
@@ -161,4 +185,5 @@ TEST(TriassicCamp, EraTextFitsItsPanel) {
     });
     ASSERT_EQ(panels.size(), 1u);
     EXPECT_LE(linesBottom(*era), bottom(panels[0])) << era->text();
+    EXPECT_EQ(spacingFault(era->text()), "");
 }
