@@ -697,12 +697,17 @@ private:
         }
     }
 
+    // Whether an animation's group of timelines is there to be read; one that
+    // is not an object is left out as a whole.
+    bool present(const json& group, const std::string& kind) {
+        if (group.is_null()) return false;
+        if (group.is_object()) return true;
+        leave(kind + " that is not an object", 1, kind + "s that are not objects");
+        return false;
+    }
+
     void readIkTimelines(AnimationData& an, const json& group, float& last) {
-        if (group.is_null()) return;
-        if (!group.is_object()) {
-            leave("IK timeline that is not an object", 1, "IK timelines that are not objects");
-            return;
-        }
+        if (!present(group, "IK timeline")) return;
         for (auto it = group.begin(); it != group.end(); ++it) {
             int c = findIk(it.key());
             if (c < 0) {
@@ -728,11 +733,7 @@ private:
     // Transform constraints' keys lie under their name; path constraints' under
     // their name and then "position", "spacing" or "mix".
     void leaveConstraintTimelines(const json& group, const std::string& kind, bool nested, float& last) {
-        if (group.is_null()) return;
-        if (!group.is_object()) {
-            leave(kind);
-            return;
-        }
+        if (!present(group, kind)) return;
         for (auto it = group.begin(); it != group.end(); ++it) {
             if (!nested) {
                 last = std::max(last, lastKeyTime(*it));
@@ -752,25 +753,13 @@ private:
 
     // { skin: { slot: { attachment: [keys] } } }
     void readDeforms(AnimationData& an, const json& group, float& last) {
-        if (group.is_null()) return;
-        if (!group.is_object()) {
-            leave("deform timeline that is not an object", 1, "deform timelines that are not objects");
-            return;
-        }
+        if (!present(group, "deform timeline")) return;
         for (auto sk = group.begin(); sk != group.end(); ++sk) {
-            int skin = -1;
-            for (size_t i = 0; i < d_.skins.size(); ++i)
-                if (d_.skins[i].name == sk.key()) skin = static_cast<int>(i);
-            if (!sk->is_object()) {
-                leave("deform timeline that is not an object", 1, "deform timelines that are not objects");
-                continue;
-            }
+            int skin = d_.findSkin(sk.key());
+            if (!present(*sk, "deform timeline")) continue;
             for (auto sl = sk->begin(); sl != sk->end(); ++sl) {
                 int slot = d_.findSlot(sl.key());
-                if (!sl->is_object()) {
-                    leave("deform timeline that is not an object", 1, "deform timelines that are not objects");
-                    continue;
-                }
+                if (!present(*sl, "deform timeline")) continue;
                 for (auto at = sl->begin(); at != sl->end(); ++at) {
                     int mesh = skin >= 0 && slot >= 0 ? meshIn(skin, slot, at.key()) : -1;
                     if (mesh < 0) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "engine/film.hpp"
@@ -35,6 +36,29 @@ double filmMs() {
 struct Film : ::testing::Test {
     Film() { setLogQuiet(true); clearLoggedLines(); }
     ~Film() override { setLogQuiet(false); }
+
+    // Plays a film on its decoding thread into a mixer pulled faster than real
+    // time: each step moves the film on by 100 ms and mixes 100 ms of sound,
+    // handed to `heard`. Whether the film ended (within `capSeconds` of real time).
+    static bool playOnItsThread(const std::string& path, DynamicTexture& tex,
+                                const std::function<void(const std::vector<float>&)>& heard, int capSeconds = 20) {
+        audio::Mixer mixer;
+        film::FilmPlayer p;
+        std::string why;
+        EXPECT_TRUE(p.open(path, film::FilmPlayer::Mode::Thread, &mixer, true, why)) << why;
+        p.play();
+        std::vector<float> out(735 * 2);
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(capSeconds);
+        while (!p.ended() && std::chrono::steady_clock::now() < until) {
+            p.update(100, tex);
+            for (int i = 0; i < 6; ++i) {
+                mixer.mix(out.data(), 735);
+                heard(out);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return p.ended();
+    }
 };
 
 }  // namespace
@@ -164,25 +188,11 @@ TEST_F(Film, HeadlessRunsWithoutDrawingDecodeNothing) {
 }
 
 TEST_F(Film, DecodingThreadFeedsPicturesAndSound) {
-    audio::Mixer mixer;
-    film::FilmPlayer p;
-    std::string why;
-    ASSERT_TRUE(p.open(fixtureDir + "/film_3s.mp4", film::FilmPlayer::Mode::Thread, &mixer, true, why)) << why;
     DynamicTexture tex;
-    p.play();
-    std::vector<float> out(735 * 2);
     float loudest = 0;
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    // Faster than real time: each step moves the film on by 100 ms.
-    while (!p.ended() && std::chrono::steady_clock::now() < until) {
-        p.update(100, tex);
-        for (int i = 0; i < 6; ++i) {
-            mixer.mix(out.data(), 735);
-            for (float s : out) loudest = std::max(loudest, std::abs(s));
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    EXPECT_TRUE(p.ended());
+    EXPECT_TRUE(playOnItsThread(fixtureDir + "/film_3s.mp4", tex, [&](const std::vector<float>& out) {
+        for (float s : out) loudest = std::max(loudest, std::abs(s));
+    }));
     EXPECT_GT(tex.version, 5u);
     EXPECT_EQ(tex.width, 160);
     EXPECT_GT(loudest, 0.05f);
@@ -371,24 +381,12 @@ TEST_F(FilmFiles, FilmEndsWhenItsSoundEndsAfterItsPictures) {
         EXPECT_EQ(ends, 1);
     }
 
-    // With a decoding thread and a mixer pulled faster than real time, 100 ms a step.
-    audio::Mixer mixer;
-    film::FilmPlayer p;
-    ASSERT_TRUE(p.open(clip, film::FilmPlayer::Mode::Thread, &mixer, true, why)) << why;
+    // With a decoding thread and a mixer: every sample is heard before the end.
     DynamicTexture tex;
-    p.play();
-    std::vector<float> out(735 * 2);
     size_t heard = 0;
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!p.ended() && std::chrono::steady_clock::now() < until) {
-        p.update(100, tex);
-        for (int i = 0; i < 6; ++i) {
-            mixer.mix(out.data(), 735);
-            for (int k = 0; k < 735; ++k) heard += std::abs(out[2 * k]) > 1e-3f;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    EXPECT_TRUE(p.ended());
+    EXPECT_TRUE(playOnItsThread(clip, tex, [&](const std::vector<float>& out) {
+        for (size_t k = 0; k < out.size(); k += 2) heard += std::abs(out[k]) > 1e-3f;
+    }, 30));
     EXPECT_GT(heard * 1000.0 / audio::sampleRate, 3900);
 }
 

@@ -1,6 +1,7 @@
 // Small sound and film files made with FFmpeg's own generators while the tests
-// run (odd picture sizes, clips joined end to end, cut-short containers), in a
-// folder of the test process that goes with it. Nothing made here is committed.
+// run (odd picture sizes, clips joined end to end, cut-short containers), and
+// other files the tests write, in a folder of the test process that goes with
+// it. Nothing made here is committed.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -19,10 +20,13 @@ namespace made {
 
 namespace fs = std::filesystem;
 
+// A temporary folder of the test process, removed with it; `kind` names it.
 class Media {
 public:
-    Media() {
-        dir_ = fs::temp_directory_path() / ("dino-media-" + std::to_string(::getpid()));
+    explicit Media(const std::string& kind = "media") {
+        static int made = 0;
+        dir_ = fs::temp_directory_path() /
+               ("dino-" + kind + "-" + std::to_string(::getpid()) + "-" + std::to_string(++made));
         fs::create_directories(dir_);
     }
     ~Media() {
@@ -64,7 +68,9 @@ public:
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
 
+    // Writes a file at a path inside the folder, making its sub-folders.
     void write(const std::string& name, const std::string& bytes) const {
+        fs::create_directories((dir_ / name).parent_path());
         std::ofstream(dir_ / name, std::ios::binary) << bytes;
     }
 

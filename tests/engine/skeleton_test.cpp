@@ -58,6 +58,15 @@ struct SkeletonTest : ::testing::Test {
         sk.buildMeshes(out);
         return out;
     }
+    // A group on the stage that counts the taps its children take.
+    static GroupPtr tapCounter(int& taps) {
+        auto group = display::newGroup();
+        group->onTap([&taps](TapEvent&) {
+            ++taps;
+            return true;
+        });
+        return group;
+    }
     static int linesWith(const std::string& word) {
         int n = 0;
         for (auto& l : loggedLines())
@@ -479,12 +488,8 @@ TEST_F(SkeletonTest, OneFileIsReadOncePerScaleAndMayLieInAnotherFolder) {
 }
 
 TEST_F(SkeletonTest, ATouchOnThePictureReachesTheGroupsListener) {
-    auto group = display::newGroup();
     int taps = 0;
-    group->onTap([&](TapEvent&) {
-        ++taps;
-        return true;
-    });
+    auto group = tapCounter(taps);
     auto sk = newSkeleton(group, "trio");
     sk->x = 500;
     sk->y = 500;
@@ -650,13 +655,8 @@ TEST_F(SkeletonTest, LinkedMeshesTakeTheirParentsShapeAndDeformsAsTheirSkinSays)
 }
 
 TEST_F(SkeletonTest, AMeshOnlySkeletonIsTouchedOnItsTriangles) {
-    auto group = display::newGroup();
     int taps = 0;
-    group->onTap([&](TapEvent&) {
-        ++taps;
-        return true;
-    });
-    auto sk = newSkeleton(group, "meshes");
+    auto sk = newSkeleton(tapCounter(taps), "meshes");
     sk->x = 500;
     sk->y = 500;
     Bounds b = sk->localBounds();
