@@ -319,7 +319,9 @@ void bendTwoBones(const SkeletonData& d, const IkConstraintData& c, const Pose::
     if (l1 < 0.0001f || l2 < 0.0001f) return;
     float phi = std::atan2(oy, ox);
     float dist = std::hypot(tx, ty);
-    if (k.stretch && dist > l1 + l2) {
+    // A parent scaled unevenly is not stretched (its child's reach would not follow).
+    bool even = std::fabs(std::fabs(sx) - std::fabs(sy)) < 0.0001f;
+    if (k.stretch && even && dist > l1 + l2) {
         float s = (dist / (l1 + l2) - 1) * k.mix + 1;
         P.scaleX *= s;
         if (c.uniform) P.scaleY *= s;

@@ -843,3 +843,39 @@ TEST_F(SkeletonTest, OlderExportsNameTheirMeshesAndDeformsApart) {
     EXPECT_NEAR(m[0].vertices[2].x, 10, 1e-4);
     EXPECT_NEAR(m[0].vertices[2].y, -15, 1e-4);  // (0, 10) moved 5 up, drawn y down
 }
+
+TEST_F(SkeletonTest, IkStretchesAndCompressesBonesWhenAsked) {
+    // One bone 10 long at the origin aiming at a target on its line, or that
+    // bone and its child (20 long, from its tip) aiming 60 away: the tip lands
+    // where the scale says.
+    struct Case {
+        const char* what;
+        const char* bones;  // the constraint's bones and flags
+        float targetX, mix;
+        float tipX;         // of the last bone
+    };
+    const Case cases[] = {
+        {"stretched", R"("bones": ["a"], "stretch": true)", 20, 1, 20},
+        {"stretched half way", R"("bones": ["a"], "stretch": true)", 20, 0.5f, 15},
+        {"compressed", R"("bones": ["a"], "compress": true)", 5, 1, 5},
+        {"neither", R"("bones": ["a"])", 20, 1, 10},
+        {"two stretched", R"("bones": ["a", "b"], "stretch": true)", 60, 1, 60},
+        {"two out of reach", R"("bones": ["a", "b"])", 60, 1, 30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string doc = std::string(R"({"bones": [{"name": "root"}, {"name": "a", "parent": "root", "length": 10},
+                              {"name": "b", "parent": "a", "x": 10, "length": 20},
+                              {"name": "t", "parent": "root", "x": )") + std::to_string(c.targetX) +
+                          R"(, "y": 0.000001}], "ik": [{"name": "k", "target": "t", "mix": )" + std::to_string(c.mix) +
+                          ", " + c.bones + "}]}";
+        std::string error;
+        auto data = parseSkeletonJson(doc, 1, error, "ik");
+        ASSERT_NE(data, nullptr) << error;
+        Skeleton sk("ik", data, "data/ik");
+        bool two = data->iks[0].bones.size() == 2;
+        Point tip = tipOf(sk, two ? "b" : "a");
+        EXPECT_NEAR(tip.x, c.tipX, 1e-3);
+        EXPECT_NEAR(tip.y, 0, 1e-3);
+    }
+}
