@@ -221,12 +221,7 @@ TEST_F(Library, TheTwoCardsWithAnEventLogItAtEveryOpening) {
 }
 
 namespace {
-int plays(size_t from, const std::string& file, int channel = 0) {
-    int n = 0;
-    for (auto& e : gametest::since(from))
-        if (e.op == "play" && e.file == file && (channel == 0 || e.channel == channel)) ++n;
-    return n;
-}
+using gametest::plays;
 constexpr const char* briefing = "audio/voix_off/generique/briefbiblio.mp3";
 }  // namespace
 
