@@ -8,8 +8,8 @@
 
 #include "engine/log.hpp"
 #include "engine/runtime.hpp"
-#include "engine/script.hpp"
-#include "engine/soak.hpp"
+#include "harness/script.hpp"
+#include "harness/soak.hpp"
 #include "engine/window.hpp"
 #include "game/boot.hpp"
 

@@ -2,7 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/display.hpp"
-#include "engine/test_driver.hpp"
+#include "harness/test_driver.hpp"
 #include "engine/timer.hpp"
 #include "engine/transition.hpp"
 #include "game/boot.hpp"

@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/particles.hpp"
-#include "engine/test_driver.hpp"
+#include "harness/test_driver.hpp"
 
 using namespace engine;
 namespace pt = engine::particles;

@@ -5,7 +5,7 @@
 #include "engine/display.hpp"
 #include "engine/log.hpp"
 #include "engine/physics.hpp"
-#include "engine/test_driver.hpp"
+#include "harness/test_driver.hpp"
 
 using namespace engine;
 namespace ph = engine::physics;

@@ -10,7 +10,7 @@
 #include "engine/audio/sound.hpp"
 #include "engine/log.hpp"
 #include "engine/probe.hpp"
-#include "engine/test_driver.hpp"
+#include "harness/test_driver.hpp"
 
 using namespace engine;
 

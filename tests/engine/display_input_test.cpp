@@ -3,7 +3,7 @@
 
 #include "engine/display.hpp"
 #include "engine/input.hpp"
-#include "engine/test_driver.hpp"
+#include "harness/test_driver.hpp"
 #include "engine/transition.hpp"
 
 using namespace engine;

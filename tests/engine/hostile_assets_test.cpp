@@ -14,7 +14,7 @@
 
 #include "engine/log.hpp"
 #include "engine/probe.hpp"
-#include "engine/test_driver.hpp"
+#include "harness/test_driver.hpp"
 
 #if DINO_HAVE_AUDIO
 #include "engine/audio.hpp"

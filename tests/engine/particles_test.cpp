@@ -7,7 +7,7 @@
 #include "engine/clock.hpp"
 #include "engine/log.hpp"
 #include "engine/particles.hpp"
-#include "engine/test_driver.hpp"
+#include "harness/test_driver.hpp"
 
 using namespace engine;
 namespace pt = engine::particles;

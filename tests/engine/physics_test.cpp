@@ -17,7 +17,7 @@
 #include "engine/physics.hpp"
 #include "engine/physics_collision.hpp"
 #include "engine/physics_joint.hpp"
-#include "engine/test_driver.hpp"
+#include "harness/test_driver.hpp"
 
 using namespace engine;
 namespace ph = engine::physics;

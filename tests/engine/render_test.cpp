@@ -13,7 +13,7 @@
 #include "engine/render/fonts.hpp"
 #include "engine/render/geometry.hpp"
 #include "engine/render/render.hpp"
-#include "engine/test_driver.hpp"
+#include "harness/test_driver.hpp"
 
 namespace fs = std::filesystem;
 using namespace engine;

@@ -7,7 +7,7 @@
 #include "engine/display.hpp"
 #include "engine/log.hpp"
 #include "engine/storage.hpp"
-#include "engine/test_driver.hpp"
+#include "harness/test_driver.hpp"
 
 using namespace engine;
 namespace fs = std::filesystem;

@@ -4,9 +4,9 @@
 #include <fstream>
 
 #include "engine/display.hpp"
-#include "engine/script.hpp"
+#include "harness/script.hpp"
 #include "engine/services.hpp"
-#include "engine/test_driver.hpp"
+#include "harness/test_driver.hpp"
 
 using namespace engine;
 

@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "engine/runtime.hpp"
-#include "engine/soak.hpp"
+#include "harness/soak.hpp"
 #include "engine/timer.hpp"
 
 using namespace engine;

@@ -4,7 +4,7 @@
 
 #include "engine/log.hpp"
 #include "engine/sprite.hpp"
-#include "engine/test_driver.hpp"
+#include "harness/test_driver.hpp"
 
 using namespace engine;
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/display.hpp"
-#include "engine/test_driver.hpp"
+#include "harness/test_driver.hpp"
 #include "engine/tween.hpp"
 
 using namespace engine;

@@ -4,7 +4,7 @@
 
 #include "engine/log.hpp"
 #include "engine/render/render_internal.hpp"
-#include "engine/test_driver.hpp"
+#include "harness/test_driver.hpp"
 #include "engine/window.hpp"
 
 using namespace engine;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/scene.hpp"
-#include "engine/test_driver.hpp"
+#include "harness/test_driver.hpp"
 #include "game/boot.hpp"
 #include "game/dispose_all.hpp"
 #include "game/initbox.hpp"

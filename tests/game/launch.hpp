@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/probe.hpp"
-#include "engine/test_driver.hpp"
+#include "harness/test_driver.hpp"
 #include "game/boot.hpp"
 
 namespace gametest {

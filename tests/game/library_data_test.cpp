@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "engine/test_driver.hpp"
+#include "harness/test_driver.hpp"
 #include "game/common/fact_card.hpp"
 #include "game/common/fit.hpp"
 #include "game/common/library_screens.hpp"

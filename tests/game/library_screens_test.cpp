@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/scene.hpp"
-#include "engine/test_driver.hpp"
+#include "harness/test_driver.hpp"
 #include "game/boot.hpp"
 #include "game/dispose_all.hpp"
 #include "game/main.hpp"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/display.hpp"
-#include "engine/test_driver.hpp"
+#include "harness/test_driver.hpp"
 
 namespace gametest {
 

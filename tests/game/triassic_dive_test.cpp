@@ -9,7 +9,7 @@
 #include "engine/input.hpp"
 #include "engine/runtime.hpp"
 #include "engine/scene.hpp"
-#include "engine/test_driver.hpp"
+#include "harness/test_driver.hpp"
 #include "game/boot.hpp"
 #include "game/dispose_all.hpp"
 #include "game/interface/sfx.hpp"

@@ -1,4 +1,4 @@
-#include "engine/soak.hpp"
+#include "harness/soak.hpp"
 
 #include <malloc.h>
 #include <signal.h>
@@ -17,9 +17,9 @@
 
 #include "engine/log.hpp"
 #include "engine/probe.hpp"
-#include "engine/script.hpp"
+#include "harness/script.hpp"
 #include "engine/storage.hpp"
-#include "engine/test_driver.hpp"
+#include "harness/test_driver.hpp"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define DINO_SOAK_ASAN 1

@@ -1,4 +1,4 @@
-#include "engine/test_driver.hpp"
+#include "harness/test_driver.hpp"
 
 #include <unistd.h>
 

@@ -1,4 +1,4 @@
-#include "engine/script.hpp"
+#include "harness/script.hpp"
 
 #include <cmath>
 #include <fstream>
@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "engine/probe.hpp"
-#include "engine/test_driver.hpp"
+#include "harness/test_driver.hpp"
 
 namespace engine {
 
