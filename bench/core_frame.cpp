@@ -8,6 +8,7 @@
 #include "game/boot.hpp"
 
 using namespace engine;
+using namespace harness;
 
 namespace {
 // 5,000 objects in nested groups, 1,000 running transitions, 500 pending timers.

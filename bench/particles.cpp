@@ -6,6 +6,7 @@
 #include "harness/test_driver.hpp"
 
 using namespace engine;
+using namespace harness;
 namespace pt = engine::particles;
 
 namespace {

@@ -8,6 +8,7 @@
 #include "harness/test_driver.hpp"
 
 using namespace engine;
+using namespace harness;
 namespace ph = engine::physics;
 
 namespace {

@@ -15,6 +15,7 @@
 
 namespace fs = std::filesystem;
 using namespace engine;
+using namespace harness;
 
 namespace {
 

@@ -23,7 +23,7 @@ std::unique_ptr<Window> Window::open(Runtime& rt) {
     int ww = std::max(rt.opts.windowWidth, rt.opts.windowHeight), wh = std::min(rt.opts.windowWidth, rt.opts.windowHeight);
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (rt.opts.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    w->window_ = SDL_CreateWindow("Dino Adventure", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ww, wh, flags);
+    w->window_ = SDL_CreateWindow(rt.opts.windowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ww, wh, flags);
     if (!w->window_) {
         logLine(std::string("window: cannot open a window: ") + SDL_GetError());
         return nullptr;

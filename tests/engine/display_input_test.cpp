@@ -7,6 +7,7 @@
 #include "engine/transition.hpp"
 
 using namespace engine;
+using namespace harness;
 
 namespace {
 struct Tree : ::testing::Test {

@@ -28,6 +28,7 @@
 #endif
 
 using namespace engine;
+using namespace harness;
 namespace fs = std::filesystem;
 
 namespace {

@@ -12,6 +12,7 @@
 #include "fuzz/checks.hpp"
 
 using namespace engine;
+using namespace harness;
 namespace fs = std::filesystem;
 
 namespace {

@@ -17,6 +17,7 @@
 
 namespace fs = std::filesystem;
 using namespace engine;
+using namespace harness;
 using render::PixelImage;
 
 namespace {

@@ -10,6 +10,7 @@
 #include "harness/test_driver.hpp"
 
 using namespace engine;
+using namespace harness;
 namespace fs = std::filesystem;
 
 namespace {

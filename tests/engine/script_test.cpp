@@ -9,6 +9,7 @@
 #include "harness/test_driver.hpp"
 
 using namespace engine;
+using namespace harness;
 
 namespace {
 void boot() {

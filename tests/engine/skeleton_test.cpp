@@ -20,6 +20,7 @@
 #include "harness/test_driver.hpp"
 
 using namespace engine;
+using namespace harness;
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "harness/test_driver.hpp"
 
 using namespace engine;
+using namespace harness;
 
 namespace {
 // A 64 x 64 sheet of four 32 x 32 frames, two to a row.

@@ -7,6 +7,7 @@
 #include "engine/tween.hpp"
 
 using namespace engine;
+using namespace harness;
 
 namespace {
 struct Tweens : ::testing::Test {

@@ -8,6 +8,7 @@
 #include "engine/window.hpp"
 
 using namespace engine;
+using namespace harness;
 
 TEST(WindowDriver, OpensDrawsAFrameAndReadsItBack) {
     setLogQuiet(true);

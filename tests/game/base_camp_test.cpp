@@ -28,7 +28,7 @@ constexpr const char* land1 = "audio/voix_off/generique/land1.mp3";
 constexpr const char* woosh = "audio/interface/sfx/fast_woosh.mp3";
 
 struct AtTheCamp : ::testing::Test {
-    engine::TestDriver d{gametest::bootWithStandIns({"trias.p_carteT", "trias.trias_marinBrief"})};
+    harness::TestDriver d{gametest::bootWithStandIns({"trias.p_carteT", "trias.trias_marinBrief"})};
     void SetUp() override { gametest::toMenu(d); }
     void TearDown() override { game::interface::robot::carteBrief = nullptr; }
 
@@ -197,14 +197,14 @@ TEST_F(AtTheCamp, TheInfoBook) {
         EXPECT_EQ(std::count(d.events().begin(), d.events().end(), "trias camps Pop"), opening);
         EXPECT_EQ(gametest::plays(m, "audio/interface/sfx/paper.mp3"), 1);
         EXPECT_TRUE(d.textShown("Pangée"));
-        EXPECT_FALSE(engine::onScreen(*caption));
+        EXPECT_FALSE(harness::onScreen(*caption));
         EXPECT_FLOAT_EQ(bookPic->xScale, 1.2f);
         d.tap(150, 120);  // on the book while open: closes it like the panel
         d.advance(1100);
         EXPECT_EQ(std::count(d.events().begin(), d.events().end(), "trias camps Pop"), opening);
         EXPECT_EQ(gametest::plays(m, "audio/interface/sfx/but_blip1.mp3"), 1);
         EXPECT_FALSE(d.textShown("Pangée"));
-        EXPECT_FALSE(engine::onScreen(*caption)) << "the caption stays hidden";
+        EXPECT_FALSE(harness::onScreen(*caption)) << "the caption stays hidden";
         EXPECT_FLOAT_EQ(bookPic->xScale, 1);
     }
 }

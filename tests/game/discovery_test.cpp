@@ -42,7 +42,7 @@ void bootWithHost() {
 }
 
 struct Discovery : ::testing::Test {
-    engine::TestDriver d{bootWithHost};
+    harness::TestDriver d{bootWithHost};
     void SetUp() override {
         gametest::toMenu(d);
         engine::composer::gotoScene("test.scene");

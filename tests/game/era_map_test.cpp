@@ -21,7 +21,7 @@ constexpr const char* shadow = "images/trias/p8_shadow.png";
 constexpr const char* croix = "images/trias/p8_croix_pos.png";
 
 struct OnTheMap : ::testing::Test {
-    engine::TestDriver d{gametest::bootWithStandIns(
+    harness::TestDriver d{gametest::bootWithStandIns(
         {"trias.trias_camp", "trias.p_explo", "trias.p_volcan", "trias.trias_marinBrief", "trias.trias_ssmarin_cut"})};
     void SetUp() override { gametest::toMenu(d); }
 
@@ -230,7 +230,7 @@ const era_map::Era withIcon{
 }  // namespace
 
 TEST(ReplayIcons, AnIconFollowsItsGameKey) {
-    engine::TestDriver d(gametest::bootWithStandIns({"jurassique.jur_radobrief"}));
+    harness::TestDriver d(gametest::bootWithStandIns({"jurassique.jur_radobrief"}));
     engine::runtime().scenes.add("test.map", {nullptr, [] {
                                                   auto root = std::make_shared<engine::Group>();
                                                   era_map::build(withIcon, root);

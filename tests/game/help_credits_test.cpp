@@ -59,7 +59,7 @@ int count(const std::vector<std::string>& v, const std::string& s) {
 }
 
 struct HelpBook : ::testing::Test {
-    engine::TestDriver d{game::boot};
+    harness::TestDriver d{game::boot};
     void SetUp() override { gametest::toMenu(d); }
     void open(const char* epochMem = "jurassique") {
         auto pref = d.box("pref");
@@ -197,7 +197,7 @@ TEST_F(HelpBook, BackZoneReturnsToTheResumePoint) {
 namespace {
 
 struct Credits : ::testing::Test {
-    engine::TestDriver d{game::boot};
+    harness::TestDriver d{game::boot};
     void SetUp() override {
         gametest::toMenu(d);
         engine::composer::gotoScene("interface.market");
@@ -263,7 +263,7 @@ TEST(CreditsFit, LinkPanelsStayOnTheirPartOfTheColumn) {
     engine::Options o;
     o.pixelWidth = 640;
     o.pixelHeight = 1136;
-    engine::TestDriver d(game::boot, o);
+    harness::TestDriver d(game::boot, o);
     gametest::toMenu(d);
     engine::composer::gotoScene("interface.market");
     d.frames(1);

@@ -34,7 +34,7 @@ void bootWithCrashLanding() {
 }
 
 struct Inventory : ::testing::Test {
-    engine::TestDriver d{bootWithCrashLanding};
+    harness::TestDriver d{bootWithCrashLanding};
     std::shared_ptr<engine::Box> inv, pref;
 
     void SetUp() override {
@@ -75,7 +75,7 @@ struct Inventory : ::testing::Test {
     }
     bool shown(std::string_view name) {
         auto o = named(name);
-        return o && engine::onScreen(*o);
+        return o && harness::onScreen(*o);
     }
 };
 
@@ -92,8 +92,8 @@ struct Shown {
 // Inventory pop-ups on screen: their frames and their texts.
 Shown popupsOnScreen() {
     Shown s;
-    for (auto& o : gametest::allNamed(names::popupPicture)) s.pictures += engine::onScreen(*o);
-    for (auto& o : gametest::allNamed(names::popupText)) s.texts += engine::onScreen(*o);
+    for (auto& o : gametest::allNamed(names::popupPicture)) s.pictures += harness::onScreen(*o);
+    for (auto& o : gametest::allNamed(names::popupText)) s.texts += harness::onScreen(*o);
     return s;
 }
 
@@ -136,7 +136,7 @@ TEST(InventoryClueStep, ResumePointAndCluesDecideTheThrobAndTheWrites) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        engine::TestDriver d{game::boot};
+        harness::TestDriver d{game::boot};
         gametest::toMenu(d);
         auto inv = d.box("inv"), pref = d.box("pref");
         pref->set("inven", 1);
@@ -236,7 +236,7 @@ TEST(InventoryVictory, ButtonLeadsToTheTimeMachineOrBackToTheCrash) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.resumeAt);
-        engine::TestDriver d{bootWithCrashLanding};
+        harness::TestDriver d{bootWithCrashLanding};
         gametest::toMenu(d);
         auto inv = d.box("inv"), pref = d.box("pref");
         for (auto k : game::interface::inventaire::clueKeys) inv->set(std::string(k), 1);
@@ -254,7 +254,7 @@ TEST(InventoryVictory, ButtonLeadsToTheTimeMachineOrBackToTheCrash) {
         EXPECT_TRUE(inv->getBool("allfound").value_or(false));
         if (!c.allfoundBefore) d.advance(11600);
         auto button = named(names::machineButton);
-        ASSERT_TRUE(button && engine::onScreen(*button));
+        ASSERT_TRUE(button && harness::onScreen(*button));
         if (c.allfoundBefore) {
             EXPECT_FLOAT_EQ(button->parent()->x, 480);
             EXPECT_FLOAT_EQ(button->parent()->y, 800);

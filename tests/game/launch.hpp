@@ -33,6 +33,6 @@ inline std::string playing(int channel) {
 }
 
 // A launch that has reached the summary menu.
-inline void toMenu(engine::TestDriver& d) { d.waitScene("interface.p_menu", 60000); }
+inline void toMenu(harness::TestDriver& d) { d.waitScene("interface.p_menu", 60000); }
 
 }  // namespace gametest

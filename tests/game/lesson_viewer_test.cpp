@@ -117,7 +117,7 @@ engine::Options withClips() {
 }
 
 struct LessonScreen : ::testing::Test {
-    std::optional<engine::TestDriver> d;
+    std::optional<harness::TestDriver> d;
 
     void start(const LessonCase& lesson, engine::Options opts = withClips()) {
         offered = &lesson;
@@ -162,7 +162,7 @@ struct LessonScreen : ::testing::Test {
             auto* img = dynamic_cast<engine::Image*>(&o);
             bool lessonPicture = img && (img->path == lv::panelPicture || img->path == lv::arrowPicture ||
                                          img->path.rfind("video/", 0) == 0 || img->path.find("cours") != std::string::npos);
-            if (lessonPicture && engine::onScreen(o)) ++n;
+            if (lessonPicture && harness::onScreen(o)) ++n;
         });
         return n;
     }
@@ -285,7 +285,7 @@ TEST_F(LessonScreen, PanelGrowsIntoPlaceAndAMissingClipIsAPlaceholder) {
     ASSERT_TRUE(view());
     EXPECT_EQ(view()->path, "video/phase1_open.mp4");
     EXPECT_FALSE(view()->isPlaying());
-    EXPECT_TRUE(engine::onScreen(*view()));  // drawn as a missing picture of its size
+    EXPECT_TRUE(harness::onScreen(*view()));  // drawn as a missing picture of its size
     tapArrow("but_coursR");
     EXPECT_EQ(view()->path, "video/phase1_tectonique.mp4");
 }

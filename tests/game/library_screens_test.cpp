@@ -39,7 +39,7 @@ float alphaOf(std::string_view name) {
 }
 
 // Taps the middle of an object as it shows on screen.
-void tapOn(engine::TestDriver& d, const engine::ObjPtr& o) {
+void tapOn(harness::TestDriver& d, const engine::ObjPtr& o) {
     ASSERT_TRUE(o) << "nothing to tap";
     auto b = o->contentBounds();
     d.tap((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
@@ -47,7 +47,7 @@ void tapOn(engine::TestDriver& d, const engine::ObjPtr& o) {
 
 class Library : public ::testing::Test {
 protected:
-    engine::TestDriver d{game::boot};
+    harness::TestDriver d{game::boot};
 
     void SetUp() override {
         gametest::toMenu(d);
@@ -347,7 +347,7 @@ TEST(LibraryFit, WideScreenPage) {
     engine::Options o;
     o.pixelWidth = 640;
     o.pixelHeight = 1136;
-    engine::TestDriver d(game::boot, o);
+    harness::TestDriver d(game::boot, o);
     gametest::toMenu(d);
     game::dispose_all::flagBiblio = 1;
     engine::composer::gotoScene("interface.bibliotheque_jur");
@@ -387,7 +387,7 @@ TEST(CardFit, EveryTextShowsWholeOnEveryScreen) {
         engine::Options o;
         o.pixelWidth = s.pixelWidth;
         o.pixelHeight = s.pixelHeight;
-        engine::TestDriver d(game::boot, o);
+        harness::TestDriver d(game::boot, o);
         gametest::toMenu(d);
         const auto& dev = d.rt().device;
         const double left = dev.screenOriginX(), right = left + dev.viewableContentWidth();

@@ -23,7 +23,7 @@ const std::string foldSound = "audio/interface/sfx/paravent.mp3";
 
 class Manor : public ::testing::Test {
 protected:
-    engine::TestDriver d{game::boot};
+    harness::TestDriver d{game::boot};
 
     void SetUp() override { gametest::toMenu(d); }
 

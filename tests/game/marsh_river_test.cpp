@@ -65,7 +65,7 @@ std::shared_ptr<engine::Box> box(const char* name) { return engine::Box::open(na
 // The game with the era map as a stand-in, reached from the summary menu
 // with the Triassic bank loaded.
 struct Triassic : ::testing::Test {
-    engine::TestDriver d;
+    harness::TestDriver d;
     explicit Triassic(engine::Options o = {}) : d(gametest::bootWithStandIns({map}), o) {}
     void SetUp() override { toTriassic(); }
     void toTriassic() {
@@ -601,7 +601,7 @@ TEST(RiverRobot, LowerOnATallIPhone) {
         o.deviceModel = c.model;
         o.pixelWidth = c.pixelWidth;
         o.pixelHeight = c.pixelHeight;
-        engine::TestDriver d(gametest::bootWithStandIns({map}), o);
+        harness::TestDriver d(gametest::bootWithStandIns({map}), o);
         gametest::toMenu(d);
         engine::composer::gotoScene(river);
         d.frames(1);

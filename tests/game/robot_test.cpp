@@ -54,14 +54,14 @@ std::shared_ptr<engine::Image> findPicture(const ObjPtr& root, const std::string
 // A launch at the summary menu, and a small screen of our own that calls one
 // robot builder over a floor that counts the touches and taps reaching it.
 struct RobotScreen : ::testing::Test {
-    std::unique_ptr<engine::TestDriver> d;
+    std::unique_ptr<harness::TestDriver> d;
     GroupPtr outer;
     int floorTouches = 0, floorTaps = 0;
     double t0 = 0;  // when the robot was built
 
     void launch(engine::Options opts = {}) {
         d.reset();
-        d = std::make_unique<engine::TestDriver>(game::boot, opts);
+        d = std::make_unique<harness::TestDriver>(game::boot, opts);
         gametest::toMenu(*d);
         game::main::pref->set("brief_dino", 1);  // no first-visit show unless a test asks for it
     }

@@ -19,6 +19,7 @@
 #include "game/boot.hpp"
 
 using namespace engine;
+using namespace harness;
 namespace fs = std::filesystem;
 
 namespace {

@@ -24,7 +24,7 @@ constexpr float endButtonX = 1060, endButtonY = 930;
 
 class Menu : public ::testing::Test {
 protected:
-    engine::TestDriver d{game::boot};
+    harness::TestDriver d{game::boot};
 
     void SetUp() override { gametest::toMenu(d); }
 

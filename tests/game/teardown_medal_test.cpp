@@ -38,7 +38,7 @@ void bootWithHost() {
 }
 
 struct OnAScreen : ::testing::Test {
-    engine::TestDriver d{bootWithHost};
+    harness::TestDriver d{bootWithHost};
     void SetUp() override {
         gametest::toMenu(d);
         engine::composer::gotoScene("test.host");

@@ -31,7 +31,7 @@ const std::string voice = "audio/voix_off/";
 
 class Machine : public ::testing::Test {
 protected:
-    engine::TestDriver d{game::boot};
+    harness::TestDriver d{game::boot};
 
     void SetUp() override {
         gametest::toMenu(d);

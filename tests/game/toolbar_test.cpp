@@ -89,7 +89,7 @@ std::shared_ptr<engine::Image> picture(const std::string& name) {
 }
 
 struct Toolbar : ::testing::Test {
-    engine::TestDriver d{bootWithToolbarScreens};
+    harness::TestDriver d{bootWithToolbarScreens};
     std::shared_ptr<engine::Box> pref;
     void SetUp() override {
         gametest::toMenu(d);

@@ -32,7 +32,7 @@ engine::ObjPtr findNamed(std::string_view name) {
     return found;
 }
 
-void tapOn(engine::TestDriver& d, const engine::ObjPtr& o) {
+void tapOn(harness::TestDriver& d, const engine::ObjPtr& o) {
     ASSERT_TRUE(o) << "nothing to tap";
     auto b = o->contentBounds();
     d.tap((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
@@ -43,7 +43,7 @@ int openings(std::string_view path) {
     return static_cast<int>(std::count(h.begin(), h.end(), std::string(path)));
 }
 
-int plays(engine::TestDriver& d, const std::string& file) {
+int plays(harness::TestDriver& d, const std::string& file) {
     int n = 0;
     for (auto& e : d.audioLog())
         if (e.op == "play" && e.file == file) ++n;
@@ -52,7 +52,7 @@ int plays(engine::TestDriver& d, const std::string& file) {
 
 class Dive : public ::testing::Test {
 protected:
-    engine::TestDriver d{game::boot};
+    harness::TestDriver d{game::boot};
 
     void SetUp() override {
         gametest::toMenu(d);

@@ -53,7 +53,7 @@ constexpr Spot groundSpot{190, 925};  // the landed stone, above its ground cove
 constexpr Spot toolbarToggle{65, 1436}, toolbarHelp{1949, 1434};
 
 struct AtTheVolcano : ::testing::Test {
-    engine::TestDriver d{gametest::bootWithStandIns({help})};
+    harness::TestDriver d{gametest::bootWithStandIns({help})};
     double entered = 0;
 
     void SetUp() override {

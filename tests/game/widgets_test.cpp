@@ -16,7 +16,7 @@ namespace ct = game::center_txt;
 namespace {
 
 struct Widgets : ::testing::Test {
-    engine::TestDriver d{game::boot};
+    harness::TestDriver d{game::boot};
     void SetUp() override { gametest::toMenu(d); }
 };
 
