@@ -85,9 +85,10 @@ void Scenes::show(const std::string& asked) {
     for (auto& o : old) o->removeSelf();
 }
 
-namespace composer {
+namespace scene {
 void gotoScene(const std::string& path) { runtime().scenes.gotoScene(path); }
-const std::string& currentScene() { return runtime().scenes.current(); }
-}  // namespace composer
+const std::string& current() { return runtime().scenes.current(); }
+void afterBuild(std::function<void()> fn) { runtime().scenes.afterBuild(std::move(fn)); }
+}  // namespace scene
 
 }  // namespace engine

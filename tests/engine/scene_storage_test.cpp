@@ -38,22 +38,22 @@ void registerScreens() {
 TEST(Scenes, ChangeRemovesThePreviousRootAndItsOverlays) {
     TestDriver d(registerScreens);
     loads = 0;
-    composer::gotoScene("menu");
+    scene::gotoScene("menu");
     EXPECT_EQ(loads, 1);
     EXPECT_TRUE(d.isShown("images/toolbar.png"));
     auto first = overlay;
-    composer::gotoScene("camp");
+    scene::gotoScene("camp");
     EXPECT_EQ(d.scene(), "camp");
     EXPECT_TRUE(first->isRemoved());
     EXPECT_FALSE(d.isShown("images/toolbar.png"));
-    composer::gotoScene("menu");  // loaded afresh every time
+    scene::gotoScene("menu");  // loaded afresh every time
     EXPECT_EQ(loads, 2);
 }
 
 TEST(Scenes, UnknownPathGoesToTheFallbackWithOneLine) {
     TestDriver d(registerScreens);
     clearLoggedLines();
-    composer::gotoScene("trias.nowhere");
+    scene::gotoScene("trias.nowhere");
     EXPECT_EQ(d.scene(), "menu");
     ASSERT_EQ(loggedLines().size(), 1u);
     EXPECT_NE(loggedLines()[0].find("trias.nowhere"), std::string::npos);
@@ -61,7 +61,7 @@ TEST(Scenes, UnknownPathGoesToTheFallbackWithOneLine) {
 
 TEST(Scenes, ChangeAskedDuringABuildFollowsIt) {
     TestDriver d(registerScreens);
-    composer::gotoScene("bounce");
+    scene::gotoScene("bounce");
     EXPECT_EQ(d.scene(), "camp");
     EXPECT_EQ(d.rt().scenes.history(), (std::vector<std::string>{"bounce", "camp"}));
 }

@@ -22,7 +22,7 @@ void boot() {
                            Box::open("pref")->set("aventure", 1);
                            Box::open("pref")->save();
                            analytics::logEvent("jeu pipe");
-                           timer::performWithDelay(500, [] { composer::gotoScene("camp"); });
+                           timer::performWithDelay(500, [] { scene::gotoScene("camp"); });
                            return true;
                        });
                        return g;

@@ -35,7 +35,7 @@ struct AtTheCamp : ::testing::Test {
     double entered = 0;
     int carteBriefs = 0;
     void enter(const char* path = camp) {
-        engine::composer::gotoScene(path);
+        engine::scene::gotoScene(path);
         entered = engine::clock().now();
         // Count the robot's map hints, whatever the robot draws for them.
         auto shown = game::interface::robot::carteBrief;
@@ -227,7 +227,7 @@ TEST_F(AtTheCamp, TheMapZoneTakesOneTap) {
 TEST_F(AtTheCamp, AFilmLeftBeforeItsEndOpensNothing) {
     enter("trias.trias_Tlanding");
     d.advance(500);
-    engine::composer::gotoScene("interface.p_machine");
+    engine::scene::gotoScene("interface.p_machine");
     EXPECT_FALSE(engine::film::isPlaying()) << "the film goes with its screen";
     d.advance(engine::film::titleCardMs() + 500);
     EXPECT_EQ(d.scene(), "interface.p_machine");

@@ -45,7 +45,7 @@ struct Discovery : ::testing::Test {
     harness::TestDriver d{bootWithHost};
     void SetUp() override {
         gametest::toMenu(d);
-        engine::composer::gotoScene("test.scene");
+        engine::scene::gotoScene("test.scene");
         d.advance(200);
     }
     void TearDown() override { hostRoot = nullptr, findPicture = nullptr; }
@@ -90,7 +90,7 @@ TEST_F(Discovery, TheStepsWriteOnlyOverZero) {
         auto inv = box("inv");
         if (key) biblio->set(key, c.before);
         else inv->set(c.find == Find::Pierre ? "pierre" : c.find == Find::Ammonite ? "ammonite" : "indice_marin", c.before);
-        engine::composer::gotoScene("test.scene");
+        engine::scene::gotoScene("test.scene");
         d.advance(50);
 
         size_t m = gametest::mark();
@@ -164,7 +164,7 @@ TEST_F(Discovery, LeavingWithinHalfASecondCancelsTheMedalTestButKeepsTheFind) {
     discovery::recordDinosaur(hostRoot, coelo);
     d.advance(300);
     game::dispose_all::distroy();
-    engine::composer::gotoScene("interface.p_menu");
+    engine::scene::gotoScene("interface.p_menu");
     d.advance(1000);
     EXPECT_EQ(box("biblio")->num("T_coelo"), 2);
     EXPECT_EQ(box("inv")->num("med_archeo"), 0);
@@ -191,7 +191,7 @@ TEST_F(Discovery, ToolbarHintsShowWhileTheirScreenWasNeverOpened) {
     for (double gate : {0.0, 1.0}) {
         SCOPED_TRACE(gate);
         main_::pref->set("biblio", gate);
-        engine::composer::gotoScene("test.scene");
+        engine::scene::gotoScene("test.scene");
         game::dispose_all::flagPop = 0;
         EXPECT_EQ(discovery::toolbarHint(discovery::libraryHint), gate == 0);
         EXPECT_EQ(game::dispose_all::flagPop, gate == 0 ? 1 : 0) << "the drawer slides open";

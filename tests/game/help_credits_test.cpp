@@ -65,7 +65,7 @@ struct HelpBook : ::testing::Test {
         auto pref = d.box("pref");
         pref->set("epochMem", epochMem);
         pref->save();
-        engine::composer::gotoScene("interface.help");
+        engine::scene::gotoScene("interface.help");
         d.frames(1);
         ASSERT_EQ(d.scene(), "interface.help");
     }
@@ -200,7 +200,7 @@ struct Credits : ::testing::Test {
     harness::TestDriver d{game::boot};
     void SetUp() override {
         gametest::toMenu(d);
-        engine::composer::gotoScene("interface.market");
+        engine::scene::gotoScene("interface.market");
         d.frames(1);
         ASSERT_EQ(d.scene(), "interface.market");
     }
@@ -265,7 +265,7 @@ TEST(CreditsFit, LinkPanelsStayOnTheirPartOfTheColumn) {
     o.pixelHeight = 1136;
     harness::TestDriver d(game::boot, o);
     gametest::toMenu(d);
-    engine::composer::gotoScene("interface.market");
+    engine::scene::gotoScene("interface.market");
     d.frames(1);
     const auto& dev = d.rt().device;
     double h = dev.viewableContentHeight(), t = dev.screenOriginY();
@@ -320,7 +320,7 @@ TEST_F(Credits, ConclusionOnceAMusicThatGoesOn) {
     EXPECT_EQ(gametest::playing(game::interface::sfx::switch_ ? 1 : 2), "audio/interface/market_theme.mp3");
     auto from = gametest::mark();
     game::dispose_all::distroy();
-    engine::composer::gotoScene("interface.market");
+    engine::scene::gotoScene("interface.market");
     d.frames(3);
     for (auto& e : gametest::since(from)) {
         EXPECT_NE(e.file, "audio/voix_off/generique/conclusion.mp3");

@@ -65,7 +65,7 @@ struct Inventory : ::testing::Test {
         open();
     }
     void open() {
-        engine::composer::gotoScene("interface.p_inv");
+        engine::scene::gotoScene("interface.p_inv");
         d.frames(1);
         ASSERT_EQ(d.scene(), "interface.p_inv");
     }
@@ -152,7 +152,7 @@ TEST(InventoryClueStep, ResumePointAndCluesDecideTheThrobAndTheWrites) {
 
         const double t0 = d.rt().clock.now();
         auto until = [&](double ms) { d.advance(t0 + ms - d.rt().clock.now()); };
-        engine::composer::gotoScene("interface.p_inv");
+        engine::scene::gotoScene("interface.p_inv");
         d.frames(1);
         EXPECT_EQ(inv->num("indicefound"), 0);
         EXPECT_EQ(pref->str("varscreen"), c.resumeAfter);
@@ -248,7 +248,7 @@ TEST(InventoryVictory, ButtonLeadsToTheTimeMachineOrBackToTheCrash) {
         pref->set("go_inv", 0);
         pref->save();
         game::dispose_all::invMem.reset();
-        engine::composer::gotoScene("interface.p_inv");
+        engine::scene::gotoScene("interface.p_inv");
         d.frames(1);
         EXPECT_TRUE(d.isShown("images/trias/p7_pop_victory.png"));
         EXPECT_TRUE(inv->getBool("allfound").value_or(false));

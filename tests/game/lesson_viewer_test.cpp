@@ -124,7 +124,7 @@ struct LessonScreen : ::testing::Test {
         engine::setLogQuiet(true);
         d.emplace(bootWithLessonScreen, opts);
         gametest::toMenu(*d);
-        engine::composer::gotoScene("test.lesson");
+        engine::scene::gotoScene("test.lesson");
         d->frames(1);
         screenTaps = 0;
     }
@@ -394,7 +394,7 @@ TEST_P(Leaving, NothingOfTheLessonStaysOnTheNextScreen) {
     }
     EXPECT_GT(lessonObjectsOnScreen(), 0);
     game::dispose_all::distroy();
-    engine::composer::gotoScene("interface.p_menu");
+    engine::scene::gotoScene("interface.p_menu");
     d->frames(1);
     EXPECT_TRUE(p->isRemoved());
     EXPECT_FALSE(clip->isPlaying());

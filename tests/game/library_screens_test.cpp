@@ -55,7 +55,7 @@ protected:
         d.box("pref")->set("biblio", 1);  // briefing heard: the tests below are about the page
     }
     void open(const std::string& path) {
-        engine::composer::gotoScene(path);
+        engine::scene::gotoScene(path);
         d.frames(1);
         ASSERT_EQ(d.scene(), path);
     }
@@ -185,7 +185,7 @@ TEST_F(Library, GlobeAnimationOfEveryCard) {
     for (auto* m : library_screens::cards()) {
         const auto& c = *m;
         SCOPED_TRACE(std::string(c.texts.module));
-        engine::composer::gotoScene(std::string(c.texts.module));
+        engine::scene::gotoScene(std::string(c.texts.module));
         auto map = findNamed(fact_card::names::map);
         ASSERT_TRUE(map);
         EXPECT_FLOAT_EQ(map->x, c.globe.mapStart.x);
@@ -336,7 +336,7 @@ TEST_F(Library, LeavingACardMidAnimationStopsItsGlobe) {
     d.advance(2000);
     EXPECT_FLOAT_EQ(map->x, stopped);
     EXPECT_GT(stopped, 400);  // it never reached its end
-    engine::composer::gotoScene("fiches.fiche_posto");
+    engine::scene::gotoScene("fiches.fiche_posto");
     EXPECT_FLOAT_EQ(findNamed(fact_card::names::map)->x, 700);
 }
 
@@ -350,7 +350,7 @@ TEST(LibraryFit, WideScreenPage) {
     harness::TestDriver d(game::boot, o);
     gametest::toMenu(d);
     game::dispose_all::flagBiblio = 1;
-    engine::composer::gotoScene("interface.bibliotheque_jur");
+    engine::scene::gotoScene("interface.bibliotheque_jur");
     const auto& dev = d.rt().device;
     double v = dev.viewableContentHeight(), t = dev.screenOriginY();
     auto page = findNamed("fond_biblio");
@@ -393,7 +393,7 @@ TEST(CardFit, EveryTextShowsWholeOnEveryScreen) {
         const double left = dev.screenOriginX(), right = left + dev.viewableContentWidth();
         for (auto* m : library_screens::cards()) {
             SCOPED_TRACE(std::string(m->texts.module));
-            engine::composer::gotoScene(std::string(m->texts.module));
+            engine::scene::gotoScene(std::string(m->texts.module));
             d.frames(1);
             auto card = findNamed(fact_card::names::card);
             ASSERT_TRUE(card);

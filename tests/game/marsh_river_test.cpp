@@ -80,7 +80,7 @@ struct Triassic : ::testing::Test {
     // The way a screen is left: the tear-down, then the next screen.
     void enter(const char* path) {
         game::dispose_all::distroy();
-        engine::composer::gotoScene(path);
+        engine::scene::gotoScene(path);
         entered = engine::clock().now();
         d.frames(1);
     }
@@ -603,7 +603,7 @@ TEST(RiverRobot, LowerOnATallIPhone) {
         o.pixelHeight = c.pixelHeight;
         harness::TestDriver d(gametest::bootWithStandIns({map}), o);
         gametest::toMenu(d);
-        engine::composer::gotoScene(river);
+        engine::scene::gotoScene(river);
         d.frames(1);
         auto robot = game::interface::robot::menuGroup;
         ASSERT_TRUE(robot);

@@ -76,7 +76,7 @@ struct RobotScreen : ::testing::Test {
                                             outer = builder();
                                             return root;
                                         }});
-        engine::composer::gotoScene(testScreen);
+        engine::scene::gotoScene(testScreen);
         t0 = d->rt().clock.now();
     }
     // Advances to `ms` after the robot was built.
@@ -557,7 +557,7 @@ TEST_F(RobotScreen, LeavingTheForestCancelsThePowerUp) {
     d->tap(p.x, p.y);
     d->advance(1000);
     game::dispose_all::distroy();
-    engine::composer::gotoScene("interface.p_menu");
+    engine::scene::gotoScene("interface.p_menu");
     size_t m = gametest::mark();
     d->advance(5000);
     EXPECT_EQ(game::dispose_all::perso, 0);

@@ -241,15 +241,15 @@ TEST(OpeningFilm, TheSummaryMenuComes50MsAfterTheFilmEnds) {
 TEST(GameScenes, AScreenNotBuiltYetOrAnUnknownPathShowsTheSummaryMenuWithOneLine) {
     harness::TestDriver d(game::boot);
     gametest::toMenu(d);
-    engine::composer::gotoScene("interface.p_inv");
+    engine::scene::gotoScene("interface.p_inv");
     for (const char* path : {"jurassique.lab_entre", "nothing.here", "../../interface.p_menu", ""}) {
         SCOPED_TRACE(path);
         engine::clearLoggedLines();
-        engine::composer::gotoScene(path);
+        engine::scene::gotoScene(path);
         EXPECT_EQ(d.scene(), "interface.p_menu");
         ASSERT_EQ(engine::loggedLines().size(), 1u);
         EXPECT_NE(engine::loggedLines()[0].find("\"" + std::string(path) + "\""), std::string::npos);
-        engine::composer::gotoScene("interface.p_machine");
+        engine::scene::gotoScene("interface.p_machine");
     }
     EXPECT_TRUE(game::scenes::isKnown("trias.trias_camp"));
     EXPECT_TRUE(game::scenes::isKnown("fiches.fiche_tyrano"));
@@ -264,7 +264,7 @@ TEST(GameScenes, AWrapperKeepsItsRootGroupEmptyAndBuildsAnewEachTime) {
     harness::TestDriver d(game::boot);
     gametest::toMenu(d);
     for (const char* path : {"interface.p_inv", "interface.p_machine", "interface.p_menu", "interface.p_menu"}) {
-        engine::composer::gotoScene(path);
+        engine::scene::gotoScene(path);
         EXPECT_EQ(d.scene(), path);
         auto view = d.rt().scenes.view();
         ASSERT_EQ(view->numChildren(), 1);

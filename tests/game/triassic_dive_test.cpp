@@ -64,7 +64,7 @@ protected:
         game::interface::sfx::switchToBank(game::interface::sfx::Bank::Trias);  // as the landing left it
     }
     void open(const char* path) {
-        engine::composer::gotoScene(path);
+        engine::scene::gotoScene(path);
         ASSERT_EQ(d.scene(), path);
     }
     std::shared_ptr<const game::trias::ssmarin_run::Run> run() { return game::trias::trias_ssmarin::currentRun(); }
@@ -143,7 +143,7 @@ TEST_F(Dive, BriefingLocksTheNextButton) {
             EXPECT_EQ(d.scene(), c.starts ? dive : briefing);
         }
         game::dispose_all::distroy();
-        engine::composer::gotoScene("interface.p_machine");
+        engine::scene::gotoScene("interface.p_machine");
     }
     EXPECT_EQ(openings(dive), 1);
 }

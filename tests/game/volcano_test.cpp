@@ -74,7 +74,7 @@ struct AtTheVolcano : ::testing::Test {
     void enter() {
         game::dispose_all::flagPop = 0;
         d.box("pref")->set("go_help", 1);  // the last leave highlighted it
-        engine::composer::gotoScene(volcano);
+        engine::scene::gotoScene(volcano);
         entered = engine::clock().now();
         d.frames(1);
     }
