@@ -21,7 +21,7 @@ constexpr float touchDampingRatio = 0.7f;
 constexpr float touchForcePerKilogram = 1000;
 constexpr float touchForceFloor = 1000 * 1200;
 
-// A handle on a joint. Once the joint is gone (removed, one of its bodies
+// A handle on a joint (engine/handle.hpp). Once the joint is gone (removed, one of its bodies
 // removed, the world stopped) the handle does nothing.
 class Joint {
 public:

@@ -44,7 +44,7 @@ void showLabel(const engine::GroupPtr& parent, const char* text, const char* fon
         t->y = l.y + originDy;
     }
     t->alpha = l.fadesIn ? 0 : 1;
-    engine::Tween move{.time = l.moveMs, .transition = Easing::OutQuad};
+    engine::transition::Params move{.time = l.moveMs, .transition = Easing::OutQuad};
     if (l.dx != 0) move.x = t->x + l.dx;
     if (l.dy != 0) move.y = t->y + l.dy;
     if (l.fadesIn) move.alpha = 1;

@@ -22,7 +22,7 @@ using engine::GroupPtr;
 
 // The name of a dinosaur met but whose card was never opened: 0.5 and back in 800 ms, for as long as the page lives.
 void pulse(const std::shared_ptr<engine::Text>& label, bool dim, const std::string& stashName) {
-    engine::Tween half;
+    engine::transition::Params half;
     half.alpha = dim ? fixed::pulseLow : 1.0f;
     half.time = fixed::pulseHalfMs;
     half.transition = engine::Easing::Linear;

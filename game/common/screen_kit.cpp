@@ -27,7 +27,7 @@ engine::TimerHandle stashTimer(const std::string& name, double ms, std::function
     return h;
 }
 
-engine::TransitionHandle stashTransition(const std::string& name, const engine::ObjPtr& obj, engine::Tween tw) {
+engine::TransitionHandle stashTransition(const std::string& name, const engine::ObjPtr& obj, engine::transition::Params tw) {
     auto h = engine::transition::to(obj, std::move(tw));
     main::transitionStash[name] = h;
     return h;
@@ -35,7 +35,7 @@ engine::TransitionHandle stashTransition(const std::string& name, const engine::
 
 void leaveNow(const std::string& path) {
     dispose_all::distroy();
-    engine::composer::gotoScene(path);
+    engine::scene::gotoScene(path);
 }
 
 engine::TimerHandle leaveSoon(const std::string& path, const std::string& stashKey) {

@@ -36,7 +36,7 @@ std::shared_ptr<engine::Image> place(const engine::GroupPtr& parent, const Pictu
 
 // A timer or a transition kept in the stash under `name` (the tear-down cancels it).
 engine::TimerHandle stashTimer(const std::string& name, double ms, std::function<void()> fn);
-engine::TransitionHandle stashTransition(const std::string& name, const engine::ObjPtr& obj, engine::Tween tw);
+engine::TransitionHandle stashTransition(const std::string& name, const engine::ObjPtr& obj, engine::transition::Params tw);
 
 // Leaving a screen: the scene tear-down, then the screen `path` — at once,
 // or from a 0 ms timer (kept in the timer stash under `stashKey` when one is

@@ -214,7 +214,7 @@ bool allCluesHeld(const engine::Box& inv) {
 // An endless throb: down to `pulseLow` in 400 ms, back in 400 ms, and again;
 // the steps go in turn into the transition stash under "p1" and "p2".
 void pulseForever(const ImagePtr& obj, bool down = true) {
-    engine::Tween step{.xScale = down ? pulseLow : 1.0f, .yScale = down ? pulseLow : 1.0f, .time = pulseHalfMs};
+    engine::transition::Params step{.xScale = down ? pulseLow : 1.0f, .yScale = down ? pulseLow : 1.0f, .time = pulseHalfMs};
     std::weak_ptr<engine::Image> weak = obj;
     step.onComplete = [weak, down] {
         if (auto o = weak.lock(); o && !o->isRemoved()) pulseForever(o, !down);

@@ -156,7 +156,7 @@ TEST(HostileAssets, BrokenSoundsAreSilentForTheFixedTime) {
             int ended = 0;
             audio::PlayOptions po;
             po.onComplete = [&](bool) { ++ended; };
-            int ch = audio::play(s, po);
+            int ch = audio::play(s, po).channel;
             EXPECT_GT(ch, 0) << c.what;
             d.advance(audio::silentMs() + 200);
             EXPECT_EQ(ended, 1) << c.what << (stream ? " (stream)" : "");
