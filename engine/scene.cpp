@@ -67,6 +67,8 @@ void Scenes::show(const std::string& asked) {
         if (ch != v && ch->ownerScene >= 0) old.push_back(ch);
     GroupPtr oldRoot = root_;
 
+    // A finger put down on the previous screen ends with it.
+    runtime().input.reset();
     current_ = path;
     history_.push_back(path);
     building_ = true;
