@@ -20,7 +20,12 @@ inline constexpr const char* windowTitle = "Dino Adventure";
 // "@2". Any other device: scaled evenly, "@2" from a display scale of 0.4.
 engine::DisplayConfig forDevice(const std::string& model, int pixelHeight);
 
-// Gives the running device its configuration; read before start-up.
+// The heaviest body a finger drags (the rock pile's big rock): the touch
+// joints' least pull is set for it.
+inline constexpr float heaviestDraggedKg = 1200;
+
+// Gives the running device its configuration, and the physics its touch
+// joints' least pull; read before start-up.
 void apply();
 
 }  // namespace game::config

@@ -422,6 +422,25 @@ TEST_F(Physics, ATouchJointPullsWithTheBodysMassAndItsOwnForce) {
     }
 }
 
+// The launch's floor is the least default pull; a heavier body pulls with its mass.
+TEST_F(Physics, ATouchJointsDefaultPullHasTheLaunchsFloor) {
+    struct Case {
+        float floor;
+        float density;  // of a 30 x 90 stick: 3 kg a unit of density
+        float pull;
+    };
+    const Case cases[] = {{0, 1, 3000}, {50000, 1, 50000}, {50000, 100, 300000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.floor);
+        ph::setTouchForceFloor(c.floor);
+        auto stick = box(500, 500, 30, 90);
+        ph::addBody(stick, {ph::Fixture{}.material(c.density, 0.3f)});
+        auto drag = ph::newTouchJoint(stick, 500, 500);
+        EXPECT_NEAR(drag.maxForce(), c.pull, c.pull * 1e-3);
+        stick->removeSelf();
+    }
+}
+
 TEST_F(Physics, JointsGoWithTheirBodiesAndTheirHandlesGoQuiet) {
     auto door = box(1622, 765, 214, 348);
     auto handle = box(1620, 750, 170, 300);
