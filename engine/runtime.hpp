@@ -25,13 +25,11 @@ struct Options {
     bool headless = false;
     int windowWidth = 1024, windowHeight = 768;
     bool fullscreen = false;
+    std::string windowTitle;  // the app gives the game's name
     std::string deviceModel;  // empty: keep the default
     int pixelWidth = 0, pixelHeight = 0;  // portrait convention; 0: from the window
     uint64_t seed = 0;
     bool seedGiven = false;
-    std::string scriptFile;
-    std::string screenshotDir;
-    double soakMinutes = 0;
     // Headless: whether the render facility draws frames (screenshots need it).
     bool drawHeadless = false;
     // Headless drawing: one frame in this many is drawn (a long memory walk

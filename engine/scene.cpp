@@ -67,6 +67,8 @@ void Scenes::show(const std::string& asked) {
         if (ch != v && ch->ownerScene >= 0) old.push_back(ch);
     GroupPtr oldRoot = root_;
 
+    // A finger put down on the previous screen ends with it.
+    runtime().input.reset();
     current_ = path;
     history_.push_back(path);
     building_ = true;
@@ -85,9 +87,10 @@ void Scenes::show(const std::string& asked) {
     for (auto& o : old) o->removeSelf();
 }
 
-namespace composer {
+namespace scene {
 void gotoScene(const std::string& path) { runtime().scenes.gotoScene(path); }
-const std::string& currentScene() { return runtime().scenes.current(); }
-}  // namespace composer
+const std::string& current() { return runtime().scenes.current(); }
+void afterBuild(std::function<void()> fn) { runtime().scenes.afterBuild(std::move(fn)); }
+}  // namespace scene
 
 }  // namespace engine

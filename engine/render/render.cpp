@@ -173,12 +173,6 @@ void detachWindow(Runtime& rt) {
     if (auto* st = rt.findFacility<RenderState>()) st->window.reset();
 }
 
-Mapping windowMapping(Runtime& rt, SDL_Renderer* r) {
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(r, &w, &h);
-    return mappingFor(rt.device, w, h);
-}
-
 void drawWindow(Runtime& rt, bool present) {
     RenderState* st = rt.findFacility<RenderState>();
     if (!st || !st->window) return;

@@ -54,7 +54,7 @@ void showLabel(const engine::GroupPtr& parent, const char* text, const Label& l)
     if (l.fadeInMs > 0 && (l.fadesIn || l.alpha != 1))
         transition::to(t, {.alpha = l.alpha, .time = l.fadeInMs, .delay = at, .transition = Easing::OutQuad});
     if (l.moveMs > 0) {
-        engine::Tween move{.time = l.moveMs, .delay = at, .transition = Easing::OutQuad};
+        engine::transition::Params move{.time = l.moveMs, .delay = at, .transition = Easing::OutQuad};
         if (l.dx != 0) move.x = t->x + l.dx;
         if (l.dy != 0) move.y = t->y + l.dy;
         transition::to(t, move);

@@ -22,8 +22,8 @@ using engine::GroupPtr;
 
 // The name of a dinosaur met but whose card was never opened: 0.5 and back in 800 ms, for as long as the page lives.
 void pulse(const std::shared_ptr<engine::Text>& label, bool dimFirst, const std::string& stashName) {
-    engine::Tween dim{.alpha = fixed::pulseLow, .time = fixed::pulseHalfMs};
-    engine::Tween bright{.alpha = 1, .time = fixed::pulseHalfMs};
+    engine::transition::Params dim{.alpha = fixed::pulseLow, .time = fixed::pulseHalfMs};
+    engine::transition::Params bright{.alpha = 1, .time = fixed::pulseHalfMs};
     kit::pingPong(label, dimFirst ? dim : bright, dimFirst ? bright : dim, stashName, stashName);
 }
 

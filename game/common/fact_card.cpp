@@ -100,13 +100,13 @@ void buildTexts(const GroupPtr& g, const Card& c) {
 
 void startGlobe(const std::shared_ptr<engine::Image>& map, const std::vector<std::shared_ptr<engine::Image>>& dots,
                 const Globe& globe) {
-    engine::Tween slide;
+    engine::transition::Params slide;
     slide.x = globe.mapEndX;
     slide.time = fixed::mapSlideMs;
     slide.transition = engine::Easing::OutQuad;
     kit::stashTransition("p02", map, slide);
     for (size_t i = 0; i < dots.size(); ++i) {
-        engine::Tween fade;
+        engine::transition::Params fade;
         fade.alpha = 1;
         fade.time = globe.fade;
         fade.delay = globe.dots[i].delay;

@@ -16,7 +16,7 @@ engine::TimerHandle stashTimer(const std::string& name, double ms, std::function
     return h;
 }
 
-engine::TransitionHandle stashTransition(const std::string& name, const engine::ObjPtr& obj, engine::Tween tw) {
+engine::TransitionHandle stashTransition(const std::string& name, const engine::ObjPtr& obj, engine::transition::Params tw) {
     auto h = engine::transition::to(obj, std::move(tw));
     main::transitionStash[name] = h;
     return h;
@@ -25,21 +25,21 @@ engine::TransitionHandle stashTransition(const std::string& name, const engine::
 namespace {
 
 struct Legs {
-    engine::Tween there, back;
+    engine::transition::Params there, back;
     std::string thereStash, backStash;
 };
 
 void leg(const std::weak_ptr<engine::DisplayObject>& w, const std::shared_ptr<const Legs>& legs, bool there) {
     auto obj = w.lock();
     if (!obj || obj->isRemoved()) return;
-    engine::Tween t = there ? legs->there : legs->back;
+    engine::transition::Params t = there ? legs->there : legs->back;
     t.onComplete = [w, legs, there] { leg(w, legs, !there); };
     main::transitionStash[there ? legs->thereStash : legs->backStash] = engine::transition::to(obj, std::move(t));
 }
 
 }  // namespace
 
-void pingPong(const engine::ObjPtr& obj, engine::Tween there, engine::Tween back, const std::string& thereStash,
+void pingPong(const engine::ObjPtr& obj, engine::transition::Params there, engine::transition::Params back, const std::string& thereStash,
               const std::string& backStash) {
     if (!obj) return;
     there.onComplete = back.onComplete = nullptr;
@@ -54,7 +54,7 @@ void pulse(const engine::ObjPtr& obj, float scale, double ms, const std::string&
 
 void leaveNow(const std::string& path) {
     dispose_all::distroy();
-    engine::composer::gotoScene(path);
+    engine::scene::gotoScene(path);
 }
 
 engine::TimerHandle leaveSoon(const std::string& path, const std::string& stashKey) {

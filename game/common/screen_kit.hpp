@@ -23,7 +23,7 @@ namespace game::common::kit {
 
 // A timer or a transition kept in the stash under `name` (the tear-down cancels it).
 engine::TimerHandle stashTimer(const std::string& name, double ms, std::function<void()> fn);
-engine::TransitionHandle stashTransition(const std::string& name, const engine::ObjPtr& obj, engine::Tween tw);
+engine::TransitionHandle stashTransition(const std::string& name, const engine::ObjPtr& obj, engine::transition::Params tw);
 
 // A ping-pong without end, the one way a screen writes a pulse, a wave or a
 // swing: `obj` moves as `there` says, then as `back` says, each leg starting
@@ -32,7 +32,7 @@ engine::TransitionHandle stashTransition(const std::string& name, const engine::
 // `backStash`, so the tear-down ends it. A leg's own onComplete is not used.
 //
 //   kit::pingPong(flag, {.xScale = 0.8f, .time = 300}, {.xScale = 1, .time = 300});
-void pingPong(const engine::ObjPtr& obj, engine::Tween there, engine::Tween back,
+void pingPong(const engine::ObjPtr& obj, engine::transition::Params there, engine::transition::Params back,
               const std::string& thereStash = "p1", const std::string& backStash = "p2");
 // The pulse: to `scale` on both axes over `ms` and back to 1 over `ms`, without end.
 void pulse(const engine::ObjPtr& obj, float scale, double ms, const std::string& thereStash = "p1",

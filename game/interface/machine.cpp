@@ -283,7 +283,7 @@ void onLever(const MachinePtr& m) {
     pref().save();
 
     auto& M = *m;
-    auto to = [](const std::shared_ptr<engine::Image>& o, engine::Tween tw) {
+    auto to = [](const std::shared_ptr<engine::Image>& o, engine::transition::Params tw) {
         if (!o) return;
         tw.transition = Easing::OutExpo;
         engine::transition::to(o, std::move(tw));

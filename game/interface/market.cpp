@@ -188,7 +188,7 @@ void clouds(const GroupPtr& group) {
                                        static_cast<float>(rnd(-800, 800)));
         cloud->xScale = cloud->yScale = 3;
         cloud->blend = engine::BlendMode::Screen;
-        engine::Tween drift{.x = static_cast<float>(rnd(2000, 3000)), .y = static_cast<float>(rnd(-1500, 1500)),
+        engine::transition::Params drift{.x = static_cast<float>(rnd(2000, 3000)), .y = static_cast<float>(rnd(-1500, 1500)),
                             .rotation = static_cast<float>(rnd(0, 180)), .alpha = 0};
         drift.time = rnd(10000, 15000);
         drift.delay = 200;
@@ -201,7 +201,7 @@ void snowflakes(const GroupPtr& group) {
     for (int i = 0; i < snowflakeCount; ++i) {
         auto flake = display::newImage(group, std::string(snow), snowWidth, snowHeight, static_cast<float>(rnd(0, 2000)),
                                        static_cast<float>(rnd(0, 1000)));
-        engine::Tween fall{.x = static_cast<float>(rnd(1000, 3000)), .y = static_cast<float>(rnd(1000, 3000)),
+        engine::transition::Params fall{.x = static_cast<float>(rnd(1000, 3000)), .y = static_cast<float>(rnd(1000, 3000)),
                            .rotation = static_cast<float>(rnd(0, 180))};
         fall.time = rnd(8000, 15000);
         fall.transition = Easing::OutQuad;

@@ -19,7 +19,6 @@ namespace {
 
 namespace sfx = game::interface::sfx;
 using engine::Easing;
-using engine::Tween;
 
 constexpr const char* self = "trias.trias_marinBrief";
 constexpr const char* dive = "trias.p_ssmarin";
@@ -81,7 +80,7 @@ std::shared_ptr<engine::Text> line(const engine::GroupPtr& g, const Line& l) {
 }
 
 void fade(const engine::ObjPtr& o, float alpha, double ms, double delay = 0) {
-    engine::transition::to(o, Tween{.alpha = alpha, .time = ms, .delay = delay, .transition = Easing::OutQuad});
+    engine::transition::to(o, {.alpha = alpha, .time = ms, .delay = delay, .transition = Easing::OutQuad});
 }
 
 void stashTimer(const char* name, double ms, std::function<void()> fn) {
@@ -90,15 +89,16 @@ void stashTimer(const char* name, double ms, std::function<void()> fn) {
 
 void swing(const std::shared_ptr<Brief>& b) {
     std::weak_ptr<Brief> wb = b;
-    main::transitionStash["p1"] = engine::transition::to(
-        b->marker, Tween{.x = swingLeft, .time = swingMs, .onComplete = [wb] {
-                             auto b = wb.lock();
-                             if (!b || b->step != Step::One) return;
-                             main::transitionStash["p2"] = engine::transition::to(
-                                 b->marker, Tween{.x = swingRight, .time = swingMs, .onComplete = [wb] {
-                                                      if (auto b = wb.lock(); b && b->step == Step::One) swing(b);
-                                                  }});
-                         }});
+    main::transitionStash["p1"] =
+        engine::transition::to(b->marker, {.x = swingLeft, .time = swingMs, .onComplete = [wb] {
+                                               auto b = wb.lock();
+                                               if (!b || b->step != Step::One) return;
+                                               main::transitionStash["p2"] = engine::transition::to(
+                                                   b->marker, {.x = swingRight, .time = swingMs, .onComplete = [wb] {
+                                                                   if (auto b = wb.lock(); b && b->step == Step::One)
+                                                                       swing(b);
+                                                               }});
+                                           }});
 }
 
 void lightUp(const std::shared_ptr<engine::Image>& light) {
@@ -110,17 +110,17 @@ void beginStep2(const std::shared_ptr<Brief>& b) {
     b->step = Step::Two;
     b->armed = false;
     sfx::playSound("but_blip1", 0);
-    engine::transition::to(b->button, Tween{.xScale = 0.9f, .yScale = 0.9f, .alpha = 0.5f, .time = 500,
-                                            .transition = Easing::OutQuad});
+    engine::transition::to(b->button,
+                           {.xScale = 0.9f, .yScale = 0.9f, .alpha = 0.5f, .time = 500, .transition = Easing::OutQuad});
     fade(b->text1, 0, 500);
     engine::transition::cancel(main::transitionStash["p1"]);
     engine::transition::cancel(main::transitionStash["p2"]);
 
     fade(b->texts2, 1, textsInMs, textsIn);
     main::transitionStash["txt2"] = engine::transition::to(
-        b->line2b, Tween{.alpha = 1, .time = secondLineMs, .delay = secondLineIn, .transition = Easing::OutQuad});
+        b->line2b, {.alpha = 1, .time = secondLineMs, .delay = secondLineIn, .transition = Easing::OutQuad});
     engine::transition::to(b->marker,
-                           Tween{.x = glideTo, .time = glideMs, .delay = glideDelay, .transition = Easing::OutQuad});
+                           {.x = glideTo, .time = glideMs, .delay = glideDelay, .transition = Easing::OutQuad});
     stashTimer("woosh", wooshAt, [] { sfx::playSound("fastWoosh", 0); });
     std::weak_ptr<Brief> wb = b;
     stashTimer("newTimer_al1", alarm1At, [wb] {
@@ -132,8 +132,8 @@ void beginStep2(const std::shared_ptr<Brief>& b) {
     stashTimer("newTimer_bird", step2Lock, [wb] {
         auto b = wb.lock();
         if (!b) return;
-        engine::transition::to(b->button, Tween{.xScale = 1, .yScale = 1, .alpha = 1, .time = 500,
-                                                .transition = Easing::OutQuad});
+        engine::transition::to(b->button,
+                               {.xScale = 1, .yScale = 1, .alpha = 1, .time = 500, .transition = Easing::OutQuad});
         b->step = Step::Three;
         b->armed = true;
     });

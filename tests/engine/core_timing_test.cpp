@@ -2,11 +2,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/display.hpp"
-#include "engine/test_driver.hpp"
+#include "harness/test_driver.hpp"
 #include "engine/timer.hpp"
 #include "engine/transition.hpp"
 
 using namespace engine;
+using namespace harness;
 
 namespace {
 struct Core : ::testing::Test {

@@ -9,9 +9,10 @@
 #include "engine/film/player.hpp"
 #include "engine/input.hpp"
 #include "engine/log.hpp"
-#include "engine/test_driver.hpp"
+#include "harness/test_driver.hpp"
 
 using namespace engine;
+using namespace harness;
 
 namespace {
 

@@ -13,10 +13,11 @@
 #include "engine/render/fonts.hpp"
 #include "engine/render/geometry.hpp"
 #include "engine/render/render.hpp"
-#include "engine/test_driver.hpp"
+#include "harness/test_driver.hpp"
 
 namespace fs = std::filesystem;
 using namespace engine;
+using namespace harness;
 using render::PixelImage;
 
 namespace {

@@ -4,11 +4,12 @@
 #include <fstream>
 
 #include "engine/display.hpp"
-#include "engine/script.hpp"
+#include "harness/script.hpp"
 #include "engine/services.hpp"
-#include "engine/test_driver.hpp"
+#include "harness/test_driver.hpp"
 
 using namespace engine;
+using namespace harness;
 
 namespace {
 void boot() {
@@ -21,7 +22,7 @@ void boot() {
                            Box::open("pref")->set("aventure", 1);
                            Box::open("pref")->save();
                            analytics::logEvent("jeu pipe");
-                           timer::performWithDelay(500, [] { composer::gotoScene("camp"); });
+                           timer::performWithDelay(500, [] { scene::gotoScene("camp"); });
                            return true;
                        });
                        return g;

@@ -44,10 +44,10 @@ void bootWithHost() {
 }
 
 struct Discovery : ::testing::Test {
-    engine::TestDriver d{bootWithHost};
+    harness::TestDriver d{bootWithHost};
     void SetUp() override {
         gametest::toMenu(d);
-        engine::composer::gotoScene("test.scene");
+        engine::scene::gotoScene("test.scene");
         d.advance(200);
     }
     void TearDown() override { hostRoot = nullptr, findPicture = nullptr; }
@@ -92,7 +92,7 @@ TEST_F(Discovery, TheStepsWriteOnlyOverZero) {
         auto inv = box("inv");
         if (key) biblio->set(key, c.before);
         else inv->set(c.find == Find::Pierre ? "pierre" : c.find == Find::Ammonite ? "ammonite" : "indice_marin", c.before);
-        engine::composer::gotoScene("test.scene");
+        engine::scene::gotoScene("test.scene");
         d.advance(50);
 
         size_t m = gametest::mark();
@@ -166,7 +166,7 @@ TEST_F(Discovery, LeavingWithinHalfASecondCancelsTheMedalTestButKeepsTheFind) {
     discovery::recordDinosaur(hostRoot, coelo);
     d.advance(300);
     game::dispose_all::distroy();
-    engine::composer::gotoScene("interface.p_menu");
+    engine::scene::gotoScene("interface.p_menu");
     d.advance(1000);
     EXPECT_EQ(box("biblio")->num("T_coelo"), 2);
     EXPECT_EQ(box("inv")->num("med_archeo"), 0);
@@ -193,7 +193,7 @@ TEST_F(Discovery, ToolbarHintsShowWhileTheirScreenWasNeverOpened) {
     for (double gate : {0.0, 1.0}) {
         SCOPED_TRACE(gate);
         main_::pref->set("biblio", gate);
-        engine::composer::gotoScene("test.scene");
+        engine::scene::gotoScene("test.scene");
         game::dispose_all::flagPop = 0;
         EXPECT_EQ(discovery::toolbarHint(discovery::libraryHint), gate == 0);
         EXPECT_EQ(game::dispose_all::flagPop, gate == 0 ? 1 : 0) << "the drawer slides open";
@@ -240,7 +240,7 @@ TEST_F(Discovery, NameLabelsFollowTheirRows) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         box("biblio")->set("T_coelo", 0);
-        engine::composer::gotoScene("test.scene");
+        engine::scene::gotoScene("test.scene");
         d.advance(50);
         double t0 = engine::clock().now();
         ASSERT_TRUE(discovery::recordDinosaur(hostRoot, {"T_coelo", "Coelophysis", c.label}));
@@ -259,7 +259,7 @@ TEST_F(Discovery, AFoundPictureFadesAsItsRowSays) {
     for (bool eases : {false, true}) {
         SCOPED_TRACE(eases);
         box("inv")->set("pierre", 0);
-        engine::composer::gotoScene("test.scene");
+        engine::scene::gotoScene("test.scene");
         d.advance(50);
         auto row = pierre;
         row.pictureFadeEases = eases;
@@ -306,7 +306,7 @@ TEST_F(Discovery, ClueDisplaysStandTurnAndLeadAsTheirRowsSay) {
         SCOPED_TRACE(c.name);
         game::initbox::fire();
         main_::pref->set("varscreen", "test.resume");
-        engine::composer::gotoScene("test.scene");
+        engine::scene::gotoScene("test.scene");
         d.advance(50);
         engine::GroupPtr ahead;
         if (c.clue.wheel.builtAhead) {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/probe.hpp"
-#include "engine/test_driver.hpp"
+#include "harness/test_driver.hpp"
 #include "game/boot.hpp"
 
 namespace gametest {
@@ -42,6 +42,6 @@ inline std::string playing(int channel) {
 }
 
 // A launch that has reached the summary menu.
-inline void toMenu(engine::TestDriver& d) { d.waitScene("interface.p_menu", 60000); }
+inline void toMenu(harness::TestDriver& d) { d.waitScene("interface.p_menu", 60000); }
 
 }  // namespace gametest

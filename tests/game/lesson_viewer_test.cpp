@@ -117,14 +117,14 @@ engine::Options withClips() {
 }
 
 struct LessonScreen : ::testing::Test {
-    std::optional<engine::TestDriver> d;
+    std::optional<harness::TestDriver> d;
 
     void start(const LessonCase& lesson, engine::Options opts = withClips()) {
         offered = &lesson;
         engine::setLogQuiet(true);
         d.emplace(bootWithLessonScreen, opts);
         gametest::toMenu(*d);
-        engine::composer::gotoScene("test.lesson");
+        engine::scene::gotoScene("test.lesson");
         d->frames(1);
         screenTaps = 0;
     }
@@ -156,7 +156,7 @@ struct LessonScreen : ::testing::Test {
             auto* img = dynamic_cast<engine::Image*>(&o);
             bool lessonPicture = img && (img->path == lv::panelPicture || img->path == lv::arrowPicture ||
                                          img->path.rfind("video/", 0) == 0 || img->path.find("cours") != std::string::npos);
-            if (lessonPicture && engine::onScreen(o)) ++n;
+            if (lessonPicture && harness::onScreen(o)) ++n;
         });
         return n;
     }
@@ -279,7 +279,7 @@ TEST_F(LessonScreen, PanelGrowsIntoPlaceAndAMissingClipIsAPlaceholder) {
     ASSERT_TRUE(view());
     EXPECT_EQ(view()->path, "video/phase1_open.mp4");
     EXPECT_FALSE(view()->isPlaying());
-    EXPECT_TRUE(engine::onScreen(*view()));  // drawn as a missing picture of its size
+    EXPECT_TRUE(harness::onScreen(*view()));  // drawn as a missing picture of its size
     tapArrow("but_coursR");
     EXPECT_EQ(view()->path, "video/phase1_tectonique.mp4");
 }
@@ -388,7 +388,7 @@ TEST_P(Leaving, NothingOfTheLessonStaysOnTheNextScreen) {
     }
     EXPECT_GT(lessonObjectsOnScreen(), 0);
     game::dispose_all::distroy();
-    engine::composer::gotoScene("interface.p_menu");
+    engine::scene::gotoScene("interface.p_menu");
     d->frames(1);
     EXPECT_TRUE(p->isRemoved());
     EXPECT_FALSE(clip->isPlaying());

@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "engine/test_driver.hpp"
+#include "harness/test_driver.hpp"
 #include "game/common/fact_card.hpp"
 #include "game/common/fit.hpp"
 #include "game/common/library_screens.hpp"
@@ -162,7 +162,7 @@ TEST(Fit, CardFactorByDisplayRatio) {
 // A card-space point (x, y) shows at (1027 + (x - 1027) k, T + y k).
 TEST(Fit, CardPointsLandWhereTheWorkedExampleSays) {
     auto g = std::make_shared<engine::Group>();
-    engine::TestDriver d;
+    harness::TestDriver d;
     // 1136 x 640: V 1153.8, T 191.1, r 1.775 (the iPhone 5 class).
     d.rt().device.pixelWidth = 640;
     d.rt().device.pixelHeight = 1136;
@@ -192,7 +192,7 @@ TEST(Fit, DisplayRatioFromPixels) {
     };
     const Case cases[] = {{1000, 1500, false}, {1600, 2560, false}, {1000, 1610, true}, {1536, 2048, false}};
     for (auto& c : cases) {
-        engine::TestDriver d;
+        harness::TestDriver d;
         d.rt().device.pixelWidth = c.w;
         d.rt().device.pixelHeight = c.h;
         double v = d.rt().device.viewableContentHeight(), t = d.rt().device.screenOriginY();
@@ -203,7 +203,7 @@ TEST(Fit, DisplayRatioFromPixels) {
 }
 
 TEST(Roster, RecordingWritesTwoOnlyOverNotMetAndOpeningWritesOne) {
-    engine::TestDriver d;
+    harness::TestDriver d;
     roster::reset();
     EXPECT_EQ(roster::countMet(), 0);
     EXPECT_TRUE(roster::record("T_coelo"));

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/scene.hpp"
-#include "engine/test_driver.hpp"
+#include "harness/test_driver.hpp"
 #include "game/boot.hpp"
 #include "game/common/era_library.hpp"
 #include "game/common/fact_card.hpp"
@@ -39,7 +39,7 @@ float alphaOf(std::string_view name) {
 }
 
 // Taps the middle of an object as it shows on screen.
-void tapOn(engine::TestDriver& d, const engine::ObjPtr& o) {
+void tapOn(harness::TestDriver& d, const engine::ObjPtr& o) {
     ASSERT_TRUE(o) << "nothing to tap";
     auto b = o->contentBounds();
     d.tap((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
@@ -47,7 +47,7 @@ void tapOn(engine::TestDriver& d, const engine::ObjPtr& o) {
 
 class Library : public ::testing::Test {
 protected:
-    engine::TestDriver d{game::boot};
+    harness::TestDriver d{game::boot};
 
     void SetUp() override {
         gametest::toMenu(d);
@@ -55,7 +55,7 @@ protected:
         d.box("pref")->set("biblio", 1);  // briefing heard: the tests below are about the page
     }
     void open(const std::string& path) {
-        engine::composer::gotoScene(path);
+        engine::scene::gotoScene(path);
         d.frames(1);
         ASSERT_EQ(d.scene(), path);
     }
@@ -185,7 +185,7 @@ TEST_F(Library, GlobeAnimationOfEveryCard) {
     for (auto* m : library_screens::cards()) {
         const auto& c = *m;
         SCOPED_TRACE(std::string(c.texts.module));
-        engine::composer::gotoScene(std::string(c.texts.module));
+        engine::scene::gotoScene(std::string(c.texts.module));
         auto map = findNamed(fact_card::names::map);
         ASSERT_TRUE(map);
         EXPECT_FLOAT_EQ(map->x, c.globe.mapStart.x);
@@ -331,7 +331,7 @@ TEST_F(Library, LeavingACardMidAnimationStopsItsGlobe) {
     d.advance(2000);
     EXPECT_FLOAT_EQ(map->x, stopped);
     EXPECT_GT(stopped, 400);  // it never reached its end
-    engine::composer::gotoScene("fiches.fiche_posto");
+    engine::scene::gotoScene("fiches.fiche_posto");
     EXPECT_FLOAT_EQ(findNamed(fact_card::names::map)->x, 700);
 }
 
@@ -342,10 +342,10 @@ TEST(LibraryFit, WideScreenPage) {
     engine::Options o;
     o.pixelWidth = 640;
     o.pixelHeight = 1136;
-    engine::TestDriver d(game::boot, o);
+    harness::TestDriver d(game::boot, o);
     gametest::toMenu(d);
     game::dispose_all::flagBiblio = 1;
-    engine::composer::gotoScene("interface.bibliotheque_jur");
+    engine::scene::gotoScene("interface.bibliotheque_jur");
     const auto& dev = d.rt().device;
     double v = dev.viewableContentHeight(), t = dev.screenOriginY();
     auto page = findNamed("fond_biblio");
@@ -382,13 +382,13 @@ TEST(CardFit, EveryTextShowsWholeOnEveryScreen) {
         engine::Options o;
         o.pixelWidth = s.pixelWidth;
         o.pixelHeight = s.pixelHeight;
-        engine::TestDriver d(game::boot, o);
+        harness::TestDriver d(game::boot, o);
         gametest::toMenu(d);
         const auto& dev = d.rt().device;
         const double left = dev.screenOriginX(), right = left + dev.viewableContentWidth();
         for (auto* m : library_screens::cards()) {
             SCOPED_TRACE(std::string(m->texts.module));
-            engine::composer::gotoScene(std::string(m->texts.module));
+            engine::scene::gotoScene(std::string(m->texts.module));
             d.frames(1);
             auto card = findNamed(fact_card::names::card);
             ASSERT_TRUE(card);

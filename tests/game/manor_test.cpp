@@ -23,14 +23,14 @@ const std::string foldSound = "audio/interface/sfx/paravent.mp3";
 
 class Manor : public ::testing::Test {
 protected:
-    engine::TestDriver d{game::boot};
+    harness::TestDriver d{game::boot};
 
     void SetUp() override { gametest::toMenu(d); }
 
     void enter(int wallMem) {
         game::dispose_all::wallMem = wallMem;
         game::dispose_all::distroy();
-        engine::composer::gotoScene("interface.manoir");
+        engine::scene::gotoScene("interface.manoir");
         ASSERT_EQ(d.scene(), "interface.manoir");
     }
     float x(const char* name) { return gametest::named(name)->x; }
@@ -54,7 +54,7 @@ protected:
 TEST_F(Manor, IntroFilmLeadsToTheManor) {
     d.box("pref")->set("aventure", 0.0);
     game::dispose_all::distroy();
-    engine::composer::gotoScene("interface.p_menu");
+    engine::scene::gotoScene("interface.p_menu");
     d.advance(2500);
     d.tap(442, 780);
     d.frames(2);

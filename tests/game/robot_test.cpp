@@ -49,14 +49,14 @@ std::shared_ptr<engine::Image> findPicture(const ObjPtr& root, const std::string
 // A launch at the summary menu, and a small screen of our own that calls one
 // robot builder over a floor that counts the touches and taps reaching it.
 struct RobotScreen : ::testing::Test {
-    std::unique_ptr<engine::TestDriver> d;
+    std::unique_ptr<harness::TestDriver> d;
     GroupPtr outer;
     int floorTouches = 0, floorTaps = 0;
     double t0 = 0;  // when the robot was built
 
     void launch(engine::Options opts = {}) {
         d.reset();
-        d = std::make_unique<engine::TestDriver>(game::boot, opts);
+        d = std::make_unique<harness::TestDriver>(game::boot, opts);
         gametest::toMenu(*d);
         game::main::pref->set("brief_dino", 1);  // no first-visit show unless a test asks for it
     }
@@ -71,7 +71,7 @@ struct RobotScreen : ::testing::Test {
                                             outer = builder();
                                             return root;
                                         }});
-        engine::composer::gotoScene(testScreen);
+        engine::scene::gotoScene(testScreen);
         t0 = d->rt().clock.now();
     }
     // Advances to `ms` after the robot was built.
@@ -552,7 +552,7 @@ TEST_F(RobotScreen, LeavingTheForestCancelsThePowerUp) {
     d->tap(p.x, p.y);
     d->advance(1000);
     game::dispose_all::distroy();
-    engine::composer::gotoScene("interface.p_menu");
+    engine::scene::gotoScene("interface.p_menu");
     size_t m = gametest::mark();
     d->advance(5000);
     EXPECT_EQ(game::dispose_all::perso, 0);

@@ -12,7 +12,7 @@
 #include "engine/probe.hpp"
 #include "engine/runtime.hpp"
 #include "engine/scene.hpp"
-#include "engine/test_driver.hpp"
+#include "harness/test_driver.hpp"
 #include "launch.hpp"
 #include "stage.hpp"
 

@@ -20,7 +20,7 @@ using gametest::mark;
 namespace {
 
 struct SoundService : ::testing::Test {
-    engine::TestDriver d{game::boot};
+    harness::TestDriver d{game::boot};
     void SetUp() override {
         gametest::toMenu(d);
         // The channel toggles as at start-up, whatever the summary menu played.

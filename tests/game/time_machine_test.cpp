@@ -31,7 +31,7 @@ const std::string voice = "audio/voix_off/";
 
 class Machine : public ::testing::Test {
 protected:
-    engine::TestDriver d{game::boot};
+    harness::TestDriver d{game::boot};
 
     void SetUp() override {
         gametest::toMenu(d);
@@ -50,7 +50,7 @@ protected:
         for (auto& [k, v] : inv) d.box("inv")->set(k, v);
         d.box("inv")->save();
         game::dispose_all::distroy();
-        engine::composer::gotoScene("interface.p_machine");
+        engine::scene::gotoScene("interface.p_machine");
         entered = engine::systemTimer();
         ASSERT_EQ(d.scene(), "interface.p_machine");
     }

@@ -9,7 +9,7 @@
 #include "engine/input.hpp"
 #include "engine/runtime.hpp"
 #include "engine/scene.hpp"
-#include "engine/test_driver.hpp"
+#include "harness/test_driver.hpp"
 #include "game/boot.hpp"
 #include "game/dispose_all.hpp"
 #include "game/interface/sfx.hpp"
@@ -32,7 +32,7 @@ engine::ObjPtr findNamed(std::string_view name) {
     return found;
 }
 
-void tapOn(engine::TestDriver& d, const engine::ObjPtr& o) {
+void tapOn(harness::TestDriver& d, const engine::ObjPtr& o) {
     ASSERT_TRUE(o) << "nothing to tap";
     auto b = o->contentBounds();
     d.tap((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
@@ -47,7 +47,7 @@ using gametest::plays;
 
 class Dive : public ::testing::Test {
 protected:
-    engine::TestDriver d{game::boot};
+    harness::TestDriver d{game::boot};
 
     void SetUp() override {
         gametest::toMenu(d);
@@ -59,7 +59,7 @@ protected:
         game::interface::sfx::switchToBank(game::interface::sfx::Bank::Trias);  // as the landing left it
     }
     void open(const char* path) {
-        engine::composer::gotoScene(path);
+        engine::scene::gotoScene(path);
         ASSERT_EQ(d.scene(), path);
     }
     std::shared_ptr<const game::trias::ssmarin_run::Run> run() { return game::trias::trias_ssmarin::currentRun(); }
@@ -138,7 +138,7 @@ TEST_F(Dive, BriefingLocksTheNextButton) {
             EXPECT_EQ(d.scene(), c.starts ? dive : briefing);
         }
         game::dispose_all::distroy();
-        engine::composer::gotoScene("interface.p_machine");
+        engine::scene::gotoScene("interface.p_machine");
     }
     EXPECT_EQ(openings(dive), 1);
 }

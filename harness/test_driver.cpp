@@ -1,11 +1,13 @@
-#include "engine/test_driver.hpp"
+#include "harness/test_driver.hpp"
 
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 
-namespace engine {
+namespace harness {
+
+using namespace engine;
 
 namespace fs = std::filesystem;
 
@@ -110,4 +112,4 @@ bool TestDriver::textShown(const std::string& fragment) const {
     return found;
 }
 
-}  // namespace engine
+}  // namespace harness

@@ -1,4 +1,4 @@
-#include "engine/script.hpp"
+#include "harness/script.hpp"
 
 #include <cmath>
 #include <fstream>
@@ -6,9 +6,11 @@
 #include <sstream>
 
 #include "engine/probe.hpp"
-#include "engine/test_driver.hpp"
+#include "harness/test_driver.hpp"
 
-namespace engine {
+namespace harness {
+
+using namespace engine;
 
 namespace {
 
@@ -61,7 +63,7 @@ Value parseValue(const std::string& word, bool quoted) {
 
 class Runner {
 public:
-    explicit Runner(TestDriver& d) : driver_(d) {}
+    Runner(TestDriver& d, const ScriptOptions& how) : driver_(d), how_(how) {}
 
     // Returns an empty string when the line held, else the reason.
     std::string run(const ScriptLine& l) {
@@ -102,8 +104,7 @@ public:
             auto& pr = probes();
             if (!pr.screenshot) return "screenshot is not available in this build";
             std::string path = w[1];
-            if (!driver_.rt().opts.screenshotDir.empty() && !path.empty() && path[0] != '/')
-                path = driver_.rt().opts.screenshotDir + "/" + path;
+            if (!how_.screenshotDir.empty() && !path.empty() && path[0] != '/') path = how_.screenshotDir + "/" + path;
             if (!pr.screenshot(path)) return "could not write the screenshot " + path;
         } else if (cmd == "expect") {
             return expect(l);
@@ -163,6 +164,7 @@ private:
     }
 
     TestDriver& driver_;
+    const ScriptOptions& how_;
 };
 
 }  // namespace
@@ -258,13 +260,14 @@ bool parseScript(const std::string& text, std::vector<ScriptLine>& lines, std::s
     return true;
 }
 
-ScriptResult runScript(const std::vector<ScriptLine>& lines, const Options& opts, const std::function<void()>& boot) {
+ScriptResult runScript(const std::vector<ScriptLine>& lines, const Options& opts, const std::function<void()>& boot,
+                       const ScriptOptions& how) {
     TestDriver d(boot, opts);
-    return runScriptOn(d, lines);
+    return runScriptOn(d, lines, how);
 }
 
-ScriptResult runScriptOn(TestDriver& d, const std::vector<ScriptLine>& lines) {
-    Runner r(d);
+ScriptResult runScriptOn(TestDriver& d, const std::vector<ScriptLine>& lines, const ScriptOptions& how) {
+    Runner r(d, how);
     for (auto& l : lines) {
         std::string why = r.run(l);
         if (!why.empty()) return {1, "line " + std::to_string(l.number) + ": " + l.text + "\n  " + why};
@@ -282,10 +285,11 @@ ScriptResult readScriptFile(const std::string& file, std::vector<ScriptLine>& li
     return {};
 }
 
-ScriptResult runScriptFile(const std::string& file, const Options& opts, const std::function<void()>& boot) {
+ScriptResult runScriptFile(const std::string& file, const Options& opts, const std::function<void()>& boot,
+                           const ScriptOptions& how) {
     std::vector<ScriptLine> lines;
     if (auto r = readScriptFile(file, lines); r.exitCode != 0) return r;
-    return runScript(lines, opts, boot);
+    return runScript(lines, opts, boot, how);
 }
 
-}  // namespace engine
+}  // namespace harness

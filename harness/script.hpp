@@ -7,7 +7,7 @@
 
 #include "engine/runtime.hpp"
 
-namespace engine {
+namespace harness {
 
 class TestDriver;
 
@@ -16,6 +16,12 @@ struct ScriptLine {
     std::string text;
     std::vector<std::string> words;
     std::vector<bool> quoted;  // per word: written in double quotes
+};
+
+// How a script runs: where `screenshot FILE` writes a relative FILE (the
+// working folder when empty).
+struct ScriptOptions {
+    std::string screenshotDir;
 };
 
 struct ScriptResult {
@@ -28,11 +34,13 @@ bool splitWords(const std::string& line, std::vector<std::string>& out, std::vec
 // Parses a whole script; on an error fills `error` with "line N: ..." and returns false.
 bool parseScript(const std::string& text, std::vector<ScriptLine>& lines, std::string& error);
 // Runs a script file; `boot` starts the game in each launch.
-ScriptResult runScriptFile(const std::string& file, const Options& opts, const std::function<void()>& boot);
-ScriptResult runScript(const std::vector<ScriptLine>& lines, const Options& opts, const std::function<void()>& boot);
+ScriptResult runScriptFile(const std::string& file, const engine::Options& opts, const std::function<void()>& boot,
+                           const ScriptOptions& how = {});
+ScriptResult runScript(const std::vector<ScriptLine>& lines, const engine::Options& opts, const std::function<void()>& boot,
+                       const ScriptOptions& how = {});
 // Reads and parses a script file (exit code 2 and the reason when it cannot).
 ScriptResult readScriptFile(const std::string& file, std::vector<ScriptLine>& lines);
 // Runs a script on a launch already going: it goes on from where the script leaves it.
-ScriptResult runScriptOn(TestDriver& driver, const std::vector<ScriptLine>& lines);
+ScriptResult runScriptOn(TestDriver& driver, const std::vector<ScriptLine>& lines, const ScriptOptions& how = {});
 
-}  // namespace engine
+}  // namespace harness
