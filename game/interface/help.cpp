@@ -6,6 +6,7 @@
 
 #include "engine/device.hpp"
 #include "engine/services.hpp"
+#include "game/common/eras.hpp"
 #include "game/common/fit.hpp"
 #include "game/common/page.hpp"
 #include "game/common/screen_kit.hpp"
@@ -14,7 +15,6 @@
 #include "game/main.hpp"
 #include "game/palette_acceuil.hpp"
 #include "game/palette_iphone.hpp"
-#include "game/scenes.hpp"
 #include "game/settings.hpp"
 
 namespace game::interface::help {
@@ -174,7 +174,7 @@ void goBack(Book& b) {
 }
 
 void buildToolbar() {
-    if (scenes::eraMap(main::pref->str("epochMem"))) {
+    if (common::eras::eraMap(main::pref->str("epochMem"))) {
         main::palette = main::Toolbar::Adventure;
         palette_iphone::callpal();
     } else {

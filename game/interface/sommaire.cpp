@@ -6,6 +6,7 @@
 #include "engine/audio.hpp"
 #include "engine/particles.hpp"
 #include "engine/storage.hpp"
+#include "game/common/eras.hpp"
 #include "game/common/fit.hpp"
 #include "game/common/screen_kit.hpp"
 #include "game/common/screen_state.hpp"
@@ -14,7 +15,6 @@
 #include "game/interface/sfx.hpp"
 #include "game/main.hpp"
 #include "game/palette_acceuil.hpp"
-#include "game/scenes.hpp"
 
 namespace game::interface::sommaire {
 
@@ -195,7 +195,7 @@ void onContinue() {
                        {"go_home", 1}});
     particles::cleanUp();
     // The tear-down cancels every stashed timer, transition and tween.
-    timer_go_machine = common::kit::leaveSoon(pref().str("varscreen", scenes::fallback));
+    timer_go_machine = common::kit::leaveSoon(pref().str("varscreen", common::eras::summaryMenu));
 }
 
 void onLibrary() {
@@ -204,7 +204,7 @@ void onLibrary() {
                        {"go_ave", 1}, {"go_help", 1}});
     sfx::playPal(click);
     // Before the first trip there is no era, so no library: the menu stays.
-    auto library = scenes::eraLibrary(pref().str("epoch"));
+    auto library = common::eras::eraLibrary(pref().str("epoch"));
     if (!library) return;
     particles::cleanUp();
     common::kit::leaveSoon(*library);
