@@ -11,6 +11,7 @@
 #include "game/common/discovery.hpp"
 #include "game/common/fit.hpp"
 #include "game/common/screen_kit.hpp"
+#include "game/common/screen_state.hpp"
 #include "game/common/toolbar.hpp"
 #include "game/dispose_all.hpp"
 #include "game/interface/robot.hpp"
@@ -116,8 +117,8 @@ void openPanel(const std::shared_ptr<Book>& b) {
     transition::to(b->book, {.xScale = 1.2f, .yScale = 1.2f, .time = 500, .transition = Easing::OutQuad});
     transition::to(b->caption, {.alpha = 0, .time = 500, .transition = Easing::OutQuad});
     b->band = engine::display::newHitZone(b->root, 100, 50, 1700, 200);
-    b->band->onTap([b](engine::TapEvent&) {
-        closePanel(b);
+    b->band->onTap([w = std::weak_ptr(b)](engine::TapEvent&) {
+        if (auto b = w.lock()) closePanel(b);
         return true;
     });
 }
@@ -138,7 +139,7 @@ void wobble(const std::shared_ptr<engine::Image>& book) {
 
 void buildBook(const engine::GroupPtr& root, const engine::GroupPtr& layer, const InfoBook& spec,
                                 bool firstArrival) {
-    auto b = std::make_shared<Book>();
+    auto b = freshState<Book>();
     b->root = root;
     b->event = spec.event;
     layer->y = fit::topOffset() + 20;
@@ -168,13 +169,12 @@ void buildBook(const engine::GroupPtr& root, const engine::GroupPtr& layer, cons
     }
     if (firstArrival || spec.wobblesEveryVisit) wobble(b->book);
 
-    // The handlers hold the book's state; removing the screen drops them.
-    b->book->onTap([b](engine::TapEvent&) {
-        openPanel(b);
+    b->book->onTap([w = std::weak_ptr(b)](engine::TapEvent&) {
+        if (auto b = w.lock()) openPanel(b);
         return true;
     });
-    b->panel->onTap([b](engine::TapEvent&) {
-        closePanel(b);
+    b->panel->onTap([w = std::weak_ptr(b)](engine::TapEvent&) {
+        if (auto b = w.lock()) closePanel(b);
         return true;
     });
 }

@@ -12,6 +12,7 @@
 #include "engine/transition.hpp"
 #include "game/common/fit.hpp"
 #include "game/common/screen_kit.hpp"
+#include "game/common/screen_state.hpp"
 #include "game/common/toolbar.hpp"
 #include "game/interface/sfx.hpp"
 #include "game/main.hpp"
@@ -114,7 +115,9 @@ void fly(const StatePtr& s, const Place& p) {
     stash["marker"] = transition::to(s->marker, {.alpha = 0, .time = 500});
     stash["ship"] = transition::to(s->ship, {.x = p.ship.x, .y = p.ship.y, .alpha = 1, .time = flightMs,
                                              .transition = Easing::OutQuad,
-                                             .onComplete = [s, &p, shadowDx] { arrive(s, p, shadowDx); }});
+                                             .onComplete = [w = std::weak_ptr(s), &p, shadowDx] {
+                                                 if (auto s = w.lock()) arrive(s, p, shadowDx);
+                                             }});
     stash["tiltOut"] = transition::to(s->ship, {.rotation = -10, .time = 500, .transition = Easing::OutQuad});
     stash["shadow"] = transition::to(s->shadow, {.alpha = 0, .time = 100});
 }
@@ -204,7 +207,7 @@ engine::GroupPtr build(const Era& era, const engine::GroupPtr& parent) {
     palette_iphone::callpal();
     eraFinishedCue(era, *inv);
 
-    auto s = std::make_shared<MapState>();
+    auto s = freshState<MapState>();
     s->era = &era;
     kit::place(layer, era.map);
     for (const auto& p : era.places) kit::place(layer, p.picture);
@@ -214,8 +217,8 @@ engine::GroupPtr build(const Era& era, const engine::GroupPtr& parent) {
     s->ship = engine::display::newImage(layer, machinePicture, 102, 115);
     for (const auto& p : era.places) {
         auto z = kit::zone(layer, p.zone);
-        z->onTap([s, &p](engine::TapEvent&) {
-            tapPlace(s, p);
+        z->onTap([w = std::weak_ptr(s), &p](engine::TapEvent&) {
+            if (auto s = w.lock()) tapPlace(s, p);
             return true;
         });
         s->zones.push_back(z);

@@ -65,7 +65,7 @@ constexpr Picture panelFront[] = {
     {"triangle", "images/trias/p4_triangle.png", 43, 38, 992, 976, 0},
     {"bloc_front", "images/machine/bloc_front.png", 1701, 212, 1035, 1450},
 };
-constexpr float leverZone[4] = {600, 900, 400, 500};
+constexpr kit::Zone leverZone{600, 900, 400, 500};
 
 // The parts that fade out when a jump starts.
 constexpr std::array<const char*, 11> jumpFades = {
@@ -462,8 +462,7 @@ void machine_go() {
     m->kids = kit::standingSkeleton(group, "kid_machine", kidsX, kidsY, main::spine_go);
     m->kids->setMixBothWays("stand", "launch", 0.5f);
     for (auto& p : panelFront) m->parts[std::string(p.name)] = kit::place(group, p);
-    m->leverZone = display::newHitZone(group, leverZone[0], leverZone[1], leverZone[2], leverZone[3]);
-    m->leverZone->name = "leverZone";
+    m->leverZone = kit::zone(group, leverZone, "leverZone");
     m->leverZone->isVisible = false;
     main::main.set([] { particles::update(); });
 

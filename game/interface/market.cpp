@@ -13,6 +13,7 @@
 #include "engine/transition.hpp"
 #include "game/common/fit.hpp"
 #include "game/common/page.hpp"
+#include "game/common/rows.hpp"
 #include "game/common/screen_kit.hpp"
 #include "game/common/screen_state.hpp"
 #include "game/common/toolbar.hpp"
@@ -32,8 +33,7 @@ using TextPtr = std::shared_ptr<engine::Text>;
 namespace display = engine::display;
 namespace particles = engine::particles;
 
-using common::page::Zone;
-using common::page::hitZone;
+using common::kit::Zone;
 
 // ---- The link panels, in the column's coordinates as placed.
 enum class Link { Rate, Social, Mail };
@@ -300,7 +300,7 @@ engine::GroupPtr new_() {
     snowflakes(snowGroup);
 
     for (const auto& p : linkPanels) {
-        auto panel = hitZone(column, p.zone, p.name);
+        auto panel = common::kit::zone(column, p.zone, p.name);
         panel->setFillColor(0, 0, 0, 1);
         armLink(panel, p);
     }

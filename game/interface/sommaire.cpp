@@ -68,7 +68,6 @@ struct Menu {
     std::weak_ptr<engine::Group> group;
     double victory = 0;
 };
-Menu menu;
 
 engine::Box& pref() { return *main::pref; }
 
@@ -109,7 +108,8 @@ struct Popup {
 };
 
 void openPopup(const PopupSpec& spec, std::function<void()> onButton) {
-    auto menuGroup = menu.group.lock();
+    auto menu = common::currentState<Menu>();
+    auto menuGroup = menu ? menu->group.lock() : nullptr;
     if (!menuGroup) return;
     sfx::playSound("fastWoosh", 0);
     auto group = display::newGroup(menuGroup);
@@ -187,7 +187,8 @@ void onContinue() {
     dispose_all::flagBiblio = 0;
     sfx::playPal(click);
     auto flag = pref().getBool("popExploFlag");
-    if (flag.value_or(false) && menu.victory == 1) {
+    auto menu = common::currentState<Menu>();
+    if (flag.value_or(false) && menu && menu->victory == 1) {
         openPopExplo();
         return;
     }
@@ -248,8 +249,8 @@ void go_som() {
     palette_acceuil::callpal();
     main::palette = main::Toolbar::Home;
 
-    menu = {};
-    menu.victory = engine::Box::open("inv")->num("victory", 0);
+    auto menu = common::freshState<Menu>();
+    menu->victory = engine::Box::open("inv")->num("victory", 0);
 
     engine::audio::fadeOut(3, 500);
     engine::audio::fadeOut(4, 500);
@@ -258,7 +259,7 @@ void go_som() {
 
     auto group = display::newGroup();
     group->name = "sommaire";
-    menu.group = group;
+    menu->group = group;
     common::kit::place(group, background);
     auto lib = common::kit::place(group, libraryButton);
     auto cont = common::kit::place(group, continueButton);

@@ -7,6 +7,7 @@
 #include "game/common/discovery.hpp"
 #include "game/common/explore_scene.hpp"
 #include "game/common/rows.hpp"
+#include "game/common/screen_state.hpp"
 #include "game/common/weather.hpp"
 #include "game/dispose_all.hpp"
 #include "game/interface/robot.hpp"
@@ -98,7 +99,9 @@ void queueOnce(const std::weak_ptr<engine::Skeleton>& w, const char* once, const
 template <class Reaction>
 void armAnimal(const std::shared_ptr<engine::Rect>& z, const std::shared_ptr<Visit>& visit,
                const common::discovery::Dinosaur& find, Reaction react) {
-    z->onTap([visit, &find, react, w = std::weak_ptr(z)](engine::TapEvent&) {
+    z->onTap([wv = std::weak_ptr(visit), &find, react, w = std::weak_ptr(z)](engine::TapEvent&) {
+        auto visit = wv.lock();
+        if (!visit) return true;
         firstAnimalTap(*visit);
         if (auto self = w.lock()) react(self);
         common::discovery::recordDinosaur(visit->labels, find);
@@ -150,7 +153,7 @@ engine::GroupPtr new_() {
     main::pref->save();
     palette_iphone::callpal();
 
-    auto visit = std::make_shared<Visit>();
+    auto visit = common::freshState<Visit>();
 
     // The scene picture.
     auto root = std::make_shared<engine::Group>();

@@ -18,6 +18,7 @@
 #include "game/common/discovery.hpp"
 #include "game/common/fit.hpp"
 #include "game/common/rows.hpp"
+#include "game/common/screen_state.hpp"
 #include "game/dispose_all.hpp"
 #include "game/interface/robot.hpp"
 #include "game/interface/sfx.hpp"
@@ -115,11 +116,6 @@ struct Game {
     std::vector<engine::TweenHandle> untilts;
     bool clueOwned = false;
     float top = 0;
-};
-
-// The game of the launch's dive screen.
-struct DiveState {
-    std::shared_ptr<Game> game;
 };
 
 // A layer that turns about the screen's centre while its children keep content coordinates.
@@ -310,8 +306,8 @@ void frameWork(const std::shared_ptr<Game>& g) {
 }  // namespace
 
 std::shared_ptr<const Run> currentRun() {
-    auto* s = engine::runtime().findFacility<DiveState>();
-    return s && s->game ? s->game->run : nullptr;
+    auto g = common::currentState<Game>();
+    return g ? g->run : nullptr;
 }
 
 engine::GroupPtr global_target() {
@@ -323,8 +319,7 @@ engine::GroupPtr global_target() {
     sfx::playVoice("ssmarin_1", 0);
     auto inv = engine::Box::open("inv");
 
-    auto g = std::make_shared<Game>();
-    engine::runtime().facility<DiveState>().game = g;
+    auto g = common::freshState<Game>();
     g->run = std::make_shared<Run>([](int lo, int hi) { return engine::device().random(lo, hi); });
     g->clueOwned = inv->num("indice_marin", 0) != 0;
     g->top = common::fit::topOffset();
