@@ -12,6 +12,7 @@
 #include "game/dispose_all.hpp"
 #include "game/interface/sfx.hpp"
 #include "game/main.hpp"
+#include "game/common/weather.hpp"
 
 namespace game::interface::manoir {
 
@@ -65,31 +66,30 @@ constexpr double iconGrowDelay = 500, iconGrowMs = 500, iconSoundAt = 600;
 std::string line(const std::string& field) { return "audio/voix_off/manoir/" + field + ".mp3"; }
 
 // The manor's dust drifts from the build on.
-void dust(const engine::GroupPtr& group) {
-    kit::particleType("manoir_dust",
-                      {.image = "images/manoir/manoir_dust.png", .width = 25, .height = 25,
-                       .shape = particles::Shape::Disc, .radius = 1500, .lifeMs = 10000, .speed = 20,
-                       .wander = particles::Wander::Ease, .wanderEveryMs = 500,
-                       .wanderAngle = 100,  // within 50 degrees either side
-                       .wanderEase = 0.125f, .faceMotion = true, .removeOffScreen = true, .alpha = 0,
-                       .fadeIn = 0.5f, .fadeOut = 0.15f, .fadeOutDelayMs = 5000, .scale = 0.5f,
-                       .scaleVariation = 0.5f});
-    auto e = kit::freshEmitter("manoir_dust", group, 1800, 700, 0, true, 0.5f);
-    e.attach("manoir_dust", 25, 99999);
-    e.start();
-}
+const common::weather::Type dustType[] = {
+    {"manoir_dust",
+     {.image = "images/manoir/manoir_dust.png", .width = 25, .height = 25, .shape = particles::Shape::Disc,
+      .radius = 1500, .lifeMs = 10000, .speed = 20, .wander = particles::Wander::Ease, .wanderEveryMs = 500,
+      .wanderAngle = 100,  // within 50 degrees either side
+      .wanderEase = 0.125f, .faceMotion = true, .removeOffScreen = true, .alpha = 0, .fadeIn = 0.5f,
+      .fadeOut = 0.15f, .fadeOutDelayMs = 5000, .scale = 0.5f, .scaleVariation = 0.5f}},
+};
+constexpr common::weather::Emitter dustEmitter[] = {
+    {.name = "manoir_dust", .type = "manoir_dust", .x = 1800, .y = 700, .rate = 25, .durationMs = 99999,
+     .alpha = 0.5f},
+};
 
 // The dust that rises as the wall opens, on the stage in front of the manor.
-void wallBurst() {
-    kit::particleType("mdust", {.image = "images/manoir/mdust.png", .width = 409, .height = 531,
-                                .shape = particles::Shape::Line, .radius = 1500, .lifeMs = 10000, .speed = 150,
-                                .speedVariation = 200, .faceMotion = true, .removeOffScreen = false, .alpha = 0,
-                                .fadeIn = 0.8f, .fadeOut = 0.2f, .fadeOutDelayMs = 1000, .scale = 1,
-                                .scaleVariation = 0.7f});
-    auto e = kit::freshEmitter("mdust", nullptr, 1250, 1500, 0, false);
-    e.attach("mdust", 15, 1000);
-    e.start();
-}
+const common::weather::Type burstType[] = {
+    {"mdust",
+     {.image = "images/manoir/mdust.png", .width = 409, .height = 531, .shape = particles::Shape::Line,
+      .radius = 1500, .lifeMs = 10000, .speed = 150, .speedVariation = 200, .faceMotion = true,
+      .removeOffScreen = false, .alpha = 0, .fadeIn = 0.8f, .fadeOut = 0.2f, .fadeOutDelayMs = 1000, .scale = 1,
+      .scaleVariation = 0.7f}},
+};
+constexpr common::weather::Emitter burstEmitter[] = {
+    {.name = "mdust", .type = "mdust", .x = 1250, .y = 1500, .loops = false, .rate = 15, .durationMs = 1000},
+};
 
 // The whole manor shakes: 4 units left in 20 ms, back in 20 ms, 59 times
 // over. Every half is set on the clock from the start, so the shake keeps
@@ -171,7 +171,7 @@ void openWall(Manor& w) {
         engine::transition::to(half, {.x = by, .time = wallSlideMs, .transition = Easing::OutQuad, .delta = true});
     shake(w.root);
     sfx::ensureMusic("manoir_labo");
-    wallBurst();
+    common::weather::start(nullptr, {burstType, burstEmitter});
     kit::stashTimer("newTimer_sesam", sesameLineAt, [] { kit::sayLine("manoir_couloir_1", line("manoir_couloir_1")); });
     kit::stashTimer("newTimer_voice2", labLineAt, [] { kit::loadAndSay("manoir_lab_1", line("manoir_lab_1")); });
     kit::stashTimer("open", foldingAt, common::later(w.shared_from_this(), [](Manor& m) {
@@ -197,7 +197,7 @@ engine::GroupPtr new_() {
     manor->halo = kit::place(root, floorHalo);
     manor->screen = kit::place(root, foldingScreen);
     manor->screen->setReferencePoint(engine::RefPoint::CenterRight);
-    dust(display::newGroup(root));
+    common::weather::start(display::newGroup(root), {dustType, dustEmitter});
     kit::place(root, stove);
     if (wallStands) {
         manor->right = kit::place(root, wallRight);
@@ -212,7 +212,6 @@ engine::GroupPtr new_() {
     accueil = home;
     kit::onTapDo(home, [] { common::kit::leaveNow("interface.p_menu"); });
     kit::standingSkeleton(root, "kid_manoir", kidsX, kidsY, main::spine_go);
-    main::main.set([] { particles::update(); });
 
     if (wallStands) {
         hint(manor);

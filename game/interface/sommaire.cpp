@@ -15,6 +15,7 @@
 #include "game/interface/sfx.hpp"
 #include "game/main.hpp"
 #include "game/palette_acceuil.hpp"
+#include "game/common/weather.hpp"
 
 namespace game::interface::sommaire {
 
@@ -77,17 +78,17 @@ void writeButtonStates(std::initializer_list<std::pair<const char*, int>> states
 }
 
 // The mist: one looping emitter, turned 15 degrees, starting 500 ms after the build.
-void mist(const engine::GroupPtr& group) {
-    common::kit::particleType("brume", {.image = "images/trias/p16_brume.png", .width = 312, .height = 280,
-                                        .blend = engine::BlendMode::Screen, .shape = particles::Shape::Line,
-                                        .radius = 1500, .lifeMs = 10000, .speed = 100, .speedVariation = 50,
-                                        .faceMotion = true, .removeOffScreen = false, .alpha = 0, .fadeIn = 5,
-                                        .fadeOut = 0.75f, .fadeOutDelayMs = 6000, .scale = 1,
-                                        .scaleVariation = 0.7f});
-    auto e = common::kit::freshEmitter("brume", group, 1250, 1500, 15, true);
-    e.attach("brume", 15, 99999);
-    common::kit::stashTimer("brume", 500, [e]() mutable { e.start(); });
-}
+const common::weather::Type mistType[] = {
+    {"brume",
+     {.image = "images/trias/p16_brume.png", .width = 312, .height = 280, .blend = engine::BlendMode::Screen,
+      .shape = particles::Shape::Line, .radius = 1500, .lifeMs = 10000, .speed = 100, .speedVariation = 50,
+      .faceMotion = true, .removeOffScreen = false, .alpha = 0, .fadeIn = 5, .fadeOut = 0.75f,
+      .fadeOutDelayMs = 6000, .scale = 1, .scaleVariation = 0.7f}},
+};
+constexpr common::weather::Emitter mistEmitter[] = {
+    {.name = "brume", .type = "brume", .x = 1250, .y = 1500, .direction = 15, .rate = 15, .durationMs = 99999,
+     .startTimer = "brume", .startAfterMs = 500},
+};
 
 // Closes a pop-up: every part to alpha 0, so that none takes taps any more. A part
 // still fading in (the button comes in until 700 ms, the close is armed from 600 ms)
@@ -272,9 +273,8 @@ void go_som() {
     engine::transition::to(title, {.xScale = 1, .yScale = 1, .time = 1000, .transition = Easing::OutExpo});
 
     common::kit::standingSkeleton(group, "coelophysis", 1400, 1200, main::spine_go);
-    mist(display::newGroup(group));
+    common::weather::start(display::newGroup(group), {mistType, mistEmitter});
     common::kit::place(group, helpPicture);
-    main::main.set([] { particles::update(); });
 
     revealButtons(cont, lib, fresh);
 }

@@ -8,6 +8,7 @@
 #include "engine/timer.hpp"
 #include "engine/transition.hpp"
 #include "engine/tween.hpp"
+#include "game/common/weather.hpp"
 #include "game/dispose_all.hpp"
 #include "game/main.hpp"
 #include "game/trias/trias_finds.hpp"
@@ -229,57 +230,27 @@ void startRidges(const Ridges& r, std::function<bool()> stopped) {
     for (size_t i = 0; i < ridges.size(); ++i) rush(r[i], ridges[i], stopped);
 }
 
-void buildParticles(const engine::GroupPtr& parent) {
-    namespace particles = engine::particles;
-    particles::ParticleType cloud;
-    cloud.image = "images/trias/p14_marin_cloud.png";
-    cloud.width = cloud.height = 128;
-    cloud.speed = 150;
-    cloud.spread = 360;
-    cloud.rotationVariation = 360;
-    cloud.scale = 0.3f;
-    cloud.scaleVariation = 0.15f;
-    cloud.scaleIn = 2;
-    cloud.alpha = 0;
-    cloud.fadeIn = 0.3f;
-    cloud.fadeOut = 0.2f;
-    cloud.fadeOutDelayMs = 2000;
-    cloud.lifeMs = 5000;
-    cloud.color = {115, 120, 200, 255};
-    cloud.removeOffScreen = false;
-    particles::newType("Cloud", cloud);
-    auto e1 = particles::newEmitter("E1", parent, 1024, 500, 0, false);
-    e1.attach("Cloud", 2, 99999);
-    e1.start();
+// Clouds of bubbles in the middle of the sea, and ammonites rising from the lower left.
+const common::weather::Type seaTypes[] = {
+    {"Cloud",
+     {.image = "images/trias/p14_marin_cloud.png", .width = 128, .height = 128, .color = {115, 120, 200, 255},
+      .lifeMs = 5000, .speed = 150, .spread = 360, .removeOffScreen = false, .alpha = 0, .fadeIn = 0.3f,
+      .fadeOut = 0.2f, .fadeOutDelayMs = 2000, .scale = 0.3f, .scaleVariation = 0.15f, .scaleIn = 2,
+      .rotationVariation = 360}},
+    {"ammoPart",
+     {.image = "images/trias/ammo.png", .width = 184, .height = 86, .shape = engine::particles::Shape::Disc,
+      .radius = 500, .lifeMs = 5000, .speed = 200, .speedVariation = 150, .speedChange = 0.5f, .spread = 60,
+      .weight = -0.1f, .removeOffScreen = true, .alpha = 0.2f, .alphaVariation = 0.2f, .fadeIn = 0.2f,
+      .fadeOut = 0.2f, .fadeOutDelayMs = 2000, .scale = 0, .scaleVariation = 1, .scaleIn = 0.3f,
+      .rotationVariation = 20, .spin = -2}},
+};
+constexpr common::weather::Emitter seaEmitters[] = {
+    {.name = "E1", .type = "Cloud", .x = 1024, .y = 500, .loops = false, .rate = 2, .durationMs = 99999},
+    {.name = "ammo", .type = "ammoPart", .x = -200, .y = 220, .direction = 120, .rate = 80, .durationMs = 500,
+     .delayMs = 8000},
+};
 
-    particles::ParticleType ammo;
-    ammo.image = "images/trias/ammo.png";
-    ammo.width = 184;
-    ammo.height = 86;
-    ammo.speed = 200;
-    ammo.speedVariation = 150;
-    ammo.speedChange = 0.5f;
-    ammo.spread = 60;
-    ammo.alpha = 0.2f;
-    ammo.alphaVariation = 0.2f;
-    ammo.fadeIn = 0.2f;
-    ammo.fadeOut = 0.2f;
-    ammo.fadeOutDelayMs = 2000;
-    ammo.scale = 0;
-    ammo.scaleVariation = 1;
-    ammo.scaleIn = 0.3f;
-    ammo.rotationVariation = 20;
-    ammo.spin = -2;
-    ammo.weight = -0.1f;
-    ammo.shape = particles::Shape::Disc;
-    ammo.radius = 500;
-    ammo.removeOffScreen = true;
-    ammo.lifeMs = 5000;
-    particles::newType("ammoPart", ammo);
-    auto e2 = particles::newEmitter("ammo", parent, -200, 220, 120, true);
-    e2.attach("ammoPart", 80, 500, 8000);
-    e2.start();
-}
+void buildParticles(const engine::GroupPtr& parent) { common::weather::start(parent, {seaTypes, seaEmitters}, nullptr); }
 
 void startRadarRings(const engine::GroupPtr& parent, float x, float y) {
     auto first = ring(parent, x, y);

@@ -18,6 +18,7 @@
 #include "game/common/discovery.hpp"
 #include "game/common/fit.hpp"
 #include "game/common/rows.hpp"
+#include "game/common/screen_kit.hpp"
 #include "game/common/screen_state.hpp"
 #include "game/dispose_all.hpp"
 #include "game/interface/robot.hpp"
@@ -213,20 +214,9 @@ void firstPlayHint(const std::shared_ptr<Game>& g) {
 }
 
 // The end picture floats up and down behind the windscreen.
-void floatUp(const std::shared_ptr<engine::Image>& p);
-void floatDown(const std::shared_ptr<engine::Image>& p) {
-    std::weak_ptr<engine::Image> w = p;
-    main::transitionStash["p2"] =
-        engine::transition::to(p, {.y = endY, .time = floatMs, .onComplete = [w] {
-                                       if (auto p = w.lock()) floatUp(p);
-                                   }});
-}
 void floatUp(const std::shared_ptr<engine::Image>& p) {
-    std::weak_ptr<engine::Image> w = p;
-    main::transitionStash["p1"] =
-        engine::transition::to(p, {.y = endY - floatBy, .rotation = 0, .time = floatMs, .onComplete = [w] {
-                                       if (auto p = w.lock()) floatDown(p);
-                                   }});
+    common::kit::pingPong(p, {.y = endY - floatBy, .rotation = 0, .time = floatMs}, {.y = endY, .time = floatMs},
+                          "p1", "p2");
 }
 
 void won(const std::shared_ptr<Game>& g) {
