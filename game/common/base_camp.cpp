@@ -28,9 +28,10 @@ using engine::Easing;
 
 namespace {
 
-constexpr const char* bookPicture = "images/interface/book_info.png";
-constexpr const char* closePicture = "images/interface/btn_close.png";
-constexpr float bookX = 150, bookY = 100, bookSize = 141;
+constexpr float bookX = 150, bookY = 100;
+constexpr Picture bookPicture{"book_info", "images/interface/book_info.png", 141, 141, bookX, bookY};
+// The close mark stands where the era says.
+constexpr Picture closePicture{"btn_close", "images/interface/btn_close.png", 50, 50, 0, 85};
 
 // The greeting: the first one until an era map was opened, then one of four.
 struct Greeting {
@@ -143,13 +144,13 @@ void buildBook(const engine::GroupPtr& root, const engine::GroupPtr& layer, cons
     b->root = root;
     b->event = spec.event;
     layer->y = fit::topOffset() + 20;
-    b->book = engine::display::newImage(layer, bookPicture, bookSize, bookSize, bookX, bookY);
+    b->book = kit::place(layer, bookPicture);
     b->caption = engine::display::newText(layer, spec.caption, 230, 70, main::biblioFontBold, 38, 1500, 400);
     b->panel = engine::display::newRect(layer, 160, 70, 1600, spec.panelHeight);
     b->panel->setFillColor(50, 0, 0, 170);
     b->panel->setReferencePoint(engine::RefPoint::TopLeft);
     b->text = engine::display::newText(layer, spec.text, 220, 95, main::biblioFont, 32, 1500, 400);
-    b->close = engine::display::newImage(layer, closePicture, 50, 50, spec.closeX, 85);
+    b->close = kit::place(layer, kit::movedTo(closePicture, spec.closeX, closePicture.y));
     b->caption->setTextColor(255, 255, 255);
     b->text->setTextColor(255, 255, 255);
     for (const engine::ObjPtr& o : {engine::ObjPtr(b->panel), engine::ObjPtr(b->text), engine::ObjPtr(b->close)}) {

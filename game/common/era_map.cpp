@@ -28,8 +28,12 @@ using engine::Easing;
 
 namespace {
 
-constexpr const char* machinePicture = "images/trias/p8_machine.png";
-constexpr const char* shadowPicture = "images/trias/p8_shadow.png";
+constexpr Picture machinePicture{"p8_machine", "images/trias/p8_machine.png", 102, 115};
+constexpr Picture shadowPicture{"p8_shadow", "images/trias/p8_shadow.png", 81, 40};
+// The marker: the cross on the ground, the flag's stick and the flag.
+constexpr Picture crossPicture{"p8_croix_pos", "images/trias/p8_croix_pos.png", 63, 31, 310, 533};
+constexpr Picture stickPicture{"p8_flagstick", "images/trias/p8_flagstick.png", 6, 56, 311, 502};
+constexpr Picture flagPicture{"p8_flag", "images/trias/p8_flag.png", 50, 33, 293, 486};
 constexpr float shadowDy = 50;
 constexpr double flightMs = 2700, enterAfterMs = 2500;
 
@@ -62,9 +66,9 @@ void wave(const engine::ObjPtr& f) { kit::pingPong(f, {.xScale = 0.8f, .time = 3
 
 engine::GroupPtr buildMarker(const engine::GroupPtr& layer) {
     auto marker = engine::display::newGroup(layer);
-    croix_pos = engine::display::newImage(marker, "images/trias/p8_croix_pos.png", 63, 31, 310, 533);
-    flagstick = engine::display::newImage(marker, "images/trias/p8_flagstick.png", 6, 56, 311, 502);
-    flag = engine::display::newImage(marker, "images/trias/p8_flag.png", 50, 33, 293, 486);
+    croix_pos = kit::place(marker, crossPicture);
+    flagstick = kit::place(marker, stickPicture);
+    flag = kit::place(marker, flagPicture);
     flag->setReferencePoint(engine::RefPoint::CenterRight);
     marker->setReferencePoint(engine::RefPoint::CenterRight);
     return marker;
@@ -212,9 +216,9 @@ engine::GroupPtr build(const Era& era, const engine::GroupPtr& parent) {
     kit::place(layer, era.map);
     for (const auto& p : era.places) kit::place(layer, p.picture);
     if (era.topBar) kit::place(layer, *era.topBar);
-    s->shadow = engine::display::newImage(layer, shadowPicture, 81, 40);
+    s->shadow = kit::place(layer, shadowPicture);
     s->shadow->blend = engine::BlendMode::Multiply;
-    s->ship = engine::display::newImage(layer, machinePicture, 102, 115);
+    s->ship = kit::place(layer, machinePicture);
     for (const auto& p : era.places) {
         auto z = kit::zone(layer, p.zone);
         z->onTap([w = std::weak_ptr(s), &p](engine::TapEvent&) {

@@ -59,6 +59,9 @@ constexpr std::string_view dust = "images/jurassique/dust.png";
 constexpr float dustWidth = 350, dustHeight = 280;
 constexpr std::string_view snow = "images/interface/snow.png";
 constexpr float snowWidth = 27, snowHeight = 22;
+// The drifting clouds and the falling flakes, each built at a place of its own.
+constexpr common::kit::Picture cloudPicture{"dust", dust, dustWidth, dustHeight, 0, 0, 1, 3, 3};
+constexpr common::kit::Picture flakePicture{"snow", snow, snowWidth, snowHeight};
 constexpr float cloudsX = 500, cloudsY = 1000;
 constexpr int cloudCount = 15, snowflakeCount = 25;
 constexpr Zone homeZone{2000, 900, 150, 150};
@@ -158,9 +161,8 @@ void weather(const GroupPtr& layer) {
 
 void clouds(const GroupPtr& group) {
     for (int i = 0; i < cloudCount; ++i) {
-        auto cloud = display::newImage(group, std::string(dust), dustWidth, dustHeight, static_cast<float>(rnd(-3000, 1000)),
-                                       static_cast<float>(rnd(-800, 800)));
-        cloud->xScale = cloud->yScale = 3;
+        auto cloud = common::kit::place(group, common::kit::movedTo(cloudPicture, static_cast<float>(rnd(-3000, 1000)),
+                                                                    static_cast<float>(rnd(-800, 800))));
         cloud->blend = engine::BlendMode::Screen;
         engine::transition::Params drift{.x = static_cast<float>(rnd(2000, 3000)), .y = static_cast<float>(rnd(-1500, 1500)),
                             .rotation = static_cast<float>(rnd(0, 180)), .alpha = 0};
@@ -173,8 +175,8 @@ void clouds(const GroupPtr& group) {
 
 void snowflakes(const GroupPtr& group) {
     for (int i = 0; i < snowflakeCount; ++i) {
-        auto flake = display::newImage(group, std::string(snow), snowWidth, snowHeight, static_cast<float>(rnd(0, 2000)),
-                                       static_cast<float>(rnd(0, 1000)));
+        auto flake = common::kit::place(group, common::kit::movedTo(flakePicture, static_cast<float>(rnd(0, 2000)),
+                                                                    static_cast<float>(rnd(0, 1000))));
         engine::transition::Params fall{.x = static_cast<float>(rnd(1000, 3000)), .y = static_cast<float>(rnd(1000, 3000)),
                            .rotation = static_cast<float>(rnd(0, 180))};
         fall.time = rnd(8000, 15000);

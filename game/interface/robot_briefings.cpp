@@ -11,6 +11,7 @@
 #include "engine/transition.hpp"
 #include "engine/tween.hpp"
 #include "game/common/fit.hpp"
+#include "game/common/rows.hpp"
 #include "game/common/weather.hpp"
 #include "game/dispose_all.hpp"
 #include "game/interface/robot.hpp"
@@ -40,11 +41,8 @@ void fade(const engine::ObjPtr& obj, float to, double ms = 500) {
 
 // The power icon, hidden until its script shows it.
 ImagePtr addPowerIcon(Figure& f, Point at, float xScale, float yScale) {
-    auto icon = display::newImage(f.robot, "palette/icone_power.png", 164, 153, at.x, at.y);
-    icon->xScale = xScale;
-    icon->yScale = yScale;
-    icon->alpha = 0;
-    return icon;
+    return common::kit::place(f.robot, {"icone_power", "palette/icone_power.png", 164, 153, at.x, at.y, 0, xScale,
+                                        yScale});
 }
 
 // A touch handler that takes every phase and runs `react` at the end of the

@@ -29,8 +29,7 @@ using common::kit::place;
 constexpr Picture background{"brief_RadoFond", "images/trias/brief_RadoFond.jpg", 2048, 1536, 1024, 682};
 constexpr Picture marker{"brief_cursor", "images/trias/brief_cursor.png", 100, 67, 1024, 345};
 constexpr Picture nextButton{"btn_next", "images/trias/btn_next.png", 162, 162, 1024, 850};
-constexpr const char* lightPicture = "images/trias/alarm.png";
-constexpr float lightSize = 90, lightY = 220;
+constexpr Picture lightPicture{"alarm", "images/trias/alarm.png", 90, 90, 0, 220, 0};  // at each x of lightX
 constexpr std::array<float, 3> lightX{915, 1015, 1115};
 
 constexpr const char* title = "L'exploration sous-marine";
@@ -179,8 +178,7 @@ engine::GroupPtr new_() {
     t->x = titleX;
     t->y = titleY;
     for (size_t i = 0; i < lightX.size(); ++i) {
-        b->lights[i] = engine::display::newImage(g, lightPicture, lightSize, lightSize, lightX[i], lightY);
-        b->lights[i]->alpha = 0;
+        b->lights[i] = place(g, common::kit::movedTo(lightPicture, lightX[i], lightPicture.y));
     }
     b->text1 = line(g, step1);
     b->texts2 = engine::display::newGroup(g);
