@@ -102,7 +102,7 @@ constexpr Screen screens[] = {
     {"trias.p_carteT", trias::p_carteT::new_},
     {"trias.p_explo", trias::p_explo::new_},
     {"trias.p_explo2", trias::p_explo2::new_},
-    {"trias.p_volcan", trias::p_volcan::new_, trias::p_volcan::load},
+    {"trias.p_volcan", trias::p_volcan::new_},
     {"trias.trias_ssmarin_cut", trias::trias_ssmarin_cut::new_},
     {"trias.trias_marinBrief", trias::trias_marinBrief::new_},
     {"trias.p_ssmarin", trias::p_ssmarin::new_},

@@ -9,6 +9,7 @@
 #include "engine/timer.hpp"
 #include "engine/transition.hpp"
 #include "game/common/discovery.hpp"
+#include "game/common/fit.hpp"
 #include "game/common/screen_kit.hpp"
 #include "game/common/toolbar.hpp"
 #include "game/dispose_all.hpp"
@@ -140,7 +141,7 @@ void buildBook(const engine::GroupPtr& root, const engine::GroupPtr& layer, cons
     auto b = std::make_shared<Book>();
     b->root = root;
     b->event = spec.event;
-    layer->y = static_cast<float>(engine::device().screenOriginY()) + 20;
+    layer->y = fit::topOffset() + 20;
     b->book = engine::display::newImage(layer, bookPicture, bookSize, bookSize, bookX, bookY);
     b->caption = engine::display::newText(layer, spec.caption, 230, 70, main::biblioFontBold, 38, 1500, 400);
     b->panel = engine::display::newRect(layer, 160, 70, 1600, spec.panelHeight);
@@ -205,11 +206,11 @@ engine::GroupPtr build(const Camp& c) {
     std::map<Layer, engine::GroupPtr> layers;
     for (Layer l : c.order) layers[l] = engine::display::newGroup(root);
 
-    const auto& bg = c.background;
-    engine::display::newImage(layers[Layer::Background], bg.path, bg.width, bg.height, bg.x, bg.y)->alpha = bg.alpha;
-    for (const auto& p : c.front)
-        engine::display::newImage(layers[Layer::Front], p.path, p.width, p.height, p.x, p.y)->alpha = p.alpha;
-    if (c.weather) c.weather(layers[Layer::Weather], layers[Layer::Front]);
+    kit::place(layers[Layer::Background], c.background);
+    for (const auto& p : c.front) kit::place(layers[Layer::Front], p);
+    for (const auto& p : c.sky) kit::place(layers[Layer::Weather], p);
+    weather::start(layers[Layer::Weather], c.weather);
+    if (c.motion) c.motion(layers[Layer::Weather], layers[Layer::Front]);
 
     bool firstArrival = pref.num(c.landKey, 0) == 0;
     buildBook(root, layers[Layer::Book], c.book, firstArrival);
@@ -219,8 +220,7 @@ engine::GroupPtr build(const Camp& c) {
     auto kids = buildKids(layers[Layer::Kids], c.kidsX, c.kidsY);
     main::timerStash["sound"] = engine::timer::performWithDelay(800, [w = std::weak_ptr(kids)] { greet(w); });
 
-    const auto& z = c.mapZone;
-    auto zone = engine::display::newHitZone(layers[Layer::MapZone], z.left, z.top, z.width, z.height);
+    auto zone = kit::zone(layers[Layer::MapZone], c.mapZone);
     std::string map = c.map;
     zone->onTap([map, w = std::weak_ptr(zone)](engine::TapEvent&) {
         if (auto self = w.lock()) self->clearListeners();  // one tap only
@@ -231,7 +231,7 @@ engine::GroupPtr build(const Camp& c) {
 
     auto figure = robot::robot_trias_camp();
     if (auto g = robot::menuGroup ? robot::menuGroup : figure)
-        g->y = static_cast<float>(engine::device().screenOriginY()) + 15;
+        g->y = fit::topOffset() + 15;
 
     if (pref.num("brief_carte", 0) == 0) firstMapBriefing();
     return root;

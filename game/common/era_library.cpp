@@ -21,23 +21,17 @@ namespace {
 using engine::GroupPtr;
 
 // The name of a dinosaur met but whose card was never opened: 0.5 and back in 800 ms, for as long as the page lives.
-void pulse(const std::shared_ptr<engine::Text>& label, bool dim, const std::string& stashName) {
-    engine::transition::Params half;
-    half.alpha = dim ? fixed::pulseLow : 1.0f;
-    half.time = fixed::pulseHalfMs;
-    half.transition = engine::Easing::Linear;
-    std::weak_ptr<engine::Text> weak = label;
-    half.onComplete = [weak, dim, stashName] {
-        if (auto l = weak.lock(); l && !l->isRemoved()) pulse(l, !dim, stashName);
-    };
-    kit::stashTransition(stashName, label, half);
+void pulse(const std::shared_ptr<engine::Text>& label, bool dimFirst, const std::string& stashName) {
+    engine::transition::Params dim{.alpha = fixed::pulseLow, .time = fixed::pulseHalfMs};
+    engine::transition::Params bright{.alpha = 1, .time = fixed::pulseHalfMs};
+    kit::pingPong(label, dimFirst ? dim : bright, dimFirst ? bright : dim, stashName, stashName);
 }
 
 }  // namespace
 
 Point backButtonCentre() {
     float x = fit::displayRatio() <= 1.6 ? 50 : 0;
-    float bottom = engine::display::contentHeight - static_cast<float>(engine::device().screenOriginY()) + 20;
+    float bottom = engine::display::contentHeight - fit::topOffset() + 20;
     return {x, bottom - fixed::backHeight * fixed::backScale / 2};
 }
 
@@ -98,12 +92,10 @@ GroupPtr build(const Library& lib) {
     for (size_t i = 0; i < n; ++i) {
         const roster::Dino& dino = rows[i];
         const Place& place = lib.places[i];
-        auto thumb = page::picture(shelf, roster::picturePath(dino.thumbnail), dino.thumbnail.width,
-                                   dino.thumbnail.height, place.thumbnail.x, place.thumbnail.y);
+        auto thumb = kit::place(shelf, kit::movedTo(dino.thumbnail, place.thumbnail.x, place.thumbnail.y));
         thumb->name = names::thumbnail(dino.key);
         thumb->isVisible = false;
-        auto sil = page::picture(shelf, roster::picturePath(dino.silhouette), dino.silhouette.width,
-                                 dino.silhouette.height, place.silhouette.x, place.silhouette.y);
+        auto sil = kit::place(shelf, kit::movedTo(dino.silhouette, place.silhouette.x, place.silhouette.y));
         sil->name = names::silhouette(dino.key);
         auto label = page::centredText(shelf, dino.name, fixed::labelFont, lib.labelSize, place.label.x, place.label.y);
         label->name = names::label(dino.key);

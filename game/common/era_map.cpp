@@ -47,10 +47,6 @@ struct MapState {
 };
 using StatePtr = std::shared_ptr<MapState>;
 
-std::shared_ptr<engine::Image> picture(const engine::GroupPtr& g, const Picture& p) {
-    return engine::display::newImage(g, p.path, p.width, p.height, p.x, p.y);
-}
-
 std::string counterText(double n) {
     return std::to_string(static_cast<long long>(std::llround(n)));
 }
@@ -61,15 +57,7 @@ void counter(const engine::GroupPtr& layer, double n, Point at) {
 }
 
 // The flag waves from its stick without end.
-void wave(const engine::ObjPtr& f) {
-    main::transitionStash["p1"] = transition::to(f, {.xScale = 0.8f, .time = 300, .onComplete = [w = std::weak_ptr(f)] {
-        auto g = w.lock();
-        if (!g) return;
-        main::transitionStash["p2"] = transition::to(g, {.xScale = 1, .time = 300, .onComplete = [w] {
-            if (auto h = w.lock()) wave(h);
-        }});
-    }});
-}
+void wave(const engine::ObjPtr& f) { kit::pingPong(f, {.xScale = 0.8f, .time = 300}, {.xScale = 1, .time = 300}); }
 
 engine::GroupPtr buildMarker(const engine::GroupPtr& layer) {
     auto marker = engine::display::newGroup(layer);
@@ -149,7 +137,7 @@ void tapPlace(const StatePtr& s, const Place& p) {
 }
 
 void replayIcon(const engine::GroupPtr& layer, const ReplayIcon& icon) {
-    auto pic = picture(layer, icon.picture);
+    auto pic = kit::place(layer, icon.picture);
     pic->xScale = pic->yScale = 0.5f;
     pic->alpha = 0;
     auto game = engine::Box::open("game");
@@ -192,7 +180,7 @@ float fitScale() {
 Point onScreen(Point m) {
     float k = fitScale();
     float half = engine::display::contentWidth / 2;
-    return {half + (m.x - half) * k, static_cast<float>(engine::device().screenOriginY()) + m.y * k};
+    return {half + (m.x - half) * k, fit::topOffset() + m.y * k};
 }
 
 engine::GroupPtr build(const Era& era, const engine::GroupPtr& parent) {
@@ -218,14 +206,14 @@ engine::GroupPtr build(const Era& era, const engine::GroupPtr& parent) {
 
     auto s = std::make_shared<MapState>();
     s->era = &era;
-    picture(layer, era.map);
-    for (const auto& p : era.places) picture(layer, p.picture);
-    if (era.topBar) picture(layer, *era.topBar);
+    kit::place(layer, era.map);
+    for (const auto& p : era.places) kit::place(layer, p.picture);
+    if (era.topBar) kit::place(layer, *era.topBar);
     s->shadow = engine::display::newImage(layer, shadowPicture, 81, 40);
     s->shadow->blend = engine::BlendMode::Multiply;
     s->ship = engine::display::newImage(layer, machinePicture, 102, 115);
     for (const auto& p : era.places) {
-        auto z = engine::display::newHitZone(layer, p.zoneLeft, p.zoneTop, p.zoneWidth, p.zoneHeight);
+        auto z = kit::zone(layer, p.zone);
         z->onTap([s, &p](engine::TapEvent&) {
             tapPlace(s, p);
             return true;

@@ -160,9 +160,7 @@ GroupPtr build(const Card& c) {
             ->name = "grouillot";
     };
     auto addThumbnail = [&] {
-        picture(card, p.thumbnail.path, p.thumbnail.width, p.thumbnail.height, p.thumbnail.centre.x,
-                p.thumbnail.centre.y, p.thumbnail.xScale, p.thumbnail.yScale)
-            ->name = "vignette";
+        kit::place(card, p.thumbnail)->name = "vignette";
     };
     if (p.overlap == Overlap::FigureInFront) {
         addThumbnail();
@@ -171,9 +169,7 @@ GroupPtr build(const Card& c) {
         addFigure();
         addThumbnail();
     }
-    picture(card, p.illustration.path, p.illustration.width, p.illustration.height, p.illustration.centre.x,
-            p.illustration.centre.y, p.illustration.xScale, p.illustration.yScale)
-        ->name = "illustr";
+    kit::place(card, p.illustration)->name = "illustr";
 
     buildTexts(card, c);
 

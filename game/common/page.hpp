@@ -18,7 +18,7 @@ std::shared_ptr<engine::Text> centredText(const engine::GroupPtr& parent, std::s
 // A left-aligned text box from its top-left corner.
 std::shared_ptr<engine::Text> textBox(const engine::GroupPtr& parent, std::string_view text, std::string_view font,
                                       float size, float left, float top, float width, float height);
-// A picture centred on (x, y) at a scale (a negative x scale mirrors it).
+// A picture centred on (x, y) at a scale (a negative x scale mirrors it), placed as a row of the kit.
 std::shared_ptr<engine::Image> picture(const engine::GroupPtr& parent, std::string_view path, float width,
                                        float height, float x, float y, float xScale = 1, float yScale = 1);
 // A rectangle given by its left, top, width and height.

@@ -19,8 +19,6 @@ const EraInfo& info(Era e) { return eras[static_cast<int>(e)]; }
 std::shared_ptr<engine::Box> biblio() { return engine::Box::open("biblio"); }
 }  // namespace
 
-std::string picturePath(const Picture& p) { return std::string(pictureFolder) + std::string(p.file); }
-
 std::span<const Dino> ofEra(Era era) { return std::span<const Dino>(dinos).subspan(info(era).first, info(era).count); }
 std::string_view libraryOf(Era era) { return info(era).library; }
 std::string_view epochOf(Era era) { return info(era).epoch; }

@@ -23,8 +23,8 @@ const Card card{
                    "jusqu'à 2 tonnes.\n\n"
                    "Comme un crocodile, il chassait en embuscade : il restait caché, puis bondissait sur sa proie. Il "
                    "pouvait courir entre 30 et 55 km/h.",
-    .pictures = {.illustration = {"images/fiches/llus_Allo.png", 778, 778, {1600, 720}, 1, 1},
-                 .thumbnail = {"images/bibliotheque/p6_allosaurus.png", 199, 161, {600, 548}, -1, 1},
+    .pictures = {.illustration = {"llus_Allo", "images/fiches/llus_Allo.png", 778, 778, 1600, 720, 1, 1, 1},
+                 .thumbnail = {"p6_allosaurus", "images/bibliotheque/p6_allosaurus.png", 199, 161, 600, 548, 1, -1, 1},
                  .figure = {{700, 590}, 0.9f},
                  .overlap = Overlap::ThumbnailInFront},
     .globe = {.mapEndX = 350, .dots = dots, .fade = 500, .mapStart = {700, 880}},

@@ -22,8 +22,8 @@ const Card card{
                    "arrière, comme un éléphant. Sa longue queue, fine comme un fouet, effrayait les prédateurs.\n\n"
                    "Il passait toute la journée à manger des feuilles et des plantes. Il se déplaçait lentement, à "
                    "une vitesse de 3,5 à 7 km/h.",
-    .pictures = {.illustration = {"images/fiches/llus_apato.png", 861, 636, {1600, 700}, 1, 1},
-                 .thumbnail = {"images/bibliotheque/p6_apatosaurus.png", 362, 140, {610, 558}, 1, 1},
+    .pictures = {.illustration = {"llus_apato", "images/fiches/llus_apato.png", 861, 636, 1600, 700, 1, 1, 1},
+                 .thumbnail = {"p6_apatosaurus", "images/bibliotheque/p6_apatosaurus.png", 362, 140, 610, 558, 1, 1, 1},
                  .figure = {{730, 600}, 0.5f},
                  .overlap = Overlap::FigureInFront},
     .globe = {.mapEndX = 350, .dots = dots, .fade = 500, .mapStart = {600, 880}},

@@ -23,8 +23,9 @@ const Card card{
                    "animaux.\n\n"
                    "Certains scientifiques voient en lui un lien entre les dinosaures et les oiseaux : il ressemblait "
                    "à un oiseau, mais il avait encore des dents et une longue queue.",
-    .pictures = {.illustration = {"images/fiches/llus_archeo.png", 769, 769, {1610, 745}, 1, 1},
-                 .thumbnail = {"images/bibliotheque/p6_archopteryx.png", 197, 198, {666, 550}, 0.25f, 0.25f},
+    .pictures = {.illustration = {"llus_archeo", "images/fiches/llus_archeo.png", 769, 769, 1610, 745, 1, 1, 1},
+                 .thumbnail = {"p6_archopteryx", "images/bibliotheque/p6_archopteryx.png",
+                               197, 198, 666, 550, 1, 0.25f, 0.25f},
                  .figure = {{660, 560}, 2},
                  .overlap = Overlap::FigureInFront},
     .globe = {.mapEndX = 150, .dots = dots, .fade = 500, .mapStart = {600, 880}},

@@ -22,8 +22,9 @@ const Card card{
                    "tonnes. Comme une girafe, il mangeait les feuilles à la cime des arbres.\n\n"
                    "Les ouvertures de son nez se trouvaient en haut de sa tête, peut-être pour l'aider à se "
                    "rafraîchir. Il vivait en petits troupeaux dans les forêts de conifères et de ginkgos.",
-    .pictures = {.illustration = {"images/fiches/llus_brachio.png", 578, 829, {1600, 660}, 1.1f, 1.1f},
-                 .thumbnail = {"images/bibliotheque/p6_brachiosaure.png", 208, 234, {518, 517}, 1, 1},
+    .pictures = {.illustration = {"llus_brachio", "images/fiches/llus_brachio.png", 578, 829, 1600, 660, 1, 1.1f, 1.1f},
+                 .thumbnail = {"p6_brachiosaure", "images/bibliotheque/p6_brachiosaure.png",
+                               208, 234, 518, 517, 1, 1, 1},
                  .figure = {{650, 600}, 0.5f}},
     .globe = {.mapEndX = 150, .dots = dots, .fade = 500, .mapStart = {600, 840}},
     .event = "",

@@ -22,8 +22,9 @@ const Card card{
                    "sur le museau, comme un rhinocéros.\n\n"
                    "Grâce à sa mâchoire souple, il pouvait chasser aussi bien des animaux de l'eau que de grands "
                    "dinosaures.",
-    .pictures = {.illustration = {"images/fiches/llus_cerato.png", 769, 769, {1620, 745}, 1, 1},
-                 .thumbnail = {"images/bibliotheque/p6_ceratosaurus.png", 240, 194, {590, 550}, 0.9f, 0.9f},
+    .pictures = {.illustration = {"llus_cerato", "images/fiches/llus_cerato.png", 769, 769, 1620, 745, 1, 1, 1},
+                 .thumbnail = {"p6_ceratosaurus", "images/bibliotheque/p6_ceratosaurus.png",
+                               240, 194, 590, 550, 1, 0.9f, 0.9f},
                  .figure = {{680, 583}, 1.2f},
                  .overlap = Overlap::FigureInFront},
     .globe = {.mapEndX = 350, .dots = dots, .fade = 500, .mapStart = {600, 880}},

@@ -21,8 +21,9 @@ const Card card{
     .description = "Le Coelophysis courait très vite grâce à ses os creux et légers et à sa longue queue qui l'aidait "
                    "à garder l'équilibre. Il chassait peut-être en groupe, comme les loups.\n\n"
                    "Sa mâchoire étroite et souple lui permettait d'attraper de petites proies agiles.",
-    .pictures = {.illustration = {"images/fiches/llus_coelophys.png", 769, 769, {1610, 730}, 1, 1},
-                 .thumbnail = {"images/bibliotheque/p6_coelophysis.png", 257, 162, {610, 590}, 0.4f, 0.4f},
+    .pictures = {.illustration = {"llus_coelophys", "images/fiches/llus_coelophys.png", 769, 769, 1610, 730, 1, 1, 1},
+                 .thumbnail = {"p6_coelophysis", "images/bibliotheque/p6_coelophysis.png",
+                               257, 162, 610, 590, 1, 0.4f, 0.4f},
                  .figure = {{700, 573}, 1.6f}},
     .globe = {.mapEndX = 350, .dots = dots, .fade = 500, .mapStart = {600, 880}},
     .event = "fiche Coelophysis",

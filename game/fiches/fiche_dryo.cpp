@@ -20,8 +20,9 @@ const Card card{
               .fossils = "On a retrouvé ses fossiles en Amérique du nord (Colorado, Utah, Wyoming), Afrique et Europe"},
     .description = "Le Dryosaurus ressemblait aux hypsilophodontes, des herbivores rapides qui vivaient en troupeaux "
                    "et fuyaient les prédateurs à toute vitesse. Il avait un bec corné.",
-    .pictures = {.illustration = {"images/fiches/llus_dryo.png", 789, 789, {1600, 720}, 1, 1},
-                 .thumbnail = {"images/bibliotheque/p6_dryosaurus.png", 228, 227, {560, 560}, 0.5f, 0.5f},
+    .pictures = {.illustration = {"llus_dryo", "images/fiches/llus_dryo.png", 789, 789, 1600, 720, 1, 1, 1},
+                 .thumbnail = {"p6_dryosaurus", "images/bibliotheque/p6_dryosaurus.png",
+                               228, 227, 560, 560, 1, 0.5f, 0.5f},
                  .figure = {{700, 565}, 1.7f}},
     .globe = {.mapEndX = 350, .dots = dots, .fade = 500, .mapStart = {600, 880}},
     .event = "",

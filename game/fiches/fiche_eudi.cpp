@@ -22,8 +22,9 @@ const Card card{
                    "de voler et l'un des plus anciens que l'on connaisse.\n\n"
                    "Sa longue queue se terminait par un petit gouvernail en forme de losange. Il rasait l'eau pour "
                    "pêcher des poissons.",
-    .pictures = {.illustration = {"images/fiches/llustr_eudi.png", 824, 821, {1600, 720}, 1, 1},
-                 .thumbnail = {"images/bibliotheque/p6_eudimorphodon.png", 347, 168, {520, 560}, 0.3f, 0.3f},
+    .pictures = {.illustration = {"llustr_eudi", "images/fiches/llustr_eudi.png", 824, 821, 1600, 720, 1, 1, 1},
+                 .thumbnail = {"p6_eudimorphodon", "images/bibliotheque/p6_eudimorphodon.png",
+                               347, 168, 520, 560, 1, 0.3f, 0.3f},
                  .figure = {{700, 560}, 2}},
     .globe = {.mapEndX = 180, .dots = dots, .fade = 480, .mapStart = {600, 880}},
     .event = "",

@@ -20,8 +20,9 @@ const Card card{
               .fossils = "On a retrouvé ses fossiles en Amérique du nord\n(Utah, Wyoming). "},
     .description = "Comme le Dryosaurus, l'Othnielia ressemblait aux hypsilophodontes.\nCe petit coureur rapide avait "
                    "de longues pattes et un corps léger. Ses bras courts portaient des mains à cinq doigts.",
-    .pictures = {.illustration = {"images/fiches/llus_ony.png", 769, 769, {1620, 745}, 1, 1},
-                 .thumbnail = {"images/bibliotheque/p6_onithelia.png", 283, 129, {520, 594}, 0.3f, 0.3f},
+    .pictures = {.illustration = {"llus_ony", "images/fiches/llus_ony.png", 769, 769, 1620, 745, 1, 1, 1},
+                 .thumbnail = {"p6_onithelia", "images/bibliotheque/p6_onithelia.png",
+                               283, 129, 520, 594, 1, 0.3f, 0.3f},
                  .figure = {{680, 567}, 1.8f},
                  .overlap = Overlap::FigureInFront},
     .globe = {.mapEndX = 350, .dots = dots},

@@ -21,8 +21,9 @@ const Card card{
     .description = "Le Parasaurolophus, de la famille des hadrosaures, portait une crête "
                    "spectaculaire d'environ un mètre de long.\nCette crête ressemblait à un long tube creux et "
                    "servait peut-être à amplifier le son de ses cris.",
-    .pictures = {.illustration = {"images/fiches/llus_paraso.png", 940, 580, {1615, 650}, 1.1f, 1.1f},
-                 .thumbnail = {"images/bibliotheque/p6_paralosorophus.png", 367, 162, {670, 565}, 0.8f, 0.8f},
+    .pictures = {.illustration = {"llus_paraso", "images/fiches/llus_paraso.png", 940, 580, 1615, 650, 1, 1.1f, 1.1f},
+                 .thumbnail = {"p6_paralosorophus", "images/bibliotheque/p6_paralosorophus.png",
+                               367, 162, 670, 565, 1, 0.8f, 0.8f},
                  .figure = {{740, 587}, 0.9f},
                  .overlap = Overlap::FigureInFront},
     .globe = {.mapEndX = 350, .dots = dots},

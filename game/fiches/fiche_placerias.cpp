@@ -22,8 +22,8 @@ const Card card{
                    "troupeaux. Comme un sanglier, il se servait de ses deux courtes défenses pour "
                    "déterrer les racines dont il se nourrissait.\n\n"
                    "C'était l'une des proies préférées du Postosuchus.",
-    .pictures = {.illustration = {"images/fiches/llus_place.png", 769, 769, {1610, 720}, 1, 1},
-                 .thumbnail = {"images/bibliotheque/p6_placerias.png", 198, 149, {560, 570}, 1, 1},
+    .pictures = {.illustration = {"llus_place", "images/fiches/llus_place.png", 769, 769, 1610, 720, 1, 1, 1},
+                 .thumbnail = {"p6_placerias", "images/bibliotheque/p6_placerias.png", 198, 149, 560, 570, 1, 1, 1},
                  .figure = {{700, 590}, 1}},
     .globe = {.mapEndX = 350, .dots = dots},
     .event = "",

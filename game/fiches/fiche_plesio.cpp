@@ -20,8 +20,9 @@ const Card card{
               .fossils = "On a retrouvé ses fossiles\nen Italie"},
     .description = "Le Plesiosaurus avait un long cou, une petite tête et deux paires de grandes nageoires.\nIl se "
                    "nourrissait de seiches et de poissons.",
-    .pictures = {.illustration = {"images/fiches/llus_plesio.png", 920, 575, {1615, 660}, 1, 1},
-                 .thumbnail = {"images/bibliotheque/p6_plesiosaurus.png", 346, 177, {580, 570}, 0.8f, 0.8f},
+    .pictures = {.illustration = {"llus_plesio", "images/fiches/llus_plesio.png", 920, 575, 1615, 660, 1, 1, 1},
+                 .thumbnail = {"p6_plesiosaurus", "images/bibliotheque/p6_plesiosaurus.png",
+                               346, 177, 580, 570, 1, 0.8f, 0.8f},
                  .figure = {{730, 575}, 1.4f}},
     .globe = {.mapEndX = 180, .dots = dots, .fade = 480},
     .event = "",

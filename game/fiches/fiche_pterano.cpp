@@ -24,8 +24,10 @@ const Card card{
                    "On ne sait pas encore à quoi servait sa longue crête : peut-être à équilibrer son bec, ou à se "
                    "diriger en vol, comme un gouvernail. Il plongeait peut-être dans l'eau pour attraper des "
                    "poissons.",
-    .pictures = {.illustration = {"images/fiches/illus_pteranodon.jpg", 718, 719, {1620, 600}, 1, 1},
-                 .thumbnail = {"images/bibliotheque/p6_pteranodon.png", 239, 174, {560, 565}, 0.8f, 0.8f},
+    .pictures = {.illustration = {"illus_pteranodon", "images/fiches/illus_pteranodon.jpg",
+                                  718, 719, 1620, 600, 1, 1, 1},
+                 .thumbnail = {"p6_pteranodon", "images/bibliotheque/p6_pteranodon.png",
+                               239, 174, 560, 565, 1, 0.8f, 0.8f},
                  .figure = {{740, 580}, 1.3f}},
     .globe = {.mapEndX = 350, .dots = dots},
     .event = "",

@@ -23,8 +23,9 @@ const Card card{
                    "courte et un long cou.\n\n"
                    "Sa longue mâchoire garnie de dents très pointues était un outil parfait pour pêcher. Il profitait "
                    "des courants d'air chaud qui montent pour voler en se fatiguant moins.",
-    .pictures = {.illustration = {"images/fiches/llus_ptera.png", 777, 777, {1620, 630}, 1, 1},
-                 .thumbnail = {"images/bibliotheque/p6_pterodactyle.png", 161, 230, {666, 550}, 0.32f, 0.32f},
+    .pictures = {.illustration = {"llus_ptera", "images/fiches/llus_ptera.png", 777, 777, 1620, 630, 1, 1, 1},
+                 .thumbnail = {"p6_pterodactyle", "images/bibliotheque/p6_pterodactyle.png",
+                               161, 230, 666, 550, 1, 0.32f, 0.32f},
                  .figure = {{660, 560}, 2},
                  .overlap = Overlap::FigureInFront},
     .globe = {.mapEndX = 150, .dots = dots},

@@ -22,8 +22,9 @@ const Card card{
                    "l'aidaient peut-être à régler sa température, et peut-être aussi à se défendre :\nle sang qui y "
                    "circulait pouvait rendre leur couleur plus vive pour effrayer les prédateurs.\n\n"
                    "Sa lourde queue était armée de longues pointes acérées, qui mesuraient presque un mètre.",
-    .pictures = {.illustration = {"images/fiches/llustr_stego.png", 789, 769, {1600, 720}, 1, 1},
-                 .thumbnail = {"images/bibliotheque/p6_stegosaurus.png", 261, 195, {660, 540}, -1, 1},
+    .pictures = {.illustration = {"llustr_stego", "images/fiches/llustr_stego.png", 789, 769, 1600, 720, 1, 1, 1},
+                 .thumbnail = {"p6_stegosaurus", "images/bibliotheque/p6_stegosaurus.png",
+                               261, 195, 660, 540, 1, -1, 1},
                  .figure = {{760, 590}, 1},
                  .overlap = Overlap::FigureInFront},
     .globe = {.mapEndX = 350, .dots = dots},

@@ -21,8 +21,8 @@ const Card card{
     .description = "Le Troodon était un petit dinosaure très intelligent. Il avait un gros cerveau et des mains à "
                    "trois doigts. Grâce à ses grands yeux, il chassait peut-être la nuit. C'était un proche cousin "
                    "des oiseaux.",
-    .pictures = {.illustration = {"images/fiches/llus_trrodon.png", 818, 784, {1550, 720}, 1, 1},
-                 .thumbnail = {"images/bibliotheque/p6_troodon.png", 329, 170, {660, 580}, 0.5f, 0.5f},
+    .pictures = {.illustration = {"llus_trrodon", "images/fiches/llus_trrodon.png", 818, 784, 1550, 720, 1, 1, 1},
+                 .thumbnail = {"p6_troodon", "images/bibliotheque/p6_troodon.png", 329, 170, 660, 580, 1, 0.5f, 0.5f},
                  .figure = {{740, 565}, 1.8f},
                  .overlap = Overlap::FigureInFront},
     .globe = {.mapEndX = 350, .dots = dots},

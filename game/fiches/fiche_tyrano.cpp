@@ -23,8 +23,8 @@ const Card card{
                    "prédateur de son époque : il chassait les grands herbivores.\n\n"
                    "Il mangeait peut-être aussi des animaux morts. Sa mâchoire était la plus puissante de tous les "
                    "animaux terrestres, avec des dents pointues jusqu'à 30 cm.",
-    .pictures = {.illustration = {"images/fiches/illus_tyran.jpg", 931, 611, {1600, 655}, 1, 1},
-                 .thumbnail = {"images/bibliotheque/p6_tyranosaure.png", 263, 158, {560, 560}, 1, 1},
+    .pictures = {.illustration = {"illus_tyran", "images/fiches/illus_tyran.jpg", 931, 611, 1600, 655, 1, 1, 1},
+                 .thumbnail = {"p6_tyranosaure", "images/bibliotheque/p6_tyranosaure.png", 263, 158, 560, 560, 1, 1, 1},
                  .figure = {{740, 585}, 1.1f}},
     .globe = {.mapEndX = 350, .dots = dots},
     .event = "",

@@ -240,7 +240,7 @@ void fitBook(Book& b) {
     double factor = common::fit::displayRatio() >= 1.6 ? common::fit::pageFactor()
                                                         : d.viewableContentWidth() / display::contentWidth;
     b.book->xScale = b.book->yScale = static_cast<float>(factor);
-    b.book->y = static_cast<float>(d.screenOriginY()) - bookLift;
+    b.book->y = common::fit::topOffset() - bookLift;
 }
 
 }  // namespace

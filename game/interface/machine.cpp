@@ -9,6 +9,7 @@
 #include "engine/particles.hpp"
 #include "engine/scene.hpp"
 #include "engine/storage.hpp"
+#include "game/common/fit.hpp"
 #include "game/common/screen_kit.hpp"
 #include "game/common/screen_state.hpp"
 #include "game/dispose_all.hpp"
@@ -181,21 +182,10 @@ void present(Machine& m, std::string_view epoch, double ms) {
     for (auto* t : triangles) set(t, t == std::string_view(p->triangle) ? 1.f : 0.f);
 }
 
-// The jump button pulses, endlessly.
-void pulse(const std::shared_ptr<engine::Image>& b) {
-    kit::stashTransition("p1", b, {.xScale = 0.9f, .yScale = 0.9f, .time = 500, .onComplete = [b] {
-                                       kit::stashTransition("p2", b, {.xScale = 1, .yScale = 1, .time = 500,
-                                                                      .onComplete = [b] { pulse(b); }});
-                                   }});
-}
 
 // The pointer arrow swings to and fro, endlessly, shown or not.
 void swing(const std::shared_ptr<engine::Image>& arrow) {
-    kit::stashTransition("p1", arrow, {.x = 1071, .time = 1200, .onComplete = [arrow] {
-                                           kit::stashTransition("p2", arrow,
-                                                                {.x = 992, .time = 1200,
-                                                                 .onComplete = [arrow] { swing(arrow); }});
-                                       }});
+    kit::pingPong(arrow, {.x = 1071, .time = 1200}, {.x = 992, .time = 1200});
 }
 
 // A jump's common part: the panel fades, the smoke rises, three warp rings open.
@@ -311,7 +301,7 @@ void onLever(const MachinePtr& m) {
                          auto mm = weak.lock();
                          if (!mm || mm->jumping) return;
                          armJump(mm);
-                         pulse((*mm)["bouton"]);
+                         kit::pulse((*mm)["bouton"], 0.9f, 500);  // the jump button pulses, endlessly
                      }});
     to(M["but_levier"], {.alpha = 0, .time = 1000, .delay = 2000});
     timerRobot = engine::timer::performWithDelay(robotBubbleAt, [] {
@@ -347,7 +337,7 @@ void onNoteButton(const MachinePtr& m) {
     auto& M = *m;
     M["but_note"]->onTap(nullptr);  // it fades away: a second quick tap opens nothing more
     sfx::playSound("paper", 0);
-    const float fit = static_cast<float>((display::contentHeight - kit::topOffset()) / display::contentHeight);
+    const float fit = static_cast<float>((display::contentHeight - common::fit::topOffset()) / display::contentHeight);
     engine::transition::to(M["note"], {.xScale = fit, .yScale = fit, .rotation = 0, .alpha = 1, .time = 1000,
                                        .transition = Easing::OutExpo});
     engine::transition::to(M["but_note"], {.xScale = 1, .yScale = 1, .rotation = 0, .alpha = 0, .time = 200,
@@ -468,7 +458,7 @@ void machine_go() {
     for (auto& ring : m->rings) ring = kit::place(group, warpRing);
     smoke(*m, display::newGroup(group));
     for (auto& p : panelBack) m->parts[std::string(p.name)] = kit::place(group, p);
-    m->parts["but_note"]->y += kit::topOffset();
+    m->parts["but_note"]->y += common::fit::topOffset();
     m->kids = kit::standingSkeleton(group, "kid_machine", kidsX, kidsY, main::spine_go);
     m->kids->setMixBothWays("stand", "launch", 0.5f);
     for (auto& p : panelFront) m->parts[std::string(p.name)] = kit::place(group, p);

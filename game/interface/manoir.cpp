@@ -6,6 +6,7 @@
 #include "engine/audio.hpp"
 #include "engine/particles.hpp"
 #include "engine/scene.hpp"
+#include "game/common/fit.hpp"
 #include "game/common/screen_kit.hpp"
 #include "game/dispose_all.hpp"
 #include "game/interface/sfx.hpp"
@@ -200,8 +201,8 @@ engine::GroupPtr new_() {
         wall.left = kit::place(root, wallLeft);
         wall.icon = kit::place(root, hintIcon);
         wall.aide = kit::place(root, hintPicture);
-        wall.icon->y -= kit::topOffset();
-        wall.aide->y -= kit::topOffset();
+        wall.icon->y -= common::fit::topOffset();
+        wall.aide->y -= common::fit::topOffset();
         wall.zone = display::newHitZone(root, hiddenZone[0], hiddenZone[1], hiddenZone[2], hiddenZone[3]);
         wall.zone->name = "hiddenZone";
     }

@@ -11,6 +11,7 @@
 #include "engine/skeleton.hpp"
 #include "engine/timer.hpp"
 #include "engine/transition.hpp"
+#include "game/common/fit.hpp"
 #include "game/common/page.hpp"
 #include "game/common/screen_kit.hpp"
 #include "game/common/screen_state.hpp"
@@ -236,7 +237,7 @@ void toggleCredits(Credits& c) {
 // corner, which goes to x 130, and move down by the top offset.
 void fitColumn(const GroupPtr& column) {
     const auto& d = engine::device();
-    double h = d.viewableContentHeight(), top = d.screenOriginY();
+    double h = d.viewableContentHeight(), top = common::fit::topOffset();
     float k = h > 0 ? static_cast<float>((h - top - columnRoom) / h) : 1;
     column->xReference = columnX - columnWidth / 2;
     column->yReference = columnY - columnHeight / 2;
@@ -255,7 +256,7 @@ engine::GroupPtr new_() {
         sfx::loadSound("conclusion", "audio/voix_off/generique/conclusion.mp3");
         sfx::playVoice("conclusion", 0);
     }
-    const float top = static_cast<float>(engine::device().screenOriginY());
+    const float top = common::fit::topOffset();
     auto c = common::freshState<Credits>();
 
     auto root = std::make_shared<engine::Group>();

@@ -62,7 +62,7 @@ void openPop(const std::string& text, const std::string& medal) {
     burst->alpha = 0;
     engine::transition::to(burst, {.alpha = 1, .time = 200});
     for (const auto& s : stars) {
-        auto star = display::newImage(burst, star_burst::picture, star_burst::width, star_burst::height, 1040, 780);
+        auto star = common::kit::place(burst, common::kit::movedTo(star_burst::star, 1040, 780));
         star_burst::fly(star, s);
     }
 

@@ -10,6 +10,7 @@
 #include "engine/timer.hpp"
 #include "engine/transition.hpp"
 #include "engine/tween.hpp"
+#include "game/common/fit.hpp"
 #include "game/dispose_all.hpp"
 #include "game/interface/robot.hpp"
 #include "game/interface/robot_figure.hpp"
@@ -170,7 +171,7 @@ engine::GroupPtr labBriefing(const LabRoom& room) {
     if (!power) power = addPowerIcon(*f, labIcon, 1, 1);
     power->xScale = labIconXScale;
     power->yScale = labIconYScale;
-    f->outer->y += topOffset();
+    f->outer->y += common::fit::topOffset();
 
     if (!firstVisit) {
         addBubble(*f, room.laterBubble, steeringText);
@@ -226,7 +227,7 @@ engine::GroupPtr robot_machine() {
     auto f = newFigure();
     placeRobot(*f, {1000, 200}, 1, 1);
     addBubble(*f, {false, {1389, 140, 264, 200}, {1559, 197}}, machineText);
-    f->outer->y += topOffset();
+    f->outer->y += common::fit::topOffset();
 
     FigureRef ref = f;
     machineBrief = [ref] {

@@ -167,7 +167,6 @@ bool anyZero(const std::string& box, std::span<const std::string_view> keys) {
 
 std::shared_ptr<engine::Box> prefBox() { return main::pref ? main::pref : engine::Box::open("pref"); }
 
-float topOffset() { return static_cast<float>(engine::device().screenOriginY()); }
 
 bool tallIphone() {
     const auto& d = engine::device();

@@ -6,6 +6,7 @@
 #include "engine/audio.hpp"
 #include "engine/particles.hpp"
 #include "engine/storage.hpp"
+#include "game/common/fit.hpp"
 #include "game/common/screen_kit.hpp"
 #include "game/common/screen_state.hpp"
 #include "game/dispose_all.hpp"
@@ -265,7 +266,7 @@ void go_som() {
 
     auto title = common::kit::place(group, titleBlock);
     title->setReferencePoint(engine::RefPoint::TopCenter);
-    title->y = titleTop + common::kit::topOffset();
+    title->y = titleTop + common::fit::topOffset();
     title->xScale = title->yScale = 0.3f;
     engine::transition::to(title, {.xScale = 1, .yScale = 1, .time = 1000, .transition = Easing::OutExpo});
 

@@ -10,6 +10,7 @@
 #include "engine/tween.hpp"
 #include "game/dispose_all.hpp"
 #include "game/main.hpp"
+#include "game/trias/trias_finds.hpp"
 
 namespace game::trias::ssmarin_scenery {
 
@@ -161,11 +162,11 @@ void scheduleNext(const std::shared_ptr<Parade>& p) {
 }  // namespace
 
 const std::array<Reptile, 3> reptiles{{
-    {"T_notho", "Nothosaurus", "nothosaurus", -1024, -768, -500, 500, 1000, 0.5f, 10000, 3000, 500, 700, 1.2f, 0,
+    {&trias_finds::notho, "nothosaurus", -1024, -768, -500, 500, 1000, 0.5f, 10000, 3000, 500, 700, 1.2f, 0,
      false, "nothoAlpha", "notho", "dino1"},
-    {"T_mixo", "Mixosaurus", "mixosaurus", -1024, -500, 2500, 300, 800, 0.2f, 8000, -500, 700, 800, 1.2f, 20, true,
+    {&trias_finds::mixo, "mixosaurus", -1024, -500, 2500, 300, 800, 0.2f, 8000, -500, 700, 800, 1.2f, 20, true,
      "mixoAlpha", "mixo", "dino2"},
-    {"T_plesio", "Plesiosaurus", "plesiosaurus", -1024, -500, -500, 300, 800, 0.2f, 7000, 3000, 700, 800, 1.5f, 20,
+    {&trias_finds::plesio, "plesiosaurus", -1024, -500, -500, 300, 800, 0.2f, 7000, 3000, 700, 800, 1.5f, 20,
      false, "plesioGo", "plesio", "dino3"},
 }};
 
@@ -297,7 +298,7 @@ std::shared_ptr<Parade> buildParade(const engine::GroupPtr& sea) {
     for (size_t i = 0; i < reptiles.size(); ++i) {
         const Reptile& r = reptiles[i];
         auto g = engine::display::newGroup(sea);
-        g->name = r.key;
+        g->name = r.find->key;
         g->alpha = 0;  // no taps before its first crossing
         auto s = engine::newSkeleton(g, r.skeleton, opts);
         // The skeleton's art lies away from its root point; a stand-in for a

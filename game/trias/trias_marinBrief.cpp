@@ -7,6 +7,7 @@
 #include "engine/device.hpp"
 #include "engine/timer.hpp"
 #include "engine/transition.hpp"
+#include "game/common/fit.hpp"
 #include "game/common/screen_kit.hpp"
 #include "game/interface/sfx.hpp"
 #include "game/main.hpp"
@@ -22,13 +23,11 @@ using engine::Easing;
 constexpr const char* self = "trias.trias_marinBrief";
 constexpr const char* dive = "trias.p_ssmarin";
 
-struct Pic {
-    const char* path;
-    float w, h, x, y;
-};
-constexpr Pic background{"images/trias/brief_RadoFond.jpg", 2048, 1536, 1024, 682};
-constexpr Pic marker{"images/trias/brief_cursor.png", 100, 67, 1024, 345};
-constexpr Pic nextButton{"images/trias/btn_next.png", 162, 162, 1024, 850};
+using common::kit::Picture;
+using common::kit::place;
+constexpr Picture background{"brief_RadoFond", "images/trias/brief_RadoFond.jpg", 2048, 1536, 1024, 682};
+constexpr Picture marker{"brief_cursor", "images/trias/brief_cursor.png", 100, 67, 1024, 345};
+constexpr Picture nextButton{"btn_next", "images/trias/btn_next.png", 162, 162, 1024, 850};
 constexpr const char* lightPicture = "images/trias/alarm.png";
 constexpr float lightSize = 90, lightY = 220;
 constexpr std::array<float, 3> lightX{915, 1015, 1115};
@@ -176,10 +175,9 @@ engine::GroupPtr new_() {
     auto b = std::make_shared<Brief>();
     b->content = engine::display::newGroup(root);
     auto& g = b->content;
-    engine::display::newImage(g, background.path, background.w, background.h, background.x, background.y);
-    b->marker = engine::display::newImage(g, marker.path, marker.w, marker.h, marker.x, marker.y);
-    b->button = engine::display::newImage(g, nextButton.path, nextButton.w, nextButton.h, nextButton.x, nextButton.y);
-    b->button->name = "btn_next";
+    place(g, background);
+    b->marker = place(g, marker);
+    b->button = place(g, nextButton);
     auto t = engine::display::newText(g, title, 0, 0, "Lobster", titleSize);
     t->x = titleX;
     t->y = titleY;
@@ -195,7 +193,7 @@ engine::GroupPtr new_() {
     b->line2b->alpha = 0;
     b->text3 = line(g, step3);
     b->text3->alpha = 0;
-    g->y = static_cast<float>(engine::device().screenOriginY());
+    g->y = common::fit::topOffset();
 
     // The next button: each step arms it when its lock is over.
     b->button->onTap([b](engine::TapEvent&) {

@@ -4,11 +4,11 @@
 
 #include "engine/clock.hpp"
 #include "engine/storage.hpp"
+#include "era_screens.hpp"
 #include "game/common/era_map.hpp"
 #include "game/dispose_all.hpp"
 #include "game/main.hpp"
 #include "game/trias/carte_trias.hpp"
-#include "era_screens.hpp"
 
 namespace era_map = game::common::era_map;
 using gametest::image;
@@ -32,7 +32,7 @@ struct OnTheMap : ::testing::Test {
         d.frames(1);
     }
     void tapPlace(const era_map::Place& p) {
-        auto at = era_map::onScreen({p.zoneLeft + p.zoneWidth / 2, p.zoneTop + p.zoneHeight / 2});
+        auto at = era_map::onScreen({p.zone.left + p.zone.width / 2, p.zone.top + p.zone.height / 2});
         d.tap(at.x, at.y);
     }
     // Advances to `ms` after the tap on a place.
@@ -212,10 +212,11 @@ namespace {
 
 // An era with a replay icon, as the later eras' maps have.
 constexpr era_map::ReplayIcon icons[] = {
-    {"initRado", {"images/jurassique/icon_rado.png", 66, 66, 1900, 1270}, "jur_lab", "jurassique.jur_radobrief"},
+    {"initRado", {"icon_rado", "images/jurassique/icon_rado.png", 66, 66, 1900, 1270}, "jur_lab",
+     "jurassique.jur_radobrief"},
 };
 const era_map::Era withIcon{
-    .map = {"images/jurassique/p9_cart_jur.jpg", 2725, 1540, 1024, 768},
+    .map = {"p9_cart_jur", "images/jurassique/p9_cart_jur.jpg", 2725, 1540, 1024, 768},
     .topBar = nullptr,
     .places = game::trias::carte_trias::era().places,
     .icons = icons,

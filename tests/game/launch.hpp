@@ -20,6 +20,15 @@ inline std::vector<engine::AudioLogEntry> since(size_t from) {
 
 inline size_t mark() { return engine::probes().audioLog.size(); }
 
+// Plays of `file` on `channel` (0: any) in the audio log from `from` on
+// (0: since the launch).
+inline int plays(size_t from, const std::string& file, int channel = 0) {
+    int n = 0;
+    for (auto& e : since(from))
+        if (e.op == "play" && e.file == file && (channel == 0 || e.channel == channel)) ++n;
+    return n;
+}
+
 // The first entry of `op` on `channel` from `from` on.
 inline std::optional<engine::AudioLogEntry> find(size_t from, const std::string& op, int channel) {
     for (auto& e : since(from))

@@ -144,12 +144,6 @@ struct LessonScreen : ::testing::Test {
             }
         FAIL() << "no arrow " << name;
     }
-    int plays(const std::string& file, size_t from) {
-        int n = 0;
-        for (auto& e : gametest::since(from))
-            if (e.op == "play" && e.file == file) ++n;
-        return n;
-    }
     std::shared_ptr<engine::film::VideoView> view() const {
         for (auto& ch : panel()->children())
             if (auto v = std::dynamic_pointer_cast<engine::film::VideoView>(ch)) return v;
@@ -217,7 +211,7 @@ TEST_P(Paging, ArrowsTurnPagesAndEveryTapClicks) {
         size_t m = gametest::mark();
         tapArrow(c.taps[i] == 'N' ? "but_coursR" : "but_coursL");
         const int expected = c.pages[i];
-        EXPECT_EQ(plays(arrowClick, m), 1);
+        EXPECT_EQ(gametest::plays(m, arrowClick), 1);
         Shown s = shownOn(panel());
         EXPECT_EQ(s.mark, std::to_string(expected) + "/" + std::to_string(count));
         EXPECT_NE(s.text.find(c.lesson->fragments[expected - 1]), std::string::npos) << s.text;
@@ -299,7 +293,7 @@ TEST_F(LessonScreen, ReplayZoneSeeksTheClipToItsStartAndPlaysIt) {
     EXPECT_GT(view()->positionMs(), 1400);
     size_t m = gametest::mark();
     tapReplayZone();
-    EXPECT_EQ(plays(arrowClick, m), 1);
+    EXPECT_EQ(gametest::plays(m, arrowClick), 1);
     EXPECT_LT(view()->positionMs(), 40);
     EXPECT_EQ(view()->path, "video/volcan1_fissure.mp4");
     d->advance(4000);  // a clip plays once, then stays
@@ -320,7 +314,7 @@ TEST_F(LessonScreen, PictureLessonHasNoReplayZoneAndThePanelLetsTapsThrough) {
     d->tap(1100, 900);        // the text
     d->tap(1436, 437);        // the picture
     EXPECT_EQ(screenTaps, 3);
-    EXPECT_EQ(plays(arrowClick, m), 0);
+    EXPECT_EQ(gametest::plays(m, arrowClick), 0);
     EXPECT_EQ(shownOn(panel()).mark, "2/3");
 }
 
@@ -340,7 +334,7 @@ TEST_F(LessonScreen, CloseZoneFadesThePanelOutAndReopeningWithin251MsKeepsTheNew
     tapArrow("but_coursR");
     size_t m = gametest::mark();
     tapCloseZone();
-    EXPECT_EQ(plays("audio/interface/sfx/but_blip2.mp3", m), 1);
+    EXPECT_EQ(gametest::plays(m, "audio/interface/sfx/but_blip2.mp3"), 1);
     EXPECT_EQ(screenTaps, 1);
     d->advance(100);
     EXPECT_FALSE(first->isRemoved());

@@ -53,7 +53,7 @@ TEST(Roster, EraGroupsKeysAndLibraries) {
             EXPECT_EQ(d.era, c.era) << d.key;
             EXPECT_TRUE(startsWith(d.key, c.prefix)) << d.key;
             EXPECT_TRUE(startsWith(d.card, "fiches.fiche_")) << d.key;
-            EXPECT_TRUE(startsWith(d.thumbnail.file, "p6_")) << d.key;
+            EXPECT_TRUE(startsWith(d.thumbnail.path, "images/bibliotheque/p6_")) << d.key;
             keys.insert(d.key);
             cards.insert(d.card);
         }
@@ -78,7 +78,7 @@ TEST(FactCardData, EveryRosterRowHasItsCard) {
         const Card* c = cardFor(d.card);
         ASSERT_NE(c, nullptr);
         EXPECT_EQ(c->texts.library, roster::libraryOf(d.era));
-        EXPECT_EQ(std::string(c->pictures.thumbnail.path), roster::picturePath(d.thumbnail));
+        EXPECT_EQ(std::string(c->pictures.thumbnail.path), std::string(d.thumbnail.path));
         EXPECT_EQ(c->pictures.thumbnail.width, d.thumbnail.width);
         EXPECT_EQ(c->pictures.thumbnail.height, d.thumbnail.height);
         EXPECT_EQ(roster::findByCard(d.card), &d);

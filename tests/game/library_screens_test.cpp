@@ -10,14 +10,14 @@
 #include "engine/scene.hpp"
 #include "harness/test_driver.hpp"
 #include "game/boot.hpp"
-#include "game/dispose_all.hpp"
-#include "game/main.hpp"
-#include "game/palette_acceuil.hpp"
-#include "game/palette_iphone.hpp"
 #include "game/common/era_library.hpp"
 #include "game/common/fact_card.hpp"
 #include "game/common/library_screens.hpp"
 #include "game/common/roster.hpp"
+#include "game/dispose_all.hpp"
+#include "game/main.hpp"
+#include "game/palette_acceuil.hpp"
+#include "game/palette_iphone.hpp"
 #include "launch.hpp"
 
 using namespace game::common;
@@ -103,8 +103,8 @@ TEST_F(Library, RecordStatesChooseSilhouetteThumbnailAndPulse) {
             SCOPED_TRACE(key);
             int s = c.states.count(key) ? c.states.at(key) : 0;
             bool met = s == 1 || s == 2;
-            EXPECT_EQ(d.isShown(roster::picturePath(dino.thumbnail)), met);
-            EXPECT_EQ(d.isShown(roster::picturePath(dino.silhouette)), !met);
+            EXPECT_EQ(d.isShown(std::string(dino.thumbnail.path)), met);
+            EXPECT_EQ(d.isShown(std::string(dino.silhouette.path)), !met);
             EXPECT_TRUE(d.textShown(std::string(dino.name)));  // every name, met or not
             float now = alphaOf(era_library::names::label(dino.key));
             bool brightFirst = key == "T_mixo" || key == "T_plesio" || key == "J_brachio" || key == "J_ptero";
@@ -131,7 +131,7 @@ TEST_F(Library, ThumbnailOpensItsCardAndTheCardReturnsToItsEraLibrary) {
         tapOn(d, findNamed(era_library::names::thumbnail(dino.key)));
         ASSERT_TRUE(d.waitScene(std::string(dino.card), 100));
         EXPECT_EQ(roster::state(dino.key), 1);
-        EXPECT_TRUE(d.isShown(roster::picturePath(dino.thumbnail)));  // the same picture on the card
+        EXPECT_TRUE(d.isShown(std::string(dino.thumbnail.path)));  // the same picture on the card
         tapOn(d, findNamed(fact_card::names::returnPlate));
         ASSERT_TRUE(d.waitScene(library, 100));
         EXPECT_EQ(roster::state(dino.key), 1);
@@ -221,12 +221,7 @@ TEST_F(Library, TheTwoCardsWithAnEventLogItAtEveryOpening) {
 }
 
 namespace {
-int plays(size_t from, const std::string& file, int channel = 0) {
-    int n = 0;
-    for (auto& e : gametest::since(from))
-        if (e.op == "play" && e.file == file && (channel == 0 || e.channel == channel)) ++n;
-    return n;
-}
+using gametest::plays;
 constexpr const char* briefing = "audio/voix_off/generique/briefbiblio.mp3";
 }  // namespace
 

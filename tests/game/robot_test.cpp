@@ -35,12 +35,7 @@ Point centre(const ObjPtr& o) {
     return {(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2};
 }
 
-int plays(size_t from, const std::string& file, int channel = 0) {
-    int n = 0;
-    for (auto& e : gametest::since(from))
-        if (e.op == "play" && e.file == file && (channel == 0 || e.channel == channel)) ++n;
-    return n;
-}
+using gametest::plays;
 
 std::shared_ptr<engine::Image> findPicture(const ObjPtr& root, const std::string& path) {
     std::shared_ptr<engine::Image> found;

@@ -264,7 +264,7 @@ TEST_F(Machine, FirstVisitBriefingAndPowerUp) {
     EXPECT_TRUE(gametest::find(from, "play", 1) || gametest::find(from, "play", 2));  // the machine's music
     d.tap(leverX, leverY);  // once only
     d.frames(1);
-    EXPECT_EQ(gametest::plays("audio/interface/sfx/power.mp3"), 1);
+    EXPECT_EQ(gametest::plays(0, "audio/interface/sfx/power.mp3"), 1);
     until(lever, 3100);
     EXPECT_TRUE(d.played(voice + "manoir/machine_brief4b.mp3", 5));
     until(lever, 5200);
@@ -287,7 +287,7 @@ TEST_F(Machine, NoteSheetClosedWhileOpeningStaysClosed) {
     d.tap(noteButtonX, noteButtonY);
     d.tap(noteButtonX, noteButtonY);
     d.advance(300);
-    EXPECT_EQ(gametest::plays("audio/interface/sfx/paper.mp3"), 1);
+    EXPECT_EQ(gametest::plays(0, "audio/interface/sfx/paper.mp3"), 1);
     d.tap(noteSheetX, noteSheetY);
     d.advance(2000);
     EXPECT_FALSE(d.isShown("images/trias/p4_note.png"));

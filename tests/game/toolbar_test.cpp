@@ -72,12 +72,7 @@ constexpr const char* percu9 = "audio/interface/sfx/but_percu9.mp3";
 constexpr const char* percu10 = "audio/interface/sfx/but_percu10.mp3";
 constexpr const char* handPicture = "images/interface/icon_hand.png";
 
-int plays(size_t from, const std::string& file, int channel) {
-    int n = 0;
-    for (auto& e : gametest::since(from))
-        if (e.op == "play" && e.file == file && e.channel == channel) ++n;
-    return n;
-}
+using gametest::plays;
 
 std::shared_ptr<engine::Image> picture(const std::string& name) {
     std::shared_ptr<engine::Image> found;
