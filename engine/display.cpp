@@ -4,6 +4,8 @@
 #include <atomic>
 #include <cmath>
 
+#include "engine/display_internal.hpp"
+
 namespace engine {
 
 namespace {
@@ -114,8 +116,8 @@ void Bounds::add(const Bounds& o) {
 DisplayObject::DisplayObject(Kind k) : kind(k), id_(nextId++) {}
 DisplayObject::~DisplayObject() = default;
 
-void DisplayObject::addRemovalHook(std::function<void(DisplayObject&)> fn) { removalHooks().push_back(std::move(fn)); }
-void DisplayObject::clearRemovalHooks() { removalHooks().clear(); }
+void addRemovalHook(std::function<void(DisplayObject&)> fn) { removalHooks().push_back(std::move(fn)); }
+void clearRemovalHooks() { removalHooks().clear(); }
 
 GroupPtr DisplayObject::parentPtr() const {
     if (!parent_) return nullptr;

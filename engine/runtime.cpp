@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "engine/audio/sound.hpp"
+#include "engine/display_internal.hpp"
 #include "engine/log.hpp"
 #include "engine/render/render.hpp"
 
@@ -48,7 +49,7 @@ Runtime::~Runtime() {
     scenes.clear();
     if (auto s = stage()) s->removeSelf();
     setStage(nullptr);
-    DisplayObject::clearRemovalHooks();
+    clearRemovalHooks();
     if (current == this) current = nullptr;
 }
 

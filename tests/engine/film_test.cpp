@@ -4,6 +4,7 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/display_internal.hpp"
 #include "engine/film.hpp"
 #include "engine/film/media.hpp"
 #include "engine/film/player.hpp"
