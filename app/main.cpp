@@ -183,6 +183,8 @@ int main(int argc, char** argv) {
         return r.exitCode;
     }
 
+    // A player's saves: the game's folder among the platform's per-user data.
+    if (opts.saveDir.empty()) opts.saveDir = engine::userDataDir(game::config::dataFolder);
     engine::Runtime rt(opts);
     game::boot();
     if (opts.headless) {

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/display_internal.hpp"
 #include "engine/log.hpp"
 #include "engine/physics_world.hpp"
 #include "engine/runtime.hpp"
@@ -34,7 +35,7 @@ World::World() {
     runtime().addStep(FrameStep::Physics, [] {
         if (auto* w = findWorld()) w->frame();
     });
-    DisplayObject::addRemovalHook([](DisplayObject& obj) {
+    addRemovalHook([](DisplayObject& obj) {
         if (auto* w = findWorld()) w->objectRemoved(obj);
     });
 }

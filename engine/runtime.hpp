@@ -21,7 +21,7 @@ namespace engine {
 
 struct Options {
     std::string assetsDir = "assets";
-    std::string saveDir;  // empty: the platform's per-user data folder
+    std::string saveDir;  // where the boxes are kept; empty: the working folder (the app gives userDataDir's)
     bool headless = false;
     int windowWidth = 1024, windowHeight = 768;
     bool fullscreen = false;
@@ -110,7 +110,8 @@ private:
 Runtime& runtime();
 bool hasRuntime();
 
-// The platform's per-user data folder for saves.
-std::string defaultSaveDir();
+// The platform's per-user data folder of an app, for its saves:
+// $XDG_DATA_HOME/APP, else ~/.local/share/APP, else .APP in the working folder.
+std::string userDataDir(const std::string& app);
 
 }  // namespace engine

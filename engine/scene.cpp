@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "engine/display_internal.hpp"
 #include "engine/log.hpp"
 #include "engine/runtime.hpp"
 
@@ -11,7 +12,7 @@ GroupPtr Scenes::view() {
     if (!view_ || view_->isRemoved()) {
         view_ = std::make_shared<Group>();
         view_->name = "sceneView";
-        view_->ownerScene = -1;
+        makeLaunchLayer(*view_);
         stage()->insert(1, view_);
     }
     return view_;
@@ -64,7 +65,7 @@ void Scenes::show(const std::string& asked) {
     // What the previous screen left on the stage goes once the new one is up.
     std::vector<ObjPtr> old;
     for (auto& ch : stage()->children())
-        if (ch != v && ch->ownerScene >= 0) old.push_back(ch);
+        if (ch != v && !ch->isLaunchLayer()) old.push_back(ch);
     GroupPtr oldRoot = root_;
 
     // A finger put down on the previous screen ends with it.

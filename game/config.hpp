@@ -12,8 +12,9 @@ namespace game::config {
 inline constexpr int contentWidth = 1536;   // portrait convention
 inline constexpr int contentHeight = 2048;
 inline constexpr int fps = 60;
-// The name on the desktop window.
+// The name on the desktop window, and the saves' folder among the player's data.
 inline constexpr const char* windowTitle = "Dino Adventure";
+inline constexpr const char* dataFolder = "dino-adventure";
 
 // iPads: the content stretched to the screen, "@2" pictures from a display
 // scale of 0.5. Other devices more than 1024 pixels high: scaled evenly, never

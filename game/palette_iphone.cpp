@@ -153,7 +153,7 @@ void keepInFront(Bar& b) {
     auto stage = engine::stage();
     if (b.menu->parent() != stage.get() || b.holder->parent() != stage.get()) return;
     const auto& kids = stage->children();
-    auto isScreenOverlay = [&](const engine::ObjPtr& o) { return o->ownerScene >= 0 && o != b.menu && o != b.holder; };
+    auto isScreenOverlay = [&](const engine::ObjPtr& o) { return !o->isLaunchLayer() && o != b.menu && o != b.holder; };
     int lastOverlay = 0;
     for (int i = 1; i <= static_cast<int>(kids.size()); ++i)
         if (isScreenOverlay(kids[static_cast<size_t>(i - 1)])) lastOverlay = i;

@@ -1,4 +1,13 @@
 // Play scripts: one command a line, run headless against a launch.
+//
+//   include shared/resume_on_the_triassic_map.play   # a set-up several scripts share
+//   tap 1680 580
+//   wait-scene trias.p_volcan 8000
+//
+// `include FILE` plays another script's lines in its place: FILE is read
+// relative to the including script's folder, includes may nest, and a script
+// that would include itself (directly or through others) is refused like an
+// unreadable one (exit 2).
 #pragma once
 
 #include <functional>
@@ -12,6 +21,7 @@ namespace harness {
 class TestDriver;
 
 struct ScriptLine {
+    std::string source;  // the included file the line comes from; empty for the script's own lines
     int number = 0;
     std::string text;
     std::vector<std::string> words;
@@ -31,8 +41,10 @@ struct ScriptResult {
 
 // Splits a line into words; double quotes keep spaces. False on an unclosed quote.
 bool splitWords(const std::string& line, std::vector<std::string>& out, std::vector<bool>* quoted = nullptr);
-// Parses a whole script; on an error fills `error` with "line N: ..." and returns false.
-bool parseScript(const std::string& text, std::vector<ScriptLine>& lines, std::string& error);
+// Parses a whole script, its includes read relative to `folder`; on an error
+// fills `error` with "line N: ..." and returns false.
+bool parseScript(const std::string& text, std::vector<ScriptLine>& lines, std::string& error,
+                 const std::string& folder = ".");
 // Runs a script file; `boot` starts the game in each launch.
 ScriptResult runScriptFile(const std::string& file, const engine::Options& opts, const std::function<void()>& boot,
                            const ScriptOptions& how = {});

@@ -329,7 +329,7 @@ public:
         historyBefore_ = rt.scenes.history().size();
         overlays_.clear();
         for (auto& c : stage()->children())
-            if (c->ownerScene >= 0) overlays_.push_back(c);
+            if (!c->isLaunchLayer()) overlays_.push_back(c);
     }
 
     std::string after(Runtime& rt) {

@@ -1,5 +1,14 @@
 // Drives a headless launch from C++ tests: advance the clock, touch the
 // screen at content coordinates, then look at the scene, boxes, logs and pictures.
+//
+//   harness::TestDriver d{game::boot};
+//   d.tap(442, 780);  d.waitScene("interface.intro_video");
+//
+// The harness (this folder, the `harness` library) holds the tools that drive
+// the game: this driver, the play-script runner, the soak and the memory walk.
+// They stand on the engine's facilities and their probes (engine/probe.hpp,
+// which the audio and render facilities fill), and their settings
+// (harness/settings.hpp) stay apart from the launch's own engine::Options.
 #pragma once
 
 #include <functional>

@@ -5,6 +5,7 @@
 #include <functional>
 #include <thread>
 
+#include "engine/display_internal.hpp"
 #include "engine/film.hpp"
 #include "engine/film/media.hpp"
 #include "engine/film/player.hpp"

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/display_internal.hpp"
 #include "engine/log.hpp"
 #include "engine/probe.hpp"
 #include "engine/render/fonts.hpp"

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/display_internal.hpp"
 #include "engine/input.hpp"
 #include "engine/log.hpp"
 #include "engine/skeleton.hpp"
