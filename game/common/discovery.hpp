@@ -8,8 +8,9 @@
 
 namespace game::common::discovery {
 
-// Where a dinosaur's name shows and how it moves and fades. Times count from
-// the find; the fade-in and the move are out-quadratic.
+// Where a dinosaur's name shows and how it moves and fades. It shows
+// `delayMs` after the find (at once for most); the other times count from
+// then. The fade-in and the move are out-quadratic.
 struct Label {
     float x = 0, y = 0;          // where it shows, in the parent's space
     bool centred = false;        // centred on (x, y); otherwise (x, y) is its origin, the text right of and below it
