@@ -18,13 +18,13 @@
 #include "engine/timer.hpp"
 #include "engine/transition.hpp"
 #include "engine/tween.hpp"
+#include "game/common/eras.hpp"
 #include "game/common/fit.hpp"
 #include "game/common/screen_kit.hpp"
 #include "game/common/toolbar.hpp"
 #include "game/dispose_all.hpp"
 #include "game/interface/sfx.hpp"
 #include "game/main.hpp"
-#include "game/scenes.hpp"
 
 namespace game::palette_iphone {
 
@@ -272,9 +272,9 @@ std::optional<std::string> targetOf(const Button& btn) {
     auto& pref = tb::pref();
     switch (btn.target) {
         case Target::Fixed: return std::string(btn.path);
-        case Target::ResumePoint: return pref.str("varscreen", scenes::fallback);
-        case Target::EraMap: return scenes::eraMap(pref.str("epoch"));
-        case Target::EraLibrary: return scenes::eraLibrary(pref.str("epoch"));
+        case Target::ResumePoint: return pref.str("varscreen", common::eras::summaryMenu);
+        case Target::EraMap: return common::eras::eraMap(pref.str("epoch"));
+        case Target::EraLibrary: return common::eras::eraLibrary(pref.str("epoch"));
     }
     return std::nullopt;
 }

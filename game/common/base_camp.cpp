@@ -11,6 +11,7 @@
 #include "game/common/discovery.hpp"
 #include "game/common/fit.hpp"
 #include "game/common/screen_kit.hpp"
+#include "game/common/screen_state.hpp"
 #include "game/common/toolbar.hpp"
 #include "game/dispose_all.hpp"
 #include "game/interface/robot.hpp"
@@ -27,9 +28,10 @@ using engine::Easing;
 
 namespace {
 
-constexpr const char* bookPicture = "images/interface/book_info.png";
-constexpr const char* closePicture = "images/interface/btn_close.png";
-constexpr float bookX = 150, bookY = 100, bookSize = 141;
+constexpr float bookX = 150, bookY = 100;
+constexpr Picture bookPicture{"book_info", "images/interface/book_info.png", 141, 141, bookX, bookY};
+// The close mark stands where the era says.
+constexpr Picture closePicture{"btn_close", "images/interface/btn_close.png", 50, 50, 0, 85};
 
 // The greeting: the first one until an era map was opened, then one of four.
 struct Greeting {
@@ -116,8 +118,8 @@ void openPanel(const std::shared_ptr<Book>& b) {
     transition::to(b->book, {.xScale = 1.2f, .yScale = 1.2f, .time = 500, .transition = Easing::OutQuad});
     transition::to(b->caption, {.alpha = 0, .time = 500, .transition = Easing::OutQuad});
     b->band = engine::display::newHitZone(b->root, 100, 50, 1700, 200);
-    b->band->onTap([b](engine::TapEvent&) {
-        closePanel(b);
+    b->band->onTap([w = std::weak_ptr(b)](engine::TapEvent&) {
+        if (auto b = w.lock()) closePanel(b);
         return true;
     });
 }
@@ -138,17 +140,17 @@ void wobble(const std::shared_ptr<engine::Image>& book) {
 
 void buildBook(const engine::GroupPtr& root, const engine::GroupPtr& layer, const InfoBook& spec,
                                 bool firstArrival) {
-    auto b = std::make_shared<Book>();
+    auto b = freshState<Book>();
     b->root = root;
     b->event = spec.event;
     layer->y = fit::topOffset() + 20;
-    b->book = engine::display::newImage(layer, bookPicture, bookSize, bookSize, bookX, bookY);
+    b->book = kit::place(layer, bookPicture);
     b->caption = engine::display::newText(layer, spec.caption, 230, 70, main::biblioFontBold, 38, 1500, 400);
     b->panel = engine::display::newRect(layer, 160, 70, 1600, spec.panelHeight);
     b->panel->setFillColor(50, 0, 0, 170);
     b->panel->setReferencePoint(engine::RefPoint::TopLeft);
     b->text = engine::display::newText(layer, spec.text, 220, 95, main::biblioFont, 32, 1500, 400);
-    b->close = engine::display::newImage(layer, closePicture, 50, 50, spec.closeX, 85);
+    b->close = kit::place(layer, kit::movedTo(closePicture, spec.closeX, closePicture.y));
     b->caption->setTextColor(255, 255, 255);
     b->text->setTextColor(255, 255, 255);
     for (const engine::ObjPtr& o : {engine::ObjPtr(b->panel), engine::ObjPtr(b->text), engine::ObjPtr(b->close)}) {
@@ -168,13 +170,12 @@ void buildBook(const engine::GroupPtr& root, const engine::GroupPtr& layer, cons
     }
     if (firstArrival || spec.wobblesEveryVisit) wobble(b->book);
 
-    // The handlers hold the book's state; removing the screen drops them.
-    b->book->onTap([b](engine::TapEvent&) {
-        openPanel(b);
+    b->book->onTap([w = std::weak_ptr(b)](engine::TapEvent&) {
+        if (auto b = w.lock()) openPanel(b);
         return true;
     });
-    b->panel->onTap([b](engine::TapEvent&) {
-        closePanel(b);
+    b->panel->onTap([w = std::weak_ptr(b)](engine::TapEvent&) {
+        if (auto b = w.lock()) closePanel(b);
         return true;
     });
 }

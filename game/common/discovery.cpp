@@ -25,8 +25,7 @@ constexpr float originDx = 40, originDy = 14;
 
 constexpr const char* objectText = "Objet trouvé !";
 constexpr const char* objectFont = "AvenirNext-Medium";
-constexpr const char* wheelPicture = "images/jurassique/p15_roue_indice.png";
-constexpr float wheelWidth = 602, wheelHeight = 600;
+constexpr kit::Picture wheelPicture{names::wheel, "images/jurassique/p15_roue_indice.png", 602, 600};
 constexpr const char* clueVoice = "audio/voix_off/generique/findindice.mp3";
 constexpr double duckMs = 150, duckedVolume = 0.05;
 
@@ -130,10 +129,8 @@ engine::GroupPtr clueDisplay(const engine::GroupPtr& parent, const Clue& c) {
     const Wheel& w = c.wheel;
     auto display = engine::display::newGroup(parent);
     display->name = names::clueDisplay;
-    auto wheel = engine::display::newImage(display, wheelPicture, wheelWidth, wheelHeight);
-    wheel->name = names::wheel;
-    auto clue = engine::display::newImage(display, w.picture, w.width, w.height, w.clueDx, w.clueDy);
-    clue->name = names::clue;
+    kit::place(display, wheelPicture);
+    kit::place(display, {names::clue, w.picture, w.width, w.height, w.clueDx, w.clueDy});
     display->setReferencePoint(w.centred ? engine::RefPoint::Center : engine::RefPoint::CenterRight);
     display->x = w.x;
     display->y = w.y;

@@ -6,6 +6,7 @@
 #include "game/common/fit.hpp"
 #include "game/common/page.hpp"
 #include "game/common/screen_kit.hpp"
+#include "game/common/screen_state.hpp"
 
 namespace game::common::era_library {
 
@@ -19,6 +20,11 @@ std::string label(std::string_view key) { return "nom_" + std::string(key); }
 namespace {
 
 using engine::GroupPtr;
+
+// The page on show.
+struct Page {
+    bool leaving = false;  // a way out was taken
+};
 
 // The name of a dinosaur met but whose card was never opened: 0.5 and back in 800 ms, for as long as the page lives.
 void pulse(const std::shared_ptr<engine::Text>& label, bool dimFirst, const std::string& stashName) {
@@ -56,19 +62,18 @@ GroupPtr build(const Library& lib) {
     page::picture(pageGroup, fixed::background, 2048, 1420, 1024, 710)->name = "fond_biblio";
 
     // One way out at a time: a second tap before the screen is left opens nothing more.
-    auto leaving = std::make_shared<bool>(false);
+    auto shown = freshState<Page>();
 
     if (fromMenu) {
         Point c = backButtonCentre();
         auto back = page::picture(pageGroup, fixed::backButton, fixed::backWidth, fixed::backHeight, c.x, c.y,
                                   fixed::backScale, fixed::backScale);
         back->name = names::back;
-        back->onTap([leaving](engine::TapEvent&) {
-            if (*leaving) return true;
-            *leaving = true;
+        back->onTap(tapOn(shown, [](Page& p) {
+            if (p.leaving) return;
+            p.leaving = true;
             kit::leaveNow(std::string(fixed::menu));
-            return true;
-        });
+        }));
     }
 
     auto shelf = engine::display::newGroup(pageGroup);
@@ -79,13 +84,12 @@ GroupPtr build(const Library& lib) {
         auto zone = engine::display::newHitZone(shelf, tab.left, tab.top, tab.width, tab.height);
         zone->name = names::tab(tab.era);
         std::string target(roster::libraryOf(tab.era));
-        zone->onTap([leaving, target](engine::TapEvent&) {
-            if (*leaving) return true;
-            *leaving = true;
+        zone->onTap(tapOn(shown, [target](Page& p) {
+            if (p.leaving) return;
+            p.leaving = true;
             page::click("but_blip1");
             kit::leaveSoon(target);
-            return true;
-        });
+        }));
     }
 
     size_t n = std::min(rows.size(), lib.places.size());
@@ -105,14 +109,13 @@ GroupPtr build(const Library& lib) {
         thumb->isVisible = true;
         sil->isVisible = false;
         std::string key(dino.key), card(dino.card);
-        thumb->onTap([leaving, key, card](engine::TapEvent&) {
-            if (*leaving) return true;
-            *leaving = true;
+        thumb->onTap(tapOn(shown, [key, card](Page& p) {
+            if (p.leaving) return;
+            p.leaving = true;
             page::click("but_percu2");
             roster::markOpened(key);
             kit::leaveSoon(card);
-            return true;
-        });
+        }));
         if (state == roster::Recorded) pulse(label, !place.brightFirst, "biblio_" + key);
     }
 

@@ -12,6 +12,7 @@
 #include "engine/transition.hpp"
 #include "game/common/fit.hpp"
 #include "game/common/screen_kit.hpp"
+#include "game/common/screen_state.hpp"
 #include "game/common/toolbar.hpp"
 #include "game/interface/sfx.hpp"
 #include "game/main.hpp"
@@ -27,8 +28,12 @@ using engine::Easing;
 
 namespace {
 
-constexpr const char* machinePicture = "images/trias/p8_machine.png";
-constexpr const char* shadowPicture = "images/trias/p8_shadow.png";
+constexpr Picture machinePicture{"p8_machine", "images/trias/p8_machine.png", 102, 115};
+constexpr Picture shadowPicture{"p8_shadow", "images/trias/p8_shadow.png", 81, 40};
+// The marker: the cross on the ground, the flag's stick and the flag.
+constexpr Picture crossPicture{"p8_croix_pos", "images/trias/p8_croix_pos.png", 63, 31, 310, 533};
+constexpr Picture stickPicture{"p8_flagstick", "images/trias/p8_flagstick.png", 6, 56, 311, 502};
+constexpr Picture flagPicture{"p8_flag", "images/trias/p8_flag.png", 50, 33, 293, 486};
 constexpr float shadowDy = 50;
 constexpr double flightMs = 2700, enterAfterMs = 2500;
 
@@ -61,9 +66,9 @@ void wave(const engine::ObjPtr& f) { kit::pingPong(f, {.xScale = 0.8f, .time = 3
 
 engine::GroupPtr buildMarker(const engine::GroupPtr& layer) {
     auto marker = engine::display::newGroup(layer);
-    croix_pos = engine::display::newImage(marker, "images/trias/p8_croix_pos.png", 63, 31, 310, 533);
-    flagstick = engine::display::newImage(marker, "images/trias/p8_flagstick.png", 6, 56, 311, 502);
-    flag = engine::display::newImage(marker, "images/trias/p8_flag.png", 50, 33, 293, 486);
+    croix_pos = kit::place(marker, crossPicture);
+    flagstick = kit::place(marker, stickPicture);
+    flag = kit::place(marker, flagPicture);
     flag->setReferencePoint(engine::RefPoint::CenterRight);
     marker->setReferencePoint(engine::RefPoint::CenterRight);
     return marker;
@@ -114,7 +119,9 @@ void fly(const StatePtr& s, const Place& p) {
     stash["marker"] = transition::to(s->marker, {.alpha = 0, .time = 500});
     stash["ship"] = transition::to(s->ship, {.x = p.ship.x, .y = p.ship.y, .alpha = 1, .time = flightMs,
                                              .transition = Easing::OutQuad,
-                                             .onComplete = [s, &p, shadowDx] { arrive(s, p, shadowDx); }});
+                                             .onComplete = [w = std::weak_ptr(s), &p, shadowDx] {
+                                                 if (auto s = w.lock()) arrive(s, p, shadowDx);
+                                             }});
     stash["tiltOut"] = transition::to(s->ship, {.rotation = -10, .time = 500, .transition = Easing::OutQuad});
     stash["shadow"] = transition::to(s->shadow, {.alpha = 0, .time = 100});
 }
@@ -204,18 +211,18 @@ engine::GroupPtr build(const Era& era, const engine::GroupPtr& parent) {
     palette_iphone::callpal();
     eraFinishedCue(era, *inv);
 
-    auto s = std::make_shared<MapState>();
+    auto s = freshState<MapState>();
     s->era = &era;
     kit::place(layer, era.map);
     for (const auto& p : era.places) kit::place(layer, p.picture);
     if (era.topBar) kit::place(layer, *era.topBar);
-    s->shadow = engine::display::newImage(layer, shadowPicture, 81, 40);
+    s->shadow = kit::place(layer, shadowPicture);
     s->shadow->blend = engine::BlendMode::Multiply;
-    s->ship = engine::display::newImage(layer, machinePicture, 102, 115);
+    s->ship = kit::place(layer, machinePicture);
     for (const auto& p : era.places) {
         auto z = kit::zone(layer, p.zone);
-        z->onTap([s, &p](engine::TapEvent&) {
-            tapPlace(s, p);
+        z->onTap([w = std::weak_ptr(s), &p](engine::TapEvent&) {
+            if (auto s = w.lock()) tapPlace(s, p);
             return true;
         });
         s->zones.push_back(z);

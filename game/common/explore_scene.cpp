@@ -11,6 +11,8 @@
 namespace game::common::explore {
 
 namespace sfx = interface::sfx;
+
+constexpr kit::Picture arrowPicture{"bouton_LR", "palette/bouton_LR.png", 145, 145};
 namespace transition = engine::transition;
 using engine::Easing;
 
@@ -35,7 +37,7 @@ void rest(const engine::ObjPtr& zone, double ms, const char* timerName) {
 }
 
 std::shared_ptr<engine::Image> arrow(const engine::GroupPtr& parent, const Arrow& a) {
-    auto im = engine::display::newImage(parent, "palette/bouton_LR.png", 145, 145, a.fromX, a.y);
+    auto im = kit::place(parent, kit::movedTo(arrowPicture, a.fromX, a.y));
     if (a.mirrored) im->xScale = -1;
     im->alpha = 0;
     transition::to(im, {.x = a.toX, .alpha = 1, .time = a.timeMs, .delay = a.delayMs, .transition = Easing::OutBounce});

@@ -12,12 +12,18 @@
 #include "game/common/fit.hpp"
 #include "game/common/page.hpp"
 #include "game/common/screen_kit.hpp"
+#include "game/common/screen_state.hpp"
 
 namespace game::common::fact_card {
 
 namespace {
 
 using engine::GroupPtr;
+
+// The card on show.
+struct Shown {
+    bool leaving = false;  // its return button was tapped
+};
 using page::centredText;
 using page::picture;
 using page::textBox;
@@ -188,15 +194,13 @@ GroupPtr build(const Card& c) {
     startGlobe(map, dots, c.globe);
 
     // The return button: the plate and its label take the tap; the card goes back to its own library.
-    auto leaving = std::make_shared<bool>(false);
     std::string library(c.texts.library);
-    auto back = [leaving, library](engine::TapEvent&) {
-        if (*leaving) return true;
-        *leaving = true;
+    auto back = tapOn(freshState<Shown>(), [library](Shown& s) {
+        if (s.leaving) return;
+        s.leaving = true;
         page::click("but_blip1");
         kit::leaveSoon(library);
-        return true;
-    };
+    });
     plate->onTap(back);
     for (auto& ch : card->children())
         if (ch->name == "retour") ch->onTap(back);

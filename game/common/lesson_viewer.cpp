@@ -11,6 +11,7 @@
 #include "engine/timer.hpp"
 #include "engine/transition.hpp"
 #include "game/common/fit.hpp"
+#include "game/common/rows.hpp"
 #include "game/dispose_all.hpp"
 #include "game/interface/sfx.hpp"
 #include "game/main.hpp"
@@ -72,10 +73,8 @@ void onClick(const engine::ObjPtr& obj, std::shared_ptr<Reading> reading, Fn act
 }
 
 std::shared_ptr<engine::Image> newArrow(const GroupPtr& panel, float x, float y, bool mirrored) {
-    auto arrow = engine::display::newImage(panel, arrowPicture, arrowSize, arrowSize, x, y);
-    arrow->xScale = mirrored ? -arrowScale : arrowScale;
-    arrow->yScale = arrowScale;
-    return arrow;
+    return kit::place(panel, {"btn_cours", arrowPicture, arrowSize, arrowSize, x, y, 1,
+                              mirrored ? -arrowScale : arrowScale, arrowScale});
 }
 
 // The lessons' own group on the stage, held for this launch: a new one when the
@@ -113,14 +112,13 @@ GroupPtr open(const Lesson& lesson) {
 
     auto backdrop = display::newRect(panel, panelLeft, panelTop, panelWidth, panelHeight);
     backdrop->setFillColor(0, 0, 0, video ? videoPanelAlpha : picturePanelAlpha);
-    display::newImage(panel, panelPicture, tabWidth, tabHeight, tabX, tabY);
+    kit::place(panel, {"btn_function", panelPicture, tabWidth, tabHeight, tabX, tabY});
     if (video) {
         reading->view = engine::film::newVideoView(panel, panelLeft + panelWidth / 2, panelTop + videoHeight / 2,
                                                    panelWidth, videoHeight);
     } else {
         for (auto& page : lesson.pages) {
-            auto picture = display::newImage(panel, std::string(page.media), pictureWidth, pictureHeight, pictureX,
-                                             pictureY);
+            auto picture = kit::place(panel, {"page", page.media, pictureWidth, pictureHeight, pictureX, pictureY});
             picture->isVisible = reading->pictures.empty();
             reading->pictures.push_back(picture);
         }

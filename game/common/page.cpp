@@ -37,12 +37,6 @@ std::shared_ptr<engine::Image> picture(const engine::GroupPtr& parent, std::stri
                                .yScale = yScale});
 }
 
-std::shared_ptr<engine::Rect> hitZone(const engine::GroupPtr& parent, const Zone& z, std::string_view name) {
-    auto r = engine::display::newHitZone(parent, z.left, z.top, z.width, z.height);
-    r->name = std::string(name);
-    return r;
-}
-
 void sideBorders(const engine::GroupPtr& parent, double k) {
     constexpr std::string_view border = "images/interface/inv_border.jpg";
     constexpr float width = 616, height = 1536;

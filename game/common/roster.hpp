@@ -1,6 +1,8 @@
 // The 28 dinosaurs the player can record, and what the box "biblio" says of each.
 //
-// The roster is fixed: each row names the dinosaur's key in "biblio", its era,
+// This is the one list of the 28: the first-run defaults of "biblio", the
+// archaeologist medal, the fact-card screens and the libraries all take them
+// from here. The roster is fixed: each row names the dinosaur's key in "biblio", its era,
 // the name its library shows, its fact-card screen, the screen that records it,
 // and its two library pictures (the colour thumbnail once met, the silhouette
 // before). Rows are grouped by era in the order the era's library shows them.
@@ -11,11 +13,12 @@
 #include <string>
 #include <string_view>
 
+#include "game/common/eras.hpp"
 #include "game/common/rows.hpp"
 
 namespace game::common::roster {
 
-enum class Era { Trias, Jurassique, Cretace };
+using eras::Era;
 
 // A library picture: its file and size (the library page places it).
 using kit::Picture;
@@ -142,8 +145,9 @@ bool met(std::string_view key);
 bool record(std::string_view key);
 // The library, just before a card opens: 1 and save.
 void markOpened(std::string_view key);
-// How many of the 28 are met (the archaeologist medal wants all of them).
+// How many of the 28 are met, and whether all of them are (the archaeologist medal's rule).
 int countMet();
+bool allMet();
 // The first-run defaults: all 28 keys to 0, saved.
 void reset();
 

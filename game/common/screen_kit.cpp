@@ -96,19 +96,6 @@ void loadAndSay(const std::string& field, const std::string& path, double delayM
     sfx::playVoice(field, delayMs);
 }
 
-void particleType(const std::string& name, const engine::particles::ParticleType& settings) {
-    if (auto* t = engine::particles::type(name))
-        *t = settings;
-    else
-        engine::particles::newType(name, settings);
-}
-
-engine::particles::Emitter freshEmitter(const std::string& name, const engine::GroupPtr& group, float x, float y,
-                                        float rotation, bool loops, float alpha) {
-    if (auto old = engine::particles::emitter(name)) old.remove();
-    return engine::particles::newEmitter(name, group, x, y, rotation, loops, alpha);
-}
-
 void onTapDo(const engine::ObjPtr& obj, std::function<void()> fn) {
     if (!obj) return;
     obj->onTap([fn = std::move(fn)](engine::TapEvent&) {

@@ -1,8 +1,7 @@
-// What any screen uses of the runtime core: its table's rows (rows.hpp),
-// leaving for the next screen, stashed timers and transitions, a skeleton
-// advanced from a frame slot, and, for the home screens, a standing skeleton,
-// spoken lines, particle types and emitters that survive a screen left
-// without its tear-down.
+// What any screen uses of the runtime core: its table's rows (rows.hpp; its
+// particles are weather.hpp's), leaving for the next screen, stashed timers
+// and transitions, a ping-pong without end, a skeleton advanced from a frame
+// slot, and, for the home screens, a standing skeleton and spoken lines.
 #pragma once
 
 #include <functional>
@@ -12,7 +11,6 @@
 #include <string_view>
 
 #include "engine/display.hpp"
-#include "engine/particles.hpp"
 #include "engine/skeleton.hpp"
 #include "engine/timer.hpp"
 #include "engine/transition.hpp"
@@ -60,14 +58,6 @@ std::shared_ptr<engine::Skeleton> standingSkeleton(const engine::GroupPtr& paren
 void sayLine(const std::string& field, const std::string& path);
 // Loads the line under `field` and plays it after `delayMs`, leaving channel 5 as it is.
 void loadAndSay(const std::string& field, const std::string& path, double delayMs = 0);
-
-// Registers a particle type, or gives the type of that name these settings
-// when a screen left without its tear-down has left it registered.
-void particleType(const std::string& name, const engine::particles::ParticleType& settings);
-
-// A new emitter of that name; one the screen before left behind goes first.
-engine::particles::Emitter freshEmitter(const std::string& name, const engine::GroupPtr& group, float x, float y,
-                                        float rotation = 0, bool loops = false, float alpha = 1);
 
 // A tap on `obj` runs `fn` and goes no further.
 void onTapDo(const engine::ObjPtr& obj, std::function<void()> fn);

@@ -12,8 +12,27 @@ namespace game::common::weather {
 
 namespace particles = engine::particles;
 
+namespace {
+
+// The type of that name with these settings: a screen left without its
+// tear-down (the home screens) may have left it registered.
+void particleType(const std::string& name, const particles::ParticleType& settings) {
+    if (auto* t = particles::type(name))
+        *t = settings;
+    else
+        particles::newType(name, settings);
+}
+
+// A new emitter of that name; one the screen before left behind goes first.
+particles::Emitter freshEmitter(const Emitter& e, const engine::GroupPtr& layer) {
+    if (auto old = particles::emitter(e.name)) old.remove();
+    return particles::newEmitter(e.name, layer, e.x, e.y, e.direction, e.loops, e.alpha);
+}
+
+}  // namespace
+
 std::vector<particles::Emitter> start(const engine::GroupPtr& layer, const Weather& w, main::Slot* slot) {
-    for (const auto& t : w.types) kit::particleType(t.name, t.settings);
+    for (const auto& t : w.types) particleType(t.name, t.settings);
     const int width = engine::device().pixelWidth;
     std::vector<particles::Emitter> built;
     std::map<std::string, particles::Emitter> byName;
@@ -22,7 +41,7 @@ std::vector<particles::Emitter> start(const engine::GroupPtr& layer, const Weath
         double rate = e.narrowRate >= 0 && width < dispose_all::particleRes ? e.narrowRate : e.rate;
         auto [at, fresh] = byName.try_emplace(e.name);
         if (fresh) {
-            at->second = kit::freshEmitter(e.name, layer, e.x, e.y, e.direction, e.loops, e.alpha);
+            at->second = freshEmitter(e, layer);
             built.push_back(at->second);
         }
         auto emitter = at->second;

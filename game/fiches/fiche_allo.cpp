@@ -36,6 +36,4 @@ const Card card{
                .returnPlateX = 1610, .returnScale = 1.1f, .returnLabelX = 1610},
 };
 
-engine::GroupPtr new_() { return build(card); }
-
 }  // namespace game::fiches::fiche_allo

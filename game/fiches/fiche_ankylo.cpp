@@ -35,6 +35,4 @@ const Card card{
                .returnPlateX = 1615, .returnScale = 1.1f, .returnLabelX = 1615},
 };
 
-engine::GroupPtr new_() { return build(card); }
-
 }  // namespace game::fiches::fiche_ankylo

@@ -37,6 +37,4 @@ const Card card{
                .returnPlateX = 1630, .returnScale = 1, .returnLabelX = 1630},
 };
 
-engine::GroupPtr new_() { return build(card); }
-
 }  // namespace game::fiches::fiche_archeo

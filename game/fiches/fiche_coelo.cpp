@@ -34,6 +34,4 @@ const Card card{
                .returnPlateX = 1640, .returnScale = 1.1f, .returnLabelX = 1635},
 };
 
-engine::GroupPtr new_() { return build(card); }
-
 }  // namespace game::fiches::fiche_coelo

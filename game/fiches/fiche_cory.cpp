@@ -34,6 +34,4 @@ const Card card{
                .returnPlateX = 1630, .returnScale = 1.1f, .returnLabelX = 1625},
 };
 
-engine::GroupPtr new_() { return build(card); }
-
 }  // namespace game::fiches::fiche_cory

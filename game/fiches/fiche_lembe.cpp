@@ -36,6 +36,4 @@ const Card card{
                .returnPlateX = 1630, .returnScale = 1.1f, .returnLabelX = 1625},
 };
 
-engine::GroupPtr new_() { return build(card); }
-
 }  // namespace game::fiches::fiche_lembe

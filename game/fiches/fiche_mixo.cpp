@@ -32,6 +32,4 @@ const Card card{
     .layout = {.returnPlateX = 1620},
 };
 
-engine::GroupPtr new_() { return build(card); }
-
 }  // namespace game::fiches::fiche_mixo

@@ -31,6 +31,4 @@ const Card card{
     .layout = {.size = {450, 410, 500, 28}, .fossils = {-10, 995, 380, 30}},
 };
 
-engine::GroupPtr new_() { return build(card); }
-
 }  // namespace game::fiches::fiche_notho

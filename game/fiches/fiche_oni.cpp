@@ -32,6 +32,4 @@ const Card card{
     .layout = {.period = {-24, 520, 400, 26}, .size = {450, 410, 400, 28}, .fossils = {0, 1000, 380, 26}},
 };
 
-engine::GroupPtr new_() { return build(card); }
-
 }  // namespace game::fiches::fiche_oni

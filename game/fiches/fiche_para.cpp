@@ -31,6 +31,4 @@ const Card card{
     .layout = {.period = {-24, 520, 400, 27}, .size = {450, 410, 400, 28}},
 };
 
-engine::GroupPtr new_() { return build(card); }
-
 }  // namespace game::fiches::fiche_para

@@ -34,6 +34,4 @@ const Card card{
                .returnLabelX = 1630},
 };
 
-engine::GroupPtr new_() { return build(card); }
-
 }  // namespace game::fiches::fiche_penta

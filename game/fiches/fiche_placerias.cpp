@@ -30,6 +30,4 @@ const Card card{
     .layout = {.period = {-24, 520, 350, 28}, .fossils = {0, 1000, 380, 26}},
 };
 
-engine::GroupPtr new_() { return build(card); }
-
 }  // namespace game::fiches::fiche_placerias

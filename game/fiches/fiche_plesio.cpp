@@ -30,6 +30,4 @@ const Card card{
     .layout = {.period = {-24, 500, 350, 28}, .size = {450, 410, 500, 28}, .fossils = {-10, 1000, 380, 30}},
 };
 
-engine::GroupPtr new_() { return build(card); }
-
 }  // namespace game::fiches::fiche_plesio

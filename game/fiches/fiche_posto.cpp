@@ -33,6 +33,4 @@ const Card card{
                .returnPlateX = 1610, .returnLabelX = 1610},
 };
 
-engine::GroupPtr new_() { return build(card); }
-
 }  // namespace game::fiches::fiche_posto

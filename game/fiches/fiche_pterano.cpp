@@ -34,6 +34,4 @@ const Card card{
     .layout = {.period = {-24, 520, 400, 27}, .size = {450, 400, 400, 28}},
 };
 
-engine::GroupPtr new_() { return build(card); }
-
 }  // namespace game::fiches::fiche_pterano

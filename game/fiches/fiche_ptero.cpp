@@ -33,6 +33,4 @@ const Card card{
     .layout = {.period = {-24, 520, 400, 26}, .size = {440, 410, 500, 26}, .fossils = {-20, 1000, 380, 26}},
 };
 
-engine::GroupPtr new_() { return build(card); }
-
 }  // namespace game::fiches::fiche_ptero

@@ -36,6 +36,4 @@ const Card card{
                .returnPlateX = 1620, .returnLabelX = 1615},
 };
 
-engine::GroupPtr new_() { return build(card); }
-
 }  // namespace game::fiches::fiche_stego

@@ -15,6 +15,7 @@
 #include "engine/transition.hpp"
 #include "game/common/fit.hpp"
 #include "game/common/page.hpp"
+#include "game/common/rows.hpp"
 #include "game/common/screen_kit.hpp"
 #include "game/common/screen_state.hpp"
 #include "game/common/star_burst.hpp"
@@ -37,8 +38,7 @@ namespace display = engine::display;
 
 using common::kit::Picture;
 using common::kit::place;
-using common::page::Zone;
-using common::page::hitZone;
+using common::kit::Zone;
 
 // ---- The objects: three rows of three, the note button in the top left cell.
 struct Object {
@@ -274,7 +274,7 @@ void openPopup(Screen& s, std::string_view text, float raise) {
     engine::transition::to(p->text, {.alpha = 1, .time = 300, .delay = 200});
 
     // On the stage itself, so that the content group's fit does not move it.
-    p->closeZone = hitZone(nullptr, closeZone, names::closeZone);
+    p->closeZone = common::kit::zone(nullptr, closeZone, names::closeZone);
     p->closeZone->onTap(common::swallowTap);  // until it is armed, a tap on it does nothing
     s.popups.push_back(p);
 
@@ -349,7 +349,7 @@ void build(Screen& s) {
     s.note->alpha = 0;
     s.banner = place(s.content, banner, names::banner);
     s.banner->alpha = 0;
-    s.noteCatcher = hitZone(s.content, {0, 0, display::contentWidth, display::contentHeight}, names::noteCatcher);
+    s.noteCatcher = common::kit::zone(s.content, {0, 0, display::contentWidth, display::contentHeight}, names::noteCatcher);
     s.noteCatcher->alpha = 0;
     s.noteCatcher->onTap(common::tapOn(s.shared_from_this(), closeNote));
 
@@ -359,7 +359,7 @@ void build(Screen& s) {
     s.machineHolder->alpha = 0;
     s.machine = place(s.machineHolder, common::kit::movedTo(machine, 0, 0), names::machineButton);
 
-    for (const auto& m : medals) s.medalZones[m.key] = hitZone(s.content, m.zone, names::zone(m.key));
+    for (const auto& m : medals) s.medalZones[m.key] = common::kit::zone(s.content, m.zone, names::zone(m.key));
 }
 
 // The clues to throb for the row of the resume point. The row's clue is the new

@@ -12,6 +12,7 @@
 #include "game/common/fit.hpp"
 #include "game/common/page.hpp"
 #include "game/common/rows.hpp"
+#include "game/common/screen_state.hpp"
 #include "game/dispose_all.hpp"
 #include "game/interface/sfx.hpp"
 #include "game/main.hpp"
@@ -181,9 +182,9 @@ void dropTrilobite(const std::shared_ptr<Game>& g) {
                                   .transition = Easing::OutQuad});
     transition::to(t, {.x = restX, .y = restY, .rotation = pterosaurTurn + 360, .time = 2000, .delay = 1300,
                        .transition = Easing::InQuad});
-    t->onTap([g, w = std::weak_ptr(t)](engine::TapEvent&) {
+    t->onTap([wg = std::weak_ptr(g), w = std::weak_ptr(t)](engine::TapEvent&) {
         if (auto self = w.lock()) self->clearListeners();  // one tap only
-        takeAmmonite(g);
+        if (auto g = wg.lock()) takeAmmonite(g);
         return true;
     });
 }
@@ -213,7 +214,9 @@ void win(const std::shared_ptr<Game>& g) {
         return;
     }
     // When the title has finished growing.
-    main::timerStash["newTimer_ptero"] = engine::timer::performWithDelay(1200, [g] { dropTrilobite(g); });
+    main::timerStash["newTimer_ptero"] = engine::timer::performWithDelay(1200, [w = std::weak_ptr(g)] {
+        if (auto g = w.lock()) dropTrilobite(g);
+    });
 }
 
 void name(const std::shared_ptr<Game>& g, size_t i) {
@@ -233,7 +236,7 @@ void name(const std::shared_ptr<Game>& g, size_t i) {
 
 engine::GroupPtr ancetre() {
     auto inv = engine::Box::open("inv");
-    auto g = std::make_shared<Game>();
+    auto g = common::freshState<Game>();
     g->ammoniteOwned = inv->num("ammonite", 0) == 1;
     // The launch's flag belongs to an adventure that has since been started afresh.
     if (!g->ammoniteOwned) dispose_all::ancetreMem = 0;
@@ -247,8 +250,8 @@ engine::GroupPtr ancetre() {
         g->labels[i] = familyLabel(g->layer, families[i]);
         g->labels[i]->isVisible = false;
         g->zones[i] = common::kit::zone(g->layer, families[i].zone);
-        g->zones[i]->onTap([g, i](engine::TapEvent&) {
-            name(g, i);
+        g->zones[i]->onTap([w = std::weak_ptr(g), i](engine::TapEvent&) {
+            if (auto g = w.lock()) name(g, i);
             return true;
         });
     }
@@ -263,8 +266,8 @@ engine::GroupPtr ancetre() {
     g->panel->y = panelY + top;
     g->panel->alpha = 0;
     g->panel->isVisible = false;
-    g->panel->onTap([g](engine::TapEvent&) {
-        close(g);
+    g->panel->onTap([w = std::weak_ptr(g)](engine::TapEvent&) {
+        if (auto g = w.lock()) close(g);
         return true;
     });
 
@@ -281,8 +284,8 @@ engine::GroupPtr ancetre() {
     iconAt.y += top;
     g->icon = common::kit::place(g->layer, iconAt);
     g->icon->alpha = 0;
-    g->icon->onTap([g](engine::TapEvent&) {
-        open(g);
+    g->icon->onTap([w = std::weak_ptr(g)](engine::TapEvent&) {
+        if (auto g = w.lock()) open(g);
         return true;
     });
     Picture handAt = handPicture;

@@ -7,6 +7,7 @@
 #include "game/common/discovery.hpp"
 #include "game/common/explore_scene.hpp"
 #include "game/common/rows.hpp"
+#include "game/common/screen_state.hpp"
 #include "game/common/weather.hpp"
 #include "game/dispose_all.hpp"
 #include "game/interface/robot.hpp"
@@ -46,6 +47,7 @@ constexpr Picture frontPictures[] = {
 constexpr Skeleton kids{"kid_T_explo", 275, 1120, 1, 1, "animation", &main::spine_go4};
 constexpr Picture ferns{"T_explo_foug", "images/trias/T_explo_foug.png", 611, 158, 350, 1350};
 constexpr Picture mistPatch{"p16_brume", mistPicture, 312, 281, 1243, 1225};
+constexpr Picture mistCopy{"brume", mistPicture, 312, 280, 0, 0, 1, 2, 2};  // the opening fog, copied at random
 
 // The animals' zones, and how long a zone rests after a tap.
 constexpr Zone eatingZone{440, 450, 400, 600};
@@ -98,7 +100,9 @@ void queueOnce(const std::weak_ptr<engine::Skeleton>& w, const char* once, const
 template <class Reaction>
 void armAnimal(const std::shared_ptr<engine::Rect>& z, const std::shared_ptr<Visit>& visit,
                const common::discovery::Dinosaur& find, Reaction react) {
-    z->onTap([visit, &find, react, w = std::weak_ptr(z)](engine::TapEvent&) {
+    z->onTap([wv = std::weak_ptr(visit), &find, react, w = std::weak_ptr(z)](engine::TapEvent&) {
+        auto visit = wv.lock();
+        if (!visit) return true;
         firstAnimalTap(*visit);
         if (auto self = w.lock()) react(self);
         common::discovery::recordDinosaur(visit->labels, find);
@@ -112,8 +116,7 @@ void driftingMist(const engine::GroupPtr& layer) {
     for (int i = 0; i < mistCopies; ++i) {
         float x = static_cast<float>(dev.random(200, 1200));
         float y = static_cast<float>(dev.random(400, 1200));
-        auto m = engine::display::newImage(layer, mistPicture, 312, 280, x, y);
-        m->xScale = m->yScale = 2;
+        auto m = place(layer, common::kit::movedTo(mistCopy, x, y));
         float dx = static_cast<float>(dev.random(-800, 800));
         float dy = static_cast<float>(dev.random(-800, 800));
         float turn = static_cast<float>(dev.random(0, 40));
@@ -150,7 +153,7 @@ engine::GroupPtr new_() {
     main::pref->save();
     palette_iphone::callpal();
 
-    auto visit = std::make_shared<Visit>();
+    auto visit = common::freshState<Visit>();
 
     // The scene picture.
     auto root = std::make_shared<engine::Group>();

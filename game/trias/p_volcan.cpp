@@ -229,9 +229,9 @@ constexpr Move lava[] = {
 };
 
 constexpr double stoneFallAfter = 10000, stoneFallMs = 2500;
-constexpr const char* puffPicture = "images/jurassique/dust.png";
 constexpr int puffCount = 10;
-constexpr float puffX = 200, puffY = 930, puffWidth = 350, puffHeight = 280;
+constexpr float puffX = 200, puffY = 930;
+constexpr Picture puffPicture{"dust", "images/jurassique/dust.png", 350, 280, puffX, puffY, 1, 0.5f, 0.5f};
 
 constexpr double shakeLegS = 0.05, shakeAfterS = 0.1;
 constexpr int shakeLegs = 100;
@@ -365,10 +365,8 @@ void offerLessons(const VisitPtr& visit) {
 void puff(const GroupPtr& root) {
     auto& d = engine::device();
     for (int i = 0; i < puffCount; ++i) {
-        auto p = engine::display::newImage(root, puffPicture, puffWidth, puffHeight,
-                                           puffX + static_cast<float>(d.random(0, 50)),
-                                           puffY + static_cast<float>(d.random(0, 50)));
-        p->xScale = p->yScale = 0.5f;
+        auto p = place(root, common::kit::movedTo(puffPicture, puffX + static_cast<float>(d.random(0, 50)),
+                                                  puffY + static_cast<float>(d.random(0, 50))));
         float toX = puffX + static_cast<float>(d.random(100, 800));
         float toY = puffY + static_cast<float>(d.random(-1000, -400));
         float turn = static_cast<float>(d.random(0, 180));

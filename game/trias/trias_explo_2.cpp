@@ -13,6 +13,7 @@
 #include "game/common/rows.hpp"
 #include "game/common/fit.hpp"
 #include "game/common/screen_kit.hpp"
+#include "game/common/screen_state.hpp"
 #include "game/common/toolbar.hpp"
 #include "game/common/weather.hpp"
 #include "game/dispose_all.hpp"
@@ -150,7 +151,7 @@ bool riverDone(const engine::Box& biblio) {
 
 engine::GroupPtr explo2() {
     using namespace trias_finds;
-    auto visit = std::make_shared<Visit>();
+    auto visit = common::freshState<Visit>();
     visit->biblio = engine::Box::open("biblio");
     palette_iphone::callpal();
     game_ancetre::ancetre();
@@ -167,9 +168,9 @@ engine::GroupPtr explo2() {
     flyEudimorphodon(layer);
 
     if (visit->biblio->num(eudi.key, 0) == 0)
-        main::timerStash["newTimer_eudi"] = engine::timer::performWithDelay(eudiAfterMs, [visit] {
-            common::discovery::recordDinosaur(visit->labels, eudi);
-        });
+        common::kit::stashTimer("newTimer_eudi", eudiAfterMs, common::later(visit, [](Visit& v) {
+                                    common::discovery::recordDinosaur(v.labels, eudi);
+                                }));
 
     weather::start(layer, {effectTypes, effectEmitters});
 
@@ -178,8 +179,9 @@ engine::GroupPtr explo2() {
     iconAt.y += top;
     auto icon = place(layer, iconAt);
     icon->alpha = 0;
-    main::chronoTime.set([visit, w = std::weak_ptr(icon)] {
-        if (!riverDone(*visit->biblio)) return;
+    main::chronoTime.set([wv = std::weak_ptr(visit), w = std::weak_ptr(icon)] {
+        auto visit = wv.lock();
+        if (!visit || !riverDone(*visit->biblio)) return;
         main::chronoTime.clear();  // once per visit
         if (auto i = w.lock()) completion(i);
     });
@@ -206,21 +208,19 @@ engine::GroupPtr explo2() {
     auto postZone = zone(layer, postoZone);
     visit->labels = engine::display::newGroup(layer);
 
-    placeZone->onTap([visit](engine::TapEvent&) {
-        common::discovery::recordDinosaur(visit->labels, trias_finds::placerias);
-        return true;
-    });
+    placeZone->onTap(common::tapOn(visit, [](Visit& v) {
+        common::discovery::recordDinosaur(v.labels, trias_finds::placerias);
+    }));
     // The line plays at the first tap of every visit, recorded or not.
-    postZone->onTap([visit](engine::TapEvent&) {
-        if (!visit->postoLinePlayed) {
-            visit->postoLinePlayed = true;
+    postZone->onTap(common::tapOn(visit, [](Visit& v) {
+        if (!v.postoLinePlayed) {
+            v.postoLinePlayed = true;
             sfx::shutVoice();
             sfx::loadSound("t_explo2_2", postoLine);
             sfx::playVoice("t_explo2_2");
         }
-        common::discovery::recordDinosaur(visit->labels, posto);
-        return true;
-    });
+        common::discovery::recordDinosaur(v.labels, posto);
+    }));
     return layer;
 }
 

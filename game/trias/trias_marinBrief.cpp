@@ -9,6 +9,7 @@
 #include "engine/transition.hpp"
 #include "game/common/fit.hpp"
 #include "game/common/screen_kit.hpp"
+#include "game/common/screen_state.hpp"
 #include "game/interface/sfx.hpp"
 #include "game/main.hpp"
 #include "game/palette_iphone.hpp"
@@ -28,8 +29,7 @@ using common::kit::place;
 constexpr Picture background{"brief_RadoFond", "images/trias/brief_RadoFond.jpg", 2048, 1536, 1024, 682};
 constexpr Picture marker{"brief_cursor", "images/trias/brief_cursor.png", 100, 67, 1024, 345};
 constexpr Picture nextButton{"btn_next", "images/trias/btn_next.png", 162, 162, 1024, 850};
-constexpr const char* lightPicture = "images/trias/alarm.png";
-constexpr float lightSize = 90, lightY = 220;
+constexpr Picture lightPicture{"alarm", "images/trias/alarm.png", 90, 90, 0, 220, 0};  // at each x of lightX
 constexpr std::array<float, 3> lightX{915, 1015, 1115};
 
 constexpr const char* title = "L'exploration sous-marine";
@@ -83,10 +83,6 @@ void fade(const engine::ObjPtr& o, float alpha, double ms, double delay = 0) {
     engine::transition::to(o, {.alpha = alpha, .time = ms, .delay = delay, .transition = Easing::OutQuad});
 }
 
-void stashTimer(const char* name, double ms, std::function<void()> fn) {
-    main::timerStash[name] = engine::timer::performWithDelay(ms, std::move(fn));
-}
-
 void swing(const std::shared_ptr<Brief>& b) {
     std::weak_ptr<Brief> wb = b;
     main::transitionStash["p1"] =
@@ -121,15 +117,15 @@ void beginStep2(const std::shared_ptr<Brief>& b) {
         b->line2b, {.alpha = 1, .time = secondLineMs, .delay = secondLineIn, .transition = Easing::OutQuad});
     engine::transition::to(b->marker,
                            {.x = glideTo, .time = glideMs, .delay = glideDelay, .transition = Easing::OutQuad});
-    stashTimer("woosh", wooshAt, [] { sfx::playSound("fastWoosh", 0); });
+    common::kit::stashTimer("woosh", wooshAt, [] { sfx::playSound("fastWoosh", 0); });
     std::weak_ptr<Brief> wb = b;
-    stashTimer("newTimer_al1", alarm1At, [wb] {
+    common::kit::stashTimer("newTimer_al1", alarm1At, [wb] {
         if (auto b = wb.lock()) lightUp(b->lights[0]);
     });
-    stashTimer("newTimer_al2", alarm2At, [wb] {
+    common::kit::stashTimer("newTimer_al2", alarm2At, [wb] {
         if (auto b = wb.lock()) lightUp(b->lights[1]);
     });
-    stashTimer("newTimer_bird", step2Lock, [wb] {
+    common::kit::stashTimer("newTimer_bird", step2Lock, [wb] {
         auto b = wb.lock();
         if (!b) return;
         engine::transition::to(b->button,
@@ -145,7 +141,7 @@ void beginStep3(const std::shared_ptr<Brief>& b) {
     fade(b->text3, 1, step3InMs, step3InDelay);
     lightUp(b->lights[2]);
     std::weak_ptr<Brief> wb = b;
-    stashTimer("newTimer_go", step3Lock, [wb] {
+    common::kit::stashTimer("newTimer_go", step3Lock, [wb] {
         if (auto b = wb.lock()) {
             b->step = Step::Ready;
             b->armed = true;
@@ -172,7 +168,7 @@ engine::GroupPtr new_() {
     palette_iphone::callpal();
 
     auto root = std::make_shared<engine::Group>();
-    auto b = std::make_shared<Brief>();
+    auto b = common::freshState<Brief>();
     b->content = engine::display::newGroup(root);
     auto& g = b->content;
     place(g, background);
@@ -182,8 +178,7 @@ engine::GroupPtr new_() {
     t->x = titleX;
     t->y = titleY;
     for (size_t i = 0; i < lightX.size(); ++i) {
-        b->lights[i] = engine::display::newImage(g, lightPicture, lightSize, lightSize, lightX[i], lightY);
-        b->lights[i]->alpha = 0;
+        b->lights[i] = place(g, common::kit::movedTo(lightPicture, lightX[i], lightPicture.y));
     }
     b->text1 = line(g, step1);
     b->texts2 = engine::display::newGroup(g);
@@ -196,8 +191,9 @@ engine::GroupPtr new_() {
     g->y = common::fit::topOffset();
 
     // The next button: each step arms it when its lock is over.
-    b->button->onTap([b](engine::TapEvent&) {
-        if (!b->armed) return true;
+    b->button->onTap([w = std::weak_ptr(b)](engine::TapEvent&) {
+        auto b = w.lock();
+        if (!b || !b->armed) return true;
         switch (b->step) {
             case Step::One: beginStep2(b); break;
             case Step::Three: beginStep3(b); break;

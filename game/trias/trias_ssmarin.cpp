@@ -18,6 +18,8 @@
 #include "game/common/discovery.hpp"
 #include "game/common/fit.hpp"
 #include "game/common/rows.hpp"
+#include "game/common/screen_kit.hpp"
+#include "game/common/screen_state.hpp"
 #include "game/dispose_all.hpp"
 #include "game/interface/robot.hpp"
 #include "game/interface/sfx.hpp"
@@ -55,15 +57,14 @@ constexpr float gaugeDrop = -40;
 constexpr Picture gaugePanel{"p14_fond_interface", "images/trias/p14_fond_interface.png", 1631, 222, 1024, 193};
 constexpr Picture centralMarker{"p14_repere_central", "images/trias/p14_repere_central.png", 125, 74, 1017, 193};
 constexpr Picture cursorPic{"p14_cursor", "images/trias/p14_cursor.png", 1709, 67, ssmarin_run::cursorStart, 193};
-constexpr const char* lampPicture = "images/trias/alarm.png";
-constexpr float lampSize = 90, lampY = 110;
+constexpr Picture lampPicture{"lamp", "images/trias/alarm.png", 90, 90, 0, 110, 0};  // at each x of lampX
 constexpr std::array<float, 3> lampX{933, 1015, 1098};
 constexpr double lampInMs = 500, lampOutMs = 100;
 // The radar, moved right by 20.
 constexpr float radarShift = 20;
 constexpr Picture radar{"radar", "images/trias/radar.png", 306, 306, 1860, 180};
-constexpr const char* shipPicture = "images/trias/ship.png";
-constexpr float shipW = 27, shipH = 31, shipX = 1860;
+constexpr float shipX = 1860;
+constexpr Picture shipPicture{"ship", "images/trias/ship.png", 27, 31, shipX + radarShift};  // y: where the run starts
 
 // The sea layer's fish, on the layer's origin; the sway.
 constexpr Picture fish{"fish_notho", "images/trias/fish_notho.png", 1099, 278, 1024, 768};
@@ -115,11 +116,6 @@ struct Game {
     std::vector<engine::TweenHandle> untilts;
     bool clueOwned = false;
     float top = 0;
-};
-
-// The game of the launch's dive screen.
-struct DiveState {
-    std::shared_ptr<Game> game;
 };
 
 // A layer that turns about the screen's centre while its children keep content coordinates.
@@ -174,8 +170,8 @@ void buildButton(const std::shared_ptr<Game>& g, Button& b, const ButtonPics& pi
     b.group->x = pics.x;
     b.group->y = pics.y;
     b.group->name = left ? "bouton_left" : "bouton_right";
-    b.off = engine::display::newImage(b.group, pics.off, buttonSize, buttonSize);
-    b.on = engine::display::newImage(b.group, pics.on, buttonSize, buttonSize);
+    b.off = place(b.group, {"off", pics.off, buttonSize, buttonSize});
+    b.on = place(b.group, {"on", pics.on, buttonSize, buttonSize});
     b.on->isVisible = false;
     std::weak_ptr<Game> wg = g;
     Button* bp = &b;
@@ -217,20 +213,9 @@ void firstPlayHint(const std::shared_ptr<Game>& g) {
 }
 
 // The end picture floats up and down behind the windscreen.
-void floatUp(const std::shared_ptr<engine::Image>& p);
-void floatDown(const std::shared_ptr<engine::Image>& p) {
-    std::weak_ptr<engine::Image> w = p;
-    main::transitionStash["p2"] =
-        engine::transition::to(p, {.y = endY, .time = floatMs, .onComplete = [w] {
-                                       if (auto p = w.lock()) floatUp(p);
-                                   }});
-}
 void floatUp(const std::shared_ptr<engine::Image>& p) {
-    std::weak_ptr<engine::Image> w = p;
-    main::transitionStash["p1"] =
-        engine::transition::to(p, {.y = endY - floatBy, .rotation = 0, .time = floatMs, .onComplete = [w] {
-                                       if (auto p = w.lock()) floatDown(p);
-                                   }});
+    common::kit::pingPong(p, {.y = endY - floatBy, .rotation = 0, .time = floatMs}, {.y = endY, .time = floatMs},
+                          "p1", "p2");
 }
 
 void won(const std::shared_ptr<Game>& g) {
@@ -310,8 +295,8 @@ void frameWork(const std::shared_ptr<Game>& g) {
 }  // namespace
 
 std::shared_ptr<const Run> currentRun() {
-    auto* s = engine::runtime().findFacility<DiveState>();
-    return s && s->game ? s->game->run : nullptr;
+    auto g = common::currentState<Game>();
+    return g ? g->run : nullptr;
 }
 
 engine::GroupPtr global_target() {
@@ -323,8 +308,7 @@ engine::GroupPtr global_target() {
     sfx::playVoice("ssmarin_1", 0);
     auto inv = engine::Box::open("inv");
 
-    auto g = std::make_shared<Game>();
-    engine::runtime().facility<DiveState>().game = g;
+    auto g = common::freshState<Game>();
     g->run = std::make_shared<Run>([](int lo, int hi) { return engine::device().random(lo, hi); });
     g->clueOwned = inv->num("indice_marin", 0) != 0;
     g->top = common::fit::topOffset();
@@ -361,9 +345,8 @@ engine::GroupPtr global_target() {
     g->cursor = place(gauge, cursorPic);
     g->cursor->name = "cursor";
     for (size_t i = 0; i < lampX.size(); ++i) {
-        g->lamps[i] = engine::display::newImage(gauge, lampPicture, lampSize, lampSize, lampX[i], lampY);
-        g->lamps[i]->alpha = 0;
-        g->lamps[i]->name = "lamp" + std::to_string(i + 1);
+        g->lamps[i] = place(gauge, common::kit::movedTo(lampPicture, lampX[i], lampPicture.y),
+                            "lamp" + std::to_string(i + 1));
     }
     g->frame = place(c, frame);
     g->frame->isVisible = false;
@@ -382,7 +365,7 @@ engine::GroupPtr global_target() {
     radarGroup->y = g->top;
     place(radarGroup, radar);
     scenery::startRadarRings(radarGroup, radar.x, radar.y);
-    g->ship = engine::display::newImage(c, shipPicture, shipW, shipH, shipX + radarShift, ssmarin_run::shipStartY + g->top);
+    g->ship = place(c, common::kit::movedTo(shipPicture, shipPicture.x, ssmarin_run::shipStartY + g->top));
     g->names = engine::display::newGroup(g->layer);
 
     std::weak_ptr<Game> wg = g;

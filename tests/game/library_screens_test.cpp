@@ -8,17 +8,18 @@
 #include <string>
 
 #include "engine/scene.hpp"
-#include "harness/test_driver.hpp"
 #include "game/boot.hpp"
 #include "game/common/era_library.hpp"
 #include "game/common/fact_card.hpp"
-#include "game/common/library_screens.hpp"
 #include "game/common/roster.hpp"
 #include "game/dispose_all.hpp"
+#include "game/fiches/cards.hpp"
 #include "game/main.hpp"
 #include "game/palette_acceuil.hpp"
 #include "game/palette_iphone.hpp"
+#include "harness/test_driver.hpp"
 #include "launch.hpp"
+#include "library_pages.hpp"
 
 using namespace game::common;
 using roster::Era;
@@ -182,7 +183,7 @@ TEST_F(Library, ADoubleTapOpensOneCard) {
 // The globe of every card: the map slides for 2 s, no dot shows before
 // 1800 ms, and every dot is lit by its delay plus its fade.
 TEST_F(Library, GlobeAnimationOfEveryCard) {
-    for (auto* m : library_screens::cards()) {
+    for (auto* m : game::fiches::cards::all()) {
         const auto& c = *m;
         SCOPED_TRACE(std::string(c.texts.module));
         engine::scene::gotoScene(std::string(c.texts.module));
@@ -212,7 +213,7 @@ TEST_F(Library, GlobeAnimationOfEveryCard) {
 }
 
 TEST_F(Library, TheTwoCardsWithAnEventLogItAtEveryOpening) {
-    for (auto* m : library_screens::cards()) open(std::string(m->texts.module));
+    for (auto* m : game::fiches::cards::all()) open(std::string(m->texts.module));
     open("fiches.fiche_masso");
     std::map<std::string, int> counts;
     for (auto& e : d.events()) counts[e]++;
@@ -386,7 +387,7 @@ TEST(CardFit, EveryTextShowsWholeOnEveryScreen) {
         gametest::toMenu(d);
         const auto& dev = d.rt().device;
         const double left = dev.screenOriginX(), right = left + dev.viewableContentWidth();
-        for (auto* m : library_screens::cards()) {
+        for (auto* m : game::fiches::cards::all()) {
             SCOPED_TRACE(std::string(m->texts.module));
             engine::scene::gotoScene(std::string(m->texts.module));
             d.frames(1);

@@ -11,6 +11,7 @@
 #include "engine/film.hpp"
 #include "engine/log.hpp"
 #include "engine/storage.hpp"
+#include "game/common/eras.hpp"
 #include "game/config.hpp"
 #include "game/initbox.hpp"
 #include "game/interface/sfx.hpp"
@@ -254,10 +255,10 @@ TEST(GameScenes, AScreenNotBuiltYetOrAnUnknownPathShowsTheSummaryMenuWithOneLine
     EXPECT_TRUE(game::scenes::isKnown("trias.trias_camp"));
     EXPECT_TRUE(game::scenes::isKnown("fiches.fiche_tyrano"));
     EXPECT_FALSE(game::scenes::isKnown("nothing.here"));
-    EXPECT_EQ(game::scenes::eraMap("jurassique"), "jurassique.carte_jurassique");
-    EXPECT_EQ(game::scenes::eraLibrary("cretace"), "interface.bibliotheque_cre");
-    EXPECT_FALSE(game::scenes::eraMap("manoir"));
-    EXPECT_FALSE(game::scenes::eraLibrary("trias "));
+    EXPECT_EQ(game::common::eras::eraMap("jurassique"), "jurassique.carte_jurassique");
+    EXPECT_EQ(game::common::eras::eraLibrary("cretace"), "interface.bibliotheque_cre");
+    EXPECT_FALSE(game::common::eras::eraMap("manoir"));
+    EXPECT_FALSE(game::common::eras::eraLibrary("trias "));
 }
 
 TEST(GameScenes, AWrapperKeepsItsRootGroupEmptyAndBuildsAnewEachTime) {

@@ -11,15 +11,16 @@
 #include <vector>
 
 #include "engine/display.hpp"
+#include "engine/display_internal.hpp"  // the text measurer: how far a text's lines reach
 #include "engine/scene.hpp"
-#include "game/common/library_screens.hpp"
+#include "era_screens.hpp"
 #include "game/common/roster.hpp"
 #include "game/cretace/cours_extinction.hpp"
 #include "game/cretace/cours_oeuf.hpp"
+#include "game/fiches/cards.hpp"
 #include "game/interface/inventaire.hpp"
 #include "game/jurassique/cours_descendant.hpp"
 #include "game/trias/cours_trias.hpp"
-#include "era_screens.hpp"
 #include "screen_probe.hpp"
 
 namespace inv = game::interface::inventaire;
@@ -87,7 +88,7 @@ struct OwnTexts : ::testing::Test {
 // Each text box of a card holds its lines: the description above all, the
 // only long text of a card, whose French spacing is the game's own.
 TEST_F(OwnTexts, EveryCardTextFitsItsBox) {
-    for (auto* c : game::common::library_screens::cards())
+    for (auto* c : game::fiches::cards::all())
         EXPECT_EQ(spacingFault(c->description), "") << c->texts.module;
     for (const auto& dino : game::common::roster::dinos) {
         SCOPED_TRACE(std::string(dino.card));
