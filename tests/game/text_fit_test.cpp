@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "engine/display.hpp"
-#include "engine/display_internal.hpp"  // the text measurer: how far a text's lines reach
 #include "engine/scene.hpp"
 #include "era_screens.hpp"
 #include "game/common/roster.hpp"
