@@ -310,6 +310,8 @@ void Text::remeasure() {
     }
 }
 
+float Text::linesHeight() const { return textMeasurer().measure(text_, font, size, boxWidth).height; }
+
 void Text::setText(const std::string& t) {
     text_ = t;
     remeasure();

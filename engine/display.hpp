@@ -238,6 +238,8 @@ public:
     Color shadow{0, 0, 0, 255};
     float width() const { return width_; }
     float height() const { return height_; }
+    // The height its lines take in its font, whatever its box's height.
+    float linesHeight() const;
     Bounds localBounds() const override;
     void remeasure();
 

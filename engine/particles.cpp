@@ -517,7 +517,7 @@ void Emitter::forEachParticle(const std::function<void(Particle&)>& fn) const {
     if (EmitterData* e = findEmitter(id_))
         for (auto& p : e->particles) fn(p);
 }
-void Emitter::remove() {
+void Emitter::remove() const {
     if (State* s = existing()) dropEmitter(*s, id_);
 }
 

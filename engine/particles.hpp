@@ -160,7 +160,7 @@ public:
 
     size_t liveCount() const;
     void forEachParticle(const std::function<void(Particle&)>& fn) const;
-    void remove();  // the emitter and its particles go; the name is free
+    void remove() const;  // the emitter and its particles go; the name is free
 
 private:
     uint64_t id_ = 0;

@@ -410,7 +410,7 @@ int Body::fixtureCount() const {
     });
 }
 
-void Body::remove() {
+void Body::remove() const {
     auto* w = findWorld();
     if (!w || rec_.expired()) return;
     w->run([w, weak = rec_] {

@@ -159,7 +159,7 @@ public:
 
     float mass() const;  // kilograms
     int fixtureCount() const;
-    void remove();
+    void remove() const;
 
 private:
     friend class detail::World;

@@ -145,7 +145,7 @@ Joint::operator bool() const {
     return r && r->joint;
 }
 
-void Joint::remove() {
+void Joint::remove() const {
     auto* w = findWorld();
     if (!w || rec_.expired()) return;
     w->run([w, weak = rec_] {

@@ -30,7 +30,7 @@ class Joint {
 public:
     Joint() = default;
     explicit operator bool() const;
-    void remove();
+    void remove() const;
 
     // Pivot joints. Limits are in degrees, clockwise, of the second body
     // against the first, from the angle they had when joined; setting them

@@ -323,7 +323,7 @@ bool isOneOf(const std::string& s, std::span<const char* const> list) {
 engine::GroupPtr callpal() {
     auto b = std::make_shared<Bar>();
     std::weak_ptr<Bar> weak = b;
-    engine::runtime().scenes.afterBuild([weak] {
+    engine::scene::afterBuild([weak] {
         if (auto bar = weak.lock()) keepInFront(*bar);
     });
     auto& pref = tb::pref();

@@ -223,6 +223,12 @@ bool readText(const std::string& file, std::string& text) {
 // The scripts being read, outermost first (by their full paths), to refuse a cycle.
 using Chain = std::vector<std::filesystem::path>;
 
+std::filesystem::path fullPath(const std::filesystem::path& file) {
+    std::error_code ec;
+    auto full = std::filesystem::weakly_canonical(file, ec);
+    return ec ? std::filesystem::absolute(file, ec) : full;
+}
+
 bool parseInto(const std::string& text, const std::string& source, const std::filesystem::path& folder, Chain& chain,
                std::vector<ScriptLine>& lines, std::string& error);
 
@@ -231,9 +237,7 @@ bool include(const ScriptLine& l, const std::filesystem::path& folder, Chain& ch
              std::string& error, const std::string& where) {
     namespace fs = std::filesystem;
     fs::path file = folder / l.words[1];
-    std::error_code ec;
-    fs::path full = fs::weakly_canonical(file, ec);
-    if (ec) full = fs::absolute(file, ec);
+    fs::path full = fullPath(file);
     if (std::find(chain.begin(), chain.end(), full) != chain.end()) {
         error = where + "include cycle: " + l.words[1] + " is already being read";
         return false;
@@ -343,10 +347,7 @@ ScriptResult readScriptFile(const std::string& file, std::vector<ScriptLine>& li
     std::string text;
     if (!readText(file, text)) return {2, "cannot read the script " + file};
     if (text.size() > maxScriptBytes) return {2, "the script " + file + " is too large"};
-    std::error_code ec;
-    fs::path full = fs::weakly_canonical(file, ec);
-    if (ec) full = fs::absolute(file, ec);
-    Chain chain{full};
+    Chain chain{fullPath(file)};
     std::string error;
     if (!parseInto(text, "", fs::path(file).parent_path(), chain, lines, error)) return {2, file + ": " + error};
     return {};

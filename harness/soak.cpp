@@ -392,14 +392,6 @@ private:
     std::vector<std::weak_ptr<DisplayObject>> overlays_;
 };
 
-std::string makeTempDir(const char* stem) {
-    std::string tmpl = (fs::temp_directory_path() / (std::string(stem) + "-XXXXXX")).string();
-    std::vector<char> buf(tmpl.begin(), tmpl.end());
-    buf.push_back('\0');
-    if (!::mkdtemp(buf.data())) return "";
-    return buf.data();
-}
-
 double heapMiB() {
 #if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 33))
     return static_cast<double>(mallinfo2().uordblks) / (1024.0 * 1024.0);

@@ -64,6 +64,9 @@ private:
     std::unique_ptr<engine::Runtime> rt_;
 };
 
+// A new folder of its own under the system's temporary folder ("STEM-XXXXXX"); empty when none can be made.
+std::string makeTempDir(const std::string& stem);
+
 // Whether an object is on screen in the sense of `expect shown`.
 bool onScreen(const engine::DisplayObject& obj);
 

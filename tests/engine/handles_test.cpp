@@ -119,7 +119,7 @@ const Case cases[] = {
          ph::start(ph::Sleeping::Never);
          auto r = box(500, 100);
          auto b = ph::addBody(r);
-         return Work{[b] { return static_cast<bool>(b); }, [b]() mutable { b.remove(); }, [r] { return r->y; },
+         return Work{[b] { return static_cast<bool>(b); }, [b] { b.remove(); }, [r] { return r->y; },
                      [r] { r->removeSelf(); }};
      }},
     {"touch joint",
@@ -130,7 +130,7 @@ const Case cases[] = {
          ph::addBody(r);
          auto j = ph::newTouchJoint(r, 500, 500);
          j.setTarget(900, 500);
-         return Work{[j] { return static_cast<bool>(j); }, [j]() mutable { j.remove(); },
+         return Work{[j] { return static_cast<bool>(j); }, [j] { j.remove(); },
                      [] { return float(ph::jointCount()); }, [r] { r->removeSelf(); }};
      }},
     {"emitter",
@@ -145,7 +145,7 @@ const Case cases[] = {
          e.attach("Dot", 20, 100000);
          e.start();
          addFrameListener([] { pt::update(); });
-         return Work{[e] { return static_cast<bool>(e); }, [e]() mutable { e.remove(); },
+         return Work{[e] { return static_cast<bool>(e); }, [e] { e.remove(); },
                      [] { return float(pt::count()); }, [layer] { layer->removeSelf(); }};
      }},
 };

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "engine/display.hpp"
-#include "engine/display_internal.hpp"  // the text measurer: how far a text's lines reach
 #include "engine/scene.hpp"
 #include "era_screens.hpp"
 #include "game/common/roster.hpp"
@@ -30,7 +29,7 @@ namespace {
 
 // The height its lines take, in the text's own units.
 float linesHeight(const Text& t) {
-    return engine::textMeasurer().measure(t.text(), t.font, t.size, t.boxWidth).height;
+    return t.linesHeight();
 }
 
 // How far down the screen the text's lines reach, in content units.
