@@ -199,8 +199,8 @@ size_t LessonBook::addBook(const engine::ObjPtr& book, void (*opener)()) {
 void LessonBook::scale(size_t book, bool opened) {
     auto picture = books_[book].picture.lock();
     if (!picture) return;
-    engine::transition::Params to{.xScale = opened ? openBookScale : 1, .yScale = opened ? openBookScale : 1, .time = bookMs,
-                     .transition = Easing::OutQuad};
+    const float scale = opened ? openBookScale : 1;
+    engine::transition::Params to{.xScale = scale, .yScale = scale, .time = bookMs, .transition = Easing::OutQuad};
     if (opened) to.alpha = 1;
     engine::transition::to(picture, to);
 }

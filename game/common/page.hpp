@@ -1,6 +1,6 @@
 // What the book pages share (the era libraries, the fact cards, the
-// inventory, the help book and the market), besides the rows of every screen
-// (pictures and zones, rows.hpp): small builders of texts and pictures, the side borders, and what the pages use of the runtime core:
+// inventory, the help book and the market), besides the rows of every
+// screen (pictures and zones, rows.hpp): small builders of texts and pictures, the side borders, and what the pages use of the runtime core:
 // their fonts, toolbars, click, music and the library briefing.
 #pragma once
 

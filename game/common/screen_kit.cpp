@@ -39,8 +39,8 @@ void leg(const std::weak_ptr<engine::DisplayObject>& w, const std::shared_ptr<co
 
 }  // namespace
 
-void pingPong(const engine::ObjPtr& obj, engine::transition::Params there, engine::transition::Params back, const std::string& thereStash,
-              const std::string& backStash) {
+void pingPong(const engine::ObjPtr& obj, engine::transition::Params there, engine::transition::Params back,
+              const std::string& thereStash, const std::string& backStash) {
     if (!obj) return;
     there.onComplete = back.onComplete = nullptr;
     leg(obj, std::make_shared<const Legs>(Legs{std::move(there), std::move(back), thereStash, backStash}), true);

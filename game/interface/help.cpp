@@ -230,7 +230,8 @@ void buildBook(const BookPtr& bp, const GroupPtr& root) {
     b.marker = common::page::picture(b.book, marker, markerSize, markerSize, markerX, tabs[0].markerY);
     b.marker->name = std::string(names::marker);
 
-    for (const auto& t : tabs) common::kit::zone(b.book, t.zone, t.name)->onTap(common::tapOn(bp, [&t](Book& b) { openTab(b, t); }));
+    for (const auto& t : tabs)
+        common::kit::zone(b.book, t.zone, t.name)->onTap(common::tapOn(bp, [&t](Book& b) { openTab(b, t); }));
     common::kit::zone(b.book, backZone, names::back)->onTap(common::tapOn(bp, goBack));
 }
 

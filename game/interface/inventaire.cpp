@@ -349,7 +349,8 @@ void build(Screen& s) {
     s.note->alpha = 0;
     s.banner = place(s.content, banner, names::banner);
     s.banner->alpha = 0;
-    s.noteCatcher = common::kit::zone(s.content, {0, 0, display::contentWidth, display::contentHeight}, names::noteCatcher);
+    s.noteCatcher =
+        common::kit::zone(s.content, {0, 0, display::contentWidth, display::contentHeight}, names::noteCatcher);
     s.noteCatcher->alpha = 0;
     s.noteCatcher->onTap(common::tapOn(s.shared_from_this(), closeNote));
 

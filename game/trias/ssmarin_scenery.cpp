@@ -251,7 +251,9 @@ constexpr common::weather::Emitter seaEmitters[] = {
      .delayMs = 8000},
 };
 
-void buildParticles(const engine::GroupPtr& parent) { common::weather::start(parent, {seaTypes, seaEmitters}, nullptr); }
+void buildParticles(const engine::GroupPtr& parent) {
+    common::weather::start(parent, {seaTypes, seaEmitters}, nullptr);
+}
 
 void startRadarRings(const engine::GroupPtr& parent, float x, float y) {
     auto first = ring(parent, x, y);
