@@ -33,7 +33,7 @@ std::shared_ptr<engine::Text> textBox(const engine::GroupPtr& parent, std::strin
 
 std::shared_ptr<engine::Image> picture(const engine::GroupPtr& parent, std::string_view path, float width,
                                        float height, float x, float y, float xScale, float yScale) {
-    return kit::place(parent, {.path = path, .width = width, .height = height, .x = x, .y = y, .xScale = xScale,
+    return kit::place(parent, {.name = {}, .path = path, .width = width, .height = height, .x = x, .y = y, .xScale = xScale,
                                .yScale = yScale});
 }
 

@@ -316,7 +316,9 @@ TEST_F(Discovery, ClueDisplaysStandTurnAndLeadAsTheirRowsSay) {
         size_t m = gametest::mark();
         auto display = discovery::clueFound(hostRoot, jurassic, c.clue, findPicture, ahead);
         ASSERT_TRUE(display);
-        if (ahead) EXPECT_EQ(display, ahead);
+        if (ahead) {
+            EXPECT_EQ(display, ahead);
+        }
         EXPECT_EQ(main_::pref->str("varscreen"), c.resumePoint);
         int ducked = 0;
         for (auto& e : gametest::since(m))
