@@ -16,6 +16,7 @@
 #include "game/interface/p_inv.hpp"
 #include "game/interface/p_machine.hpp"
 #include "game/interface/p_menu.hpp"
+#include "game/jurassique/jeu_radeau.hpp"
 #include "game/trias/p_carteT.hpp"
 #include "game/trias/p_explo.hpp"
 #include "game/trias/p_explo2.hpp"
@@ -57,7 +58,9 @@ constexpr Screen screens[] = {
     {"jurassique.jur_landing"}, {"jurassique.jur_camps"}, {"jurassique.carte_jurassique"},
     {"jurassique.jur_explo1"}, {"jurassique.jur_eat1"}, {"jurassique.jur_eat2"}, {"jurassique.jur_eat3"},
     {"jurassique.jur_steg1"}, {"jurassique.jur_stegBrief"}, {"jurassique.jur_steg2"},
-    {"jurassique.jur_radobrief"}, {"jurassique.jeu_radeau"}, {"jurassique.jur_findrado"},
+    {"jurassique.jur_radobrief"},
+    {"jurassique.jeu_radeau", jurassique::jeu_radeau::new_, jurassique::jeu_radeau::load},
+    {"jurassique.jur_findrado"},
     {"jurassique.lab_indice"},
     // The labyrinth.
     {"jurassique.lab_entre"}, {"jurassique.lab_deadB"}, {"jurassique.lab_dent"}, {"jurassique.lab_carefour"},
