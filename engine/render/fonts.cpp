@@ -157,6 +157,33 @@ TTF_Font* FontLibrary::font(const std::string& name, int px) {
     return f;
 }
 
+namespace {
+
+// The words of a paragraph, split at each space (two spaces make an empty
+// word, so they are kept). A French closing mark written after a space
+// (" :", " ;", " !", " ?", " »") stays with the word before it: no line
+// starts with it.
+std::vector<std::string> wrapUnits(const std::string& para) {
+    auto closes = [](const std::string& w) {
+        for (const char* mark : {":", ";", "!", "?", "\xC2\xBB"})
+            if (w.rfind(mark, 0) == 0) return true;
+        return false;
+    };
+    std::vector<std::string> units;
+    size_t pos = 0;
+    while (true) {
+        size_t sp = para.find(' ', pos);
+        std::string word = para.substr(pos, sp == std::string::npos ? std::string::npos : sp - pos);
+        if (!units.empty() && !units.back().empty() && closes(word)) units.back() += " " + word;
+        else units.push_back(word);
+        if (sp == std::string::npos) break;
+        pos = sp + 1;
+    }
+    return units;
+}
+
+}  // namespace
+
 TextLayout FontLibrary::layout(TTF_Font* f, const std::string& text, int wrapPx) {
     TextLayout out;
     out.lineSkip = TTF_FontLineSkip(f);
@@ -174,10 +201,7 @@ TextLayout FontLibrary::layout(TTF_Font* f, const std::string& text, int wrapPx)
         } else {
             // Greedy word wrap; a word wider than the box is cut between letters.
             std::string cur;
-            size_t pos = 0;
-            while (pos <= para.size()) {
-                size_t sp = para.find(' ', pos);
-                std::string word = para.substr(pos, sp == std::string::npos ? std::string::npos : sp - pos);
+            for (const std::string& word : wrapUnits(para)) {
                 std::string tryLine = cur.empty() ? word : cur + " " + word;
                 if (widthOf(f, tryLine) <= wrapPx) {
                     cur = tryLine;
@@ -193,8 +217,6 @@ TextLayout FontLibrary::layout(TTF_Font* f, const std::string& text, int wrapPx)
                         cur = cur.substr(starts[cut]);
                     }
                 }
-                if (sp == std::string::npos) break;
-                pos = sp + 1;
             }
             push(cur);
         }
