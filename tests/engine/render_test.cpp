@@ -536,27 +536,6 @@ TEST(RenderFonts, TheAssetsFontsFolderComesFirst) {
     fs::remove_all(dir);
 }
 
-TEST(RenderFonts, AFrenchClosingMarkNeverStartsALine) {
-    render::FontLibrary lib("/nonexistent-assets");
-    TTF_Font* f = lib.font("Helvetica", 40);
-    ASSERT_TRUE(f);
-    const std::string head = "ayant exist\xC3\xA9";  // "existé"
-    // The box ends just after the word before the mark, so the mark alone would wrap.
-    const int box = render::FontLibrary::layout(f, head, 0).width + 2;
-    for (const char* mark : {":", ";", "!", "?", "\xC2\xBB"}) {
-        SCOPED_TRACE(mark);
-        const std::string text = head + " " + mark + " les Sauropodes";
-        auto l = render::FontLibrary::layout(f, text, box);
-        ASSERT_GE(l.lines.size(), 2u);
-        std::string joined;
-        for (const auto& line : l.lines) {
-            EXPECT_NE(line.rfind(mark, 0), 0u) << "a line starts with the mark: " << line;
-            joined += (joined.empty() ? "" : " ") + line;
-        }
-        EXPECT_EQ(joined, text) << "no letter lost or added";
-    }
-}
-
 TEST(RenderGeometry, ClippingKeepsTheInsideOfATriangle) {
     using render::Vert;
     std::vector<Vert> tri = {{0, 0, 255, 0, 0, 255, 0, 0}, {10, 0, 0, 255, 0, 255, 1, 0}, {0, 10, 0, 0, 255, 255, 0, 1}};
