@@ -12,36 +12,38 @@ using namespace common::era_map;
 
 constexpr Place places[] = {
     {.shipPos = "jur_camps",
-     .picture = {"images/jurassique/p9_but_camps.png", 310, 100, 390, 1240},
-     .zoneLeft = 230, .zoneTop = 1130, .zoneWidth = 300, .zoneHeight = 400,
+     .picture = {"p9_but_camps", "images/jurassique/p9_but_camps.png", 310, 100, 390, 1240},
+     .zone = {230, 1130, 300, 400},
      .ship = {500, 1155}, .marker = {420, 1182},
      .direct = "jurassique.jur_camps", .afterFlight = "jurassique.jur_camps", .arrivalTimer = "camp"},
     // The flight to the valley leaves the flag waving.
     {.shipPos = "jur_explo",
-     .picture = {"images/jurassique/p9_but_explo.png", 228, 153, 727, 545},
-     .zoneLeft = 570, .zoneTop = 450, .zoneWidth = 300, .zoneHeight = 200,
+     .picture = {"p9_but_explo", "images/jurassique/p9_but_explo.png", 228, 153, 727, 545},
+     .zone = {570, 450, 300, 200},
      .ship = {850, 460}, .marker = {763, 460},
      .direct = "jurassique.jur_explo1", .afterFlight = "jurassique.jur_explo1", .arrivalTimer = "go_explo",
      .keepsFlagWaving = true},
     {.shipPos = "jur_stego",
-     .picture = {"images/jurassique/p9_but_stego.png", 234, 150, 1554, 772},
-     .zoneLeft = 1400, .zoneTop = 680, .zoneWidth = 300, .zoneHeight = 200,
+     .picture = {"p9_but_stego", "images/jurassique/p9_but_stego.png", 234, 150, 1554, 772},
+     .zone = {1400, 680, 300, 200},
      .ship = {1650, 650}, .marker = {1586, 688},
      .direct = "jurassique.jur_steg1", .afterFlight = "jurassique.jur_steg1", .arrivalTimer = "go_stego"},
     {.shipPos = "jur_lab",
-     .picture = {"images/jurassique/p9_but_lab.png", 274, 186, 1743, 1184},
-     .zoneLeft = 1600, .zoneTop = 1050, .zoneWidth = 300, .zoneHeight = 250,
+     .picture = {"p9_but_lab", "images/jurassique/p9_but_lab.png", 274, 186, 1743, 1184},
+     .zone = {1600, 1050, 300, 250},
      .ship = {1550, 1150}, .marker = {1783, 1238},
      .direct = "jurassique.lab_entre", .afterFlight = "jurassique.lab_entre", .arrivalTimer = "go_lab"},
 };
 
 constexpr ReplayIcon icons[] = {
-    {"initRado", {"images/jurassique/icon_rado.png", 66, 66, 1900, 1270}, "jur_lab", "jurassique.jur_radobrief"},
-    {"initStego", {"images/jurassique/icon_stego.png", 66, 66, 1800, 650}, "jur_stego", "jurassique.jur_stegBrief"},
+    {"initRado", {"icon_rado", "images/jurassique/icon_rado.png", 66, 66, 1900, 1270}, "jur_lab",
+     "jurassique.jur_radobrief"},
+    {"initStego", {"icon_stego", "images/jurassique/icon_stego.png", 66, 66, 1800, 650}, "jur_stego",
+     "jurassique.jur_stegBrief"},
 };
 
 const Era jurassique{
-    .map = {"images/jurassique/p9_cart_jur.jpg", 2725, 1540, 1024, 768},
+    .map = {"p9_cart_jur", "images/jurassique/p9_cart_jur.jpg", 2725, 1540, 1024, 768},
     .topBar = nullptr,
     .places = places,
     .icons = icons,

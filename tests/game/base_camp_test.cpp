@@ -11,11 +11,11 @@
 #include "engine/skeleton.hpp"
 #include "engine/timer.hpp"
 #include "engine/transition.hpp"
+#include "era_screens.hpp"
 #include "game/dispose_all.hpp"
 #include "game/interface/robot.hpp"
 #include "game/interface/sfx.hpp"
 #include "game/main.hpp"
-#include "era_screens.hpp"
 
 namespace sfx = game::interface::sfx;
 namespace main_ = game::main;
@@ -59,7 +59,7 @@ const EraCamp eras[] = {
 };
 
 struct AtTheCamp : ::testing::Test {
-    engine::TestDriver d{gametest::bootWithStandIns(
+    harness::TestDriver d{gametest::bootWithStandIns(
         {"trias.p_carteT", "trias.trias_marinBrief", "jurassique.carte_jurassique"})};
     void SetUp() override { gametest::toMenu(d); }
     void TearDown() override { game::interface::robot::carteBrief = nullptr; }
@@ -67,7 +67,7 @@ struct AtTheCamp : ::testing::Test {
     double entered = 0;
     int carteBriefs = 0;
     void enter(const char* path) {
-        engine::composer::gotoScene(path);
+        engine::scene::gotoScene(path);
         entered = engine::clock().now();
         // Count the robot's map hints, whatever the robot draws for them.
         auto shown = game::interface::robot::carteBrief;
@@ -79,7 +79,7 @@ struct AtTheCamp : ::testing::Test {
     // A camp entered after a tear-down, as the map or the toolbar opens it.
     void reenter(const EraCamp& e) {
         game::dispose_all::distroy();
-        engine::composer::gotoScene("interface.p_menu");
+        engine::scene::gotoScene("interface.p_menu");
         sfx::switchToBank(e.bank);
         carteBriefs = 0;
         enter(e.camp);
@@ -165,7 +165,7 @@ TEST_F(AtTheCamp, AJumpFromAnotherEraReleasesThatEraInstead) {
         EXPECT_FALSE(*c.fromLoaded);
         EXPECT_FALSE(sfx::memsoundManoir);
         EXPECT_TRUE(*c.toLoaded);
-        engine::composer::gotoScene("interface.p_menu");
+        engine::scene::gotoScene("interface.p_menu");
     }
 }
 
@@ -246,7 +246,7 @@ TEST_F(AtTheCamp, LaterVisits) {
             auto bookPic = image(book);
             EXPECT_FLOAT_EQ(bookPic->x, 150);
             EXPECT_FLOAT_EQ(bookPic->alpha, 1);
-            EXPECT_TRUE(engine::onScreen(*gametest::text(e.caption)));
+            EXPECT_TRUE(harness::onScreen(*gametest::text(e.caption)));
             at(2340);
             EXPECT_EQ(bookPic->rotation > 30, e.wobblesEveryVisit) << "the book wobbles on every visit, or only the first";
             at(3000);
@@ -303,14 +303,14 @@ TEST_F(AtTheCamp, TheInfoBook) {
             EXPECT_EQ(std::count(d.events().begin(), d.events().end(), e.event), opening);
             EXPECT_EQ(gametest::plays(m, "audio/interface/sfx/paper.mp3"), 1);
             EXPECT_TRUE(d.textShown(e.textFragment));
-            EXPECT_FALSE(engine::onScreen(*caption));
+            EXPECT_FALSE(harness::onScreen(*caption));
             EXPECT_FLOAT_EQ(bookPic->xScale, 1.2f);
             d.tap(150, 120);  // on the book while open: closes it like the panel
             d.advance(1100);
             EXPECT_EQ(std::count(d.events().begin(), d.events().end(), e.event), opening);
             EXPECT_EQ(gametest::plays(m, "audio/interface/sfx/but_blip1.mp3"), 1);
             EXPECT_FALSE(d.textShown(e.textFragment));
-            EXPECT_FALSE(engine::onScreen(*caption)) << "the caption stays hidden";
+            EXPECT_FALSE(harness::onScreen(*caption)) << "the caption stays hidden";
             EXPECT_FLOAT_EQ(bookPic->xScale, 1);
         }
     }
@@ -340,7 +340,7 @@ TEST_F(AtTheCamp, AFilmLeftBeforeItsEndOpensNothing) {
         SCOPED_TRACE(e.name);
         enter(e.landing);
         d.advance(500);
-        engine::composer::gotoScene("interface.p_machine");
+        engine::scene::gotoScene("interface.p_machine");
         EXPECT_FALSE(engine::film::isPlaying()) << "the film goes with its screen";
         d.advance(engine::film::titleCardMs() + 500);
         EXPECT_EQ(d.scene(), "interface.p_machine");

@@ -8,12 +8,12 @@
 
 #include "engine/clock.hpp"
 #include "engine/storage.hpp"
+#include "era_screens.hpp"
 #include "game/common/era_map.hpp"
 #include "game/dispose_all.hpp"
 #include "game/jurassique/carte_jurassique.hpp"
 #include "game/main.hpp"
 #include "game/trias/carte_trias.hpp"
-#include "era_screens.hpp"
 
 namespace era_map = game::common::era_map;
 using gametest::image;
@@ -51,7 +51,7 @@ const EraMap maps[] = {
 };
 
 struct OnTheMap : ::testing::Test {
-    engine::TestDriver d{gametest::bootWithStandIns(
+    harness::TestDriver d{gametest::bootWithStandIns(
         {"trias.trias_camp", "trias.p_explo", "trias.p_volcan", "trias.trias_marinBrief", "trias.trias_ssmarin_cut",
          "jurassique.jur_camps", "jurassique.jur_explo1", "jurassique.jur_steg1", "jurassique.lab_entre",
          "jurassique.jur_radobrief", "jurassique.jur_stegBrief"})};
@@ -60,14 +60,14 @@ struct OnTheMap : ::testing::Test {
     void openMap(const char* scene, const std::string& shipPos) {
         game::main::pref->set("ship_pos", shipPos);
         game::main::pref->save();
-        engine::composer::gotoScene(scene);
+        engine::scene::gotoScene(scene);
         d.frames(1);
     }
     void tapAt(era_map::Point mapPoint) {
         auto at = era_map::onScreen(mapPoint);
         d.tap(at.x, at.y);
     }
-    void tapPlace(const era_map::Place& p) { tapAt({p.zoneLeft + p.zoneWidth / 2, p.zoneTop + p.zoneHeight / 2}); }
+    void tapPlace(const era_map::Place& p) { tapAt({p.zone.left + p.zone.width / 2, p.zone.top + p.zone.height / 2}); }
     // Two taps (or more) whose touches all begin and end within one frame.
     void tapsInOneFrame(std::initializer_list<era_map::Point> mapPoints) {
         for (auto m : mapPoints) {
@@ -184,7 +184,7 @@ TEST_F(OnTheMap, AToolbarLeaveDuringTheFlightCancelsTheEntryAndKeepsTheTarget) {
         tapPlace(target);
         d.advance(1000);
         game::dispose_all::distroy();  // what a toolbar button does before it opens its screen
-        engine::composer::gotoScene("interface.p_menu");
+        engine::scene::gotoScene("interface.p_menu");
         d.advance(6000);
         EXPECT_EQ(d.scene(), "interface.p_menu");
         EXPECT_EQ(d.box("pref")->str("ship_pos"), target.shipPos);
@@ -243,7 +243,7 @@ TEST_F(OnTheMap, CountersBriefingAndTheEraFinishedCue) {
             }
             EXPECT_EQ(pointed(), c.cue);
             game::dispose_all::distroy();
-            engine::composer::gotoScene("interface.p_menu");
+            engine::scene::gotoScene("interface.p_menu");
             game::dispose_all::flagPop = 0;
             game::main::pref->set("go_machine", 1);
         }
@@ -257,7 +257,7 @@ TEST_F(OnTheMap, LeavingBeforeTheCuesPulseCancelsIt) {
     openMap("trias.p_carteT", "trias_camps");
     d.advance(3000);
     game::dispose_all::distroy();
-    engine::composer::gotoScene("interface.p_menu");
+    engine::scene::gotoScene("interface.p_menu");
     d.advance(5000);
     EXPECT_EQ(d.box("pref")->num("go_machine"), 1);
     EXPECT_EQ(game::dispose_all::flagPop, 0);
@@ -309,7 +309,7 @@ TEST_F(OnTheMap, TheReplayIconsFollowTheirGameKeys) {
             openMap("jurassique.carte_jurassique", "jur_camps");
             int revealed = 0;
             for (size_t i = 0; i < icons.size(); ++i) {
-                auto pic = image(icons[i].picture.path);
+                auto pic = image(std::string(icons[i].picture.path));
                 ASSERT_TRUE(pic);
                 EXPECT_EQ(d.box("game")->num(icons[i].gameKey), keys[i] == 0 ? 0 : 2);
                 EXPECT_EQ(pic->alpha == 1 && pic->xScale == 1, keys[i] == 2) << "standing there from the start";
@@ -320,7 +320,7 @@ TEST_F(OnTheMap, TheReplayIconsFollowTheirGameKeys) {
             d.advance(entry + 1480 - engine::clock().now());
             EXPECT_EQ(gametest::plays(m, echo), revealed);
             for (size_t i = 0; i < icons.size(); ++i)
-                EXPECT_EQ(image(icons[i].picture.path)->alpha, keys[i] == 0 ? 0 : 1) << icons[i].gameKey;
+                EXPECT_EQ(image(std::string(icons[i].picture.path))->alpha, keys[i] == 0 ? 0 : 1) << icons[i].gameKey;
 
             // A double tap within one frame, then taps on the other icon and on the camp place, where
             // the machine stands: the first armed icon leaves, and only once; with none, the camp opens.
@@ -336,7 +336,7 @@ TEST_F(OnTheMap, TheReplayIconsFollowTheirGameKeys) {
             tapsInOneFrame({{icon.picture.x, icon.picture.y},
                             {icon.picture.x, icon.picture.y},
                             {other.picture.x, other.picture.y},
-                            {camp.zoneLeft + 10, camp.zoneTop + 10}});
+                            {camp.zone.left + 10, camp.zone.top + 10}});
             d.advance(50);
             EXPECT_EQ(d.scene(), expected);
             EXPECT_EQ(entries(expected), before + 1) << "one scene change";
