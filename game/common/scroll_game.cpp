@@ -179,7 +179,7 @@ physics::Body Screen::addBody(const engine::ObjPtr& o, std::string_view name, ph
 void buildPlayer(Screen& s, const engine::GroupPtr& layer) {
     s.anchor = kit::place(layer, s.table->player.anchor);
     s.anchor->isVisible = false;
-    s.body = kit::place(layer, s.table->player.body);
+    if (!s.body) s.body = kit::place(layer, s.table->player.body);
 }
 
 void buildBurstAndStar(Screen& s, const engine::GroupPtr& layer) {

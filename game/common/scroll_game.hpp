@@ -180,7 +180,8 @@ private:
 int random(int low, int high);
 
 // ---- Building (in the game's own order).
-// The anchor (not drawn) and the player's body (drawn at the row's alpha) into `layer`.
+// The anchor (not drawn) and the player's body (drawn at the row's alpha)
+// into `layer`; a game whose player is a sprite of its own sets `body` first.
 void buildPlayer(Screen& s, const engine::GroupPtr& layer);
 // The impact burst and the catch star, waiting out of sight, into `layer`.
 void buildBurstAndStar(Screen& s, const engine::GroupPtr& layer);
