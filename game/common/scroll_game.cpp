@@ -180,6 +180,7 @@ void buildPlayer(Screen& s, const engine::GroupPtr& layer) {
     s.anchor = kit::place(layer, s.table->player.anchor);
     s.anchor->isVisible = false;
     if (!s.body) s.body = kit::place(layer, s.table->player.body);
+    else if (int at = layer->indexOf(s.body.get()); at > 0) layer->insert(at, s.anchor);  // behind the player
 }
 
 void buildBurstAndStar(Screen& s, const engine::GroupPtr& layer) {
