@@ -154,6 +154,7 @@ void replayIcon(const engine::GroupPtr& layer, const ReplayIcon& icon) {
     pic->alpha = 0;
     auto game = engine::Box::open("game");
     double state = game->num(icon.gameKey, 0);
+    bool clicks = !(state == 1 && icon.silentWhenRevealed);
     if (state == 2) {
         pic->xScale = pic->yScale = 1;
         pic->alpha = 1;
@@ -166,8 +167,8 @@ void replayIcon(const engine::GroupPtr& layer, const ReplayIcon& icon) {
     } else {
         return;
     }
-    pic->onTap([&icon](engine::TapEvent&) {
-        sfx::playPal("but_dong4");
+    pic->onTap([&icon, clicks](engine::TapEvent&) {
+        if (clicks) sfx::playPal("but_dong4");
         main::pref->set("ship_pos", icon.shipPos);
         main::pref->set("go_carte", 1);
         main::pref->set("go_ave", 0);
@@ -240,14 +241,16 @@ engine::GroupPtr build(const Era& era, const engine::GroupPtr& parent) {
 
     const Place* here = placeOf(era, pref.str("ship_pos"));
     Point ship = here ? here->ship : era.idleShip;
-    Point marker = here ? here->marker : era.idleMarker;
+    std::optional<Point> marker = here ? here->marker : era.idleMarker;
     s->ship->x = ship.x;
     s->ship->y = ship.y;
     s->shadow->x = ship.x + 10;
     s->shadow->y = ship.y + shadowDy;
     if (here && here->hidesShadow) s->shadow->alpha = 0;
-    s->marker->x = marker.x;
-    s->marker->y = marker.y;
+    if (marker) {
+        s->marker->x = marker->x;
+        s->marker->y = marker->y;
+    }
 
     toolbar::writeStates(toolbar::onMap);
 

@@ -7,6 +7,7 @@
 // era-finished cue once per launch, never after the adventure is won.
 #pragma once
 
+#include <optional>
 #include <span>
 
 #include "engine/display.hpp"
@@ -40,6 +41,7 @@ struct ReplayIcon {
     Picture picture;
     const char* shipPos;  // written by its tap
     const char* scene;    // the game's briefing
+    bool silentWhenRevealed = false;  // no click for a tap in the visit that reveals it
 };
 
 struct Era {
@@ -47,7 +49,10 @@ struct Era {
     const Picture* topBar;  // drawn over the map, or none
     std::span<const Place> places;
     std::span<const ReplayIcon> icons;
-    Point idleShip, idleMarker;  // where they stand for a `ship_pos` naming no place here
+    // Where the machine stands for a `ship_pos` naming no place here, and the
+    // marker's right-middle point then (none: the marker stays as drawn).
+    Point idleShip;
+    std::optional<Point> idleMarker;
     const char* clueCounter;     // of the box "inv"
     const char* objectCounter;
     int* cuePlayed;        // the shared-state flag that keeps the era-finished cue to one per launch

@@ -1,0 +1,115 @@
+#include "game/cretace/cre_camps.hpp"
+
+#include <memory>
+
+#include "engine/particles.hpp"
+#include "engine/transition.hpp"
+#include "game/common/base_camp.hpp"
+#include "game/common/screen_kit.hpp"
+#include "game/main.hpp"
+
+namespace game::cretace::cre_camps {
+
+namespace {
+
+using namespace common::base_camp;
+namespace kit = common::kit;
+namespace particles = engine::particles;
+namespace transition = engine::transition;
+using engine::Easing;
+
+constexpr Picture front[] = {
+    {"images/cretace/p6_herbe_front.png", 459, 96, 594, 1149},  // the grass at the children's feet
+};
+
+// Two clouds, the far one first; each drifts once across the sky.
+struct Cloud {
+    Picture picture;
+    float toX, toY;
+};
+constexpr Cloud clouds[] = {
+    {{"images/cretace/p1_nuage2.png", 489, 260, 1850, 250, 1}, 2950, -20},
+    {{"images/cretace/p1_nuag1.png", 396, 216, 950, 80, 0.95f}, 2450, -20},
+};
+constexpr double cloudDriftMs = 200000;
+
+// The ripple on the lake, in front of the grass: it shows and slides down the
+// water, then starts again from the top.
+constexpr Picture ripple{"images/cretace/onde.png", 1065, 112, 1490, 1300, 0};
+constexpr float rippleBottom = 1500;
+
+// Leaves falling from the tree at the top left: a line of 800 across the
+// emitter's heading (to the right), so they come down from a band above it.
+const particles::ParticleType leaf{
+    .image = "images/cretace/leave.png", .width = 14, .height = 25,
+    .shape = particles::Shape::Line, .radius = 400,
+    .lifeMs = 15000,
+    .speed = 200, .speedVariation = 300, .spread = 50, .weight = 0.02f,
+    .removeOffScreen = false,
+    .alpha = 0, .fadeIn = 1, .fadeOut = 0.5f, .fadeOutDelayMs = 5000,
+    .scale = 1, .scaleVariation = 0.5f,
+    .rotationVariation = 180, .spin = 100,
+};
+
+constexpr const char* eraText =
+    "Voici l’ère du Crétacé. il y a 65 millions d’années. Les fleurs et l’herbe ont fait leur apparition ainsi "
+    "que des nouvelles sortes d’arbres comme les Sycomores. De grands troupeaux d’herbivores abondent comme les "
+    "dinosaures à bec de canard ou les dinosaures à cornes. Les espèces d’oiseaux, d’insectes et de mammifères "
+    "se diversifient. Le climat est plutôt chaud sur les différents continents qui se sont séparés. ";
+
+void rippleCycle(const std::shared_ptr<engine::Image>& onde) {
+    onde->x = ripple.x;
+    onde->y = ripple.y;
+    onde->alpha = 0;
+    kit::stashTransition("onde_alpha", onde, {.alpha = 0.8f, .time = 300, .delay = 1000, .transition = Easing::OutQuad});
+    kit::stashTransition("onde", onde, {.y = rippleBottom, .time = 3000, .delay = 1000, .transition = Easing::Linear,
+                                        .onComplete = [w = std::weak_ptr(onde)] {
+                                            if (auto o = w.lock()) rippleCycle(o);
+                                        }});
+}
+
+void cloudsRippleAndLeaves(const engine::GroupPtr& weather, const engine::GroupPtr& frontLayer) {
+    int n = 0;
+    for (const auto& c : clouds) {
+        const auto& p = c.picture;
+        auto cloud = engine::display::newImage(weather, p.path, p.width, p.height, p.x, p.y);
+        cloud->alpha = p.alpha;
+        kit::stashTransition("nuage" + std::to_string(++n), cloud, {.x = c.toX, .y = c.toY, .alpha = 1, .time = cloudDriftMs});
+    }
+
+    rippleCycle(engine::display::newImage(frontLayer, ripple.path, ripple.width, ripple.height, ripple.x, ripple.y));
+
+    kit::particleType("brume", leaf);
+    auto leaves = kit::freshEmitter("E_brume", weather, 150, 100, 90, true);
+    leaves.attach("brume", 8, 1000, 1000);
+    kit::stashTimer("brume", 0, [leaves]() mutable { leaves.start(); });
+    main::main.set(particles::update);
+}
+
+constexpr Camp camp{
+    .path = "cretace.cre_camps",
+    .shipPos = "cre_camps",
+    .landKey = "C_land",
+    .map = "cretace.carte_cretace",
+    .music = "T_music_Camp",
+    .ambience = "T_explo",
+    .background = {"images/cretace/p6_fond.jpg", 2048, 1530, 1024, 765},
+    .kidsX = 550,
+    .kidsY = 940,
+    .front = front,
+    .mapZone = {450, 900, 320, 200},
+    .book = {.caption = "Le Crétacé",
+             .text = eraText,
+             .panelHeight = 215,
+             .closeX = 1750,
+             .event = "cretace camps Pop",
+             .wobblesEveryVisit = false},
+    .order = {Layer::Background, Layer::Weather, Layer::Book, Layer::Kids, Layer::Front, Layer::MapZone},
+    .weather = cloudsRippleAndLeaves,
+};
+
+}  // namespace
+
+engine::GroupPtr new_() { return build(camp); }
+
+}  // namespace game::cretace::cre_camps
