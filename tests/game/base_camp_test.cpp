@@ -244,13 +244,16 @@ TEST_P(AtEachCamp, TheFirstVisitTimeline) {
     EXPECT_FLOAT_EQ(bookPic->alpha, 1);
     EXPECT_EQ(gametest::plays(m, land1, 5), 1);
     EXPECT_EQ(kidsAnimation(), "dialogue_intro");
+    constexpr const char* pulse = "audio/interface/sfx/but_percu9.mp3";
     at(1975);
     EXPECT_EQ(carteBriefs, 0);
     EXPECT_FALSE(d.textShown("Carte"));
-    EXPECT_EQ(pref()->num("go_carte"), 1);
+    EXPECT_EQ(gametest::plays(m, pulse), 0);
     at(2020);
     EXPECT_EQ(carteBriefs, 1);
     EXPECT_TRUE(d.textShown("Carte")) << "the plate over the map button";
+    EXPECT_EQ(gametest::plays(m, pulse, 7), 1) << "the map button starts pulsing";
+    EXPECT_EQ(pref()->num("go_carte"), 1) << "the pulse is under way";
     // The wobble turns the book from 2.2 s on and brings it back.
     at(2340);
     EXPECT_GT(bookPic->rotation, 30);
