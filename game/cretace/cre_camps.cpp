@@ -1,9 +1,9 @@
 #include "game/cretace/cre_camps.hpp"
 
 #include <memory>
+#include <string>
 
 #include "engine/particles.hpp"
-#include "engine/transition.hpp"
 #include "game/common/base_camp.hpp"
 #include "game/common/screen_kit.hpp"
 #include "game/main.hpp"
@@ -15,7 +15,6 @@ namespace {
 using namespace common::base_camp;
 namespace kit = common::kit;
 namespace particles = engine::particles;
-namespace transition = engine::transition;
 using engine::Easing;
 
 constexpr Picture front[] = {
@@ -38,8 +37,9 @@ constexpr double cloudDriftMs = 200000;
 constexpr Picture ripple{"images/cretace/onde.png", 1065, 112, 1490, 1300, 0};
 constexpr float rippleBottom = 1500;
 
-// Leaves falling from the tree at the top left: a line of 800 across the
-// emitter's heading (to the right), so they come down from a band above it.
+// Leaves blown in from the top left: born along an upright line 800 long
+// through the emitter (across its heading, which points right), thrown to the
+// right, turning and slowly falling.
 const particles::ParticleType leaf{
     .image = "images/cretace/leave.png", .width = 14, .height = 25,
     .shape = particles::Shape::Line, .radius = 400,
