@@ -67,14 +67,14 @@ const CampRow camps[] = {
 void PrintTo(const CampRow& r, std::ostream* os) { *os << r.name; }
 
 struct CampLaunch : ::testing::Test {
-    engine::TestDriver d{gametest::bootWithStandIns({"trias.p_carteT", "trias.trias_marinBrief", "cretace.carte_cretace"})};
+    harness::TestDriver d{gametest::bootWithStandIns({"trias.p_carteT", "trias.trias_marinBrief", "cretace.carte_cretace"})};
     void SetUp() override { gametest::toMenu(d); }
     void TearDown() override { game::interface::robot::carteBrief = nullptr; }
 
     double entered = 0;
     int carteBriefs = 0;
     void enter(const char* path) {
-        engine::composer::gotoScene(path);
+        engine::scene::gotoScene(path);
         entered = engine::clock().now();
         // Count the robot's map hints, whatever the robot draws for them.
         auto shown = game::interface::robot::carteBrief;
@@ -87,7 +87,7 @@ struct CampLaunch : ::testing::Test {
     // What a toolbar button does: the tear-down, then another screen.
     void leave(const char* to = "interface.p_menu") {
         game::dispose_all::distroy();
-        engine::composer::gotoScene(to);
+        engine::scene::gotoScene(to);
     }
     static std::string kidsAnimation() {
         auto kids = gametest::onStage<engine::Skeleton>(engine::Kind::Custom, [](engine::Skeleton& s) {
@@ -203,7 +203,7 @@ TEST_P(AtEachCamp, TheLandingReleasesTheOtherLoadedBanksInOrderThenLoadsItsOwn) 
             last = at;
         }
         for (B b : allBanks) EXPECT_EQ(sfx::isLoaded(b), b == row.bank) << ownFile.at(b);
-        engine::composer::gotoScene("interface.p_menu");
+        engine::scene::gotoScene("interface.p_menu");
     }
 }
 
@@ -339,14 +339,14 @@ TEST_P(AtEachCamp, TheInfoBook) {
         EXPECT_EQ(std::count(d.events().begin(), d.events().end(), row.event), opening);
         EXPECT_EQ(gametest::plays(m, "audio/interface/sfx/paper.mp3"), 1);
         EXPECT_TRUE(d.textShown(row.panelWord));
-        EXPECT_FALSE(engine::onScreen(*caption));
+        EXPECT_FALSE(harness::onScreen(*caption));
         EXPECT_FLOAT_EQ(bookPic->xScale, 1.2f);
         d.tap(150, 120);  // on the book while open: closes it like the panel
         d.advance(1100);
         EXPECT_EQ(std::count(d.events().begin(), d.events().end(), row.event), opening);
         EXPECT_EQ(gametest::plays(m, "audio/interface/sfx/but_blip1.mp3"), 1);
         EXPECT_FALSE(d.textShown(row.panelWord));
-        EXPECT_FALSE(engine::onScreen(*caption)) << "the caption stays hidden";
+        EXPECT_FALSE(harness::onScreen(*caption)) << "the caption stays hidden";
         EXPECT_FLOAT_EQ(bookPic->xScale, 1);
     }
 }
@@ -392,7 +392,7 @@ TEST_P(AtEachCamp, TheLayersFromBackToFront) {
 TEST_P(AtEachCamp, AFilmLeftBeforeItsEndOpensNothing) {
     enter(row.landing);
     d.advance(500);
-    engine::composer::gotoScene("interface.p_machine");
+    engine::scene::gotoScene("interface.p_machine");
     EXPECT_FALSE(engine::film::isPlaying()) << "the film goes with its screen";
     d.advance(engine::film::titleCardMs() + 500);
     EXPECT_EQ(d.scene(), "interface.p_machine");

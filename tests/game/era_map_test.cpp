@@ -59,7 +59,7 @@ const MapRow maps[] = {
 void PrintTo(const MapRow& r, std::ostream* os) { *os << r.name; }
 
 struct OnTheMap : ::testing::Test {
-    engine::TestDriver d{gametest::bootWithStandIns(
+    harness::TestDriver d{gametest::bootWithStandIns(
         {"trias.trias_camp", "trias.p_explo", "trias.p_volcan", "trias.trias_marinBrief", "trias.trias_ssmarin_cut",
          "cretace.cre_camps", "cretace.cre_explo1", "cretace.cre_flight_intro", "cretace.cre_tyran",
          "cretace.cre_tyranIntro", "cretace.cre_tyranBrief", "cretace.cre_flightBrief", "jurassique.jur_radobrief"})};
@@ -68,11 +68,11 @@ struct OnTheMap : ::testing::Test {
     void openMap(const char* scene, const std::string& shipPos) {
         game::main::pref->set("ship_pos", shipPos);
         game::main::pref->save();
-        engine::composer::gotoScene(scene);
+        engine::scene::gotoScene(scene);
         d.frames(1);
     }
     void tapPlace(const era_map::Place& p) {
-        auto at = era_map::onScreen({p.zoneLeft + p.zoneWidth / 2, p.zoneTop + p.zoneHeight / 2});
+        auto at = era_map::onScreen({p.zone.left + p.zone.width / 2, p.zone.top + p.zone.height / 2});
         d.tap(at.x, at.y);
     }
     void tapMap(era_map::Point p) {
@@ -81,7 +81,7 @@ struct OnTheMap : ::testing::Test {
     }
     void leave() {
         game::dispose_all::distroy();
-        engine::composer::gotoScene("interface.p_menu");
+        engine::scene::gotoScene("interface.p_menu");
     }
     // Advances to `ms` after the tap on a place.
     double tapped = 0;
@@ -323,10 +323,11 @@ namespace {
 
 // An era with a replay icon, as the later eras' maps have.
 constexpr era_map::ReplayIcon icons[] = {
-    {"initRado", {"images/jurassique/icon_rado.png", 66, 66, 1900, 1270}, "jur_lab", "jurassique.jur_radobrief"},
+    {"initRado", {"icon_rado", "images/jurassique/icon_rado.png", 66, 66, 1900, 1270}, "jur_lab",
+     "jurassique.jur_radobrief"},
 };
 const era_map::Era withIcon{
-    .map = {"images/jurassique/p9_cart_jur.jpg", 2725, 1540, 1024, 768},
+    .map = {"p9_cart_jur", "images/jurassique/p9_cart_jur.jpg", 2725, 1540, 1024, 768},
     .topBar = nullptr,
     .places = game::trias::carte_trias::era().places,
     .icons = icons,
@@ -382,7 +383,7 @@ TEST_F(OnTheMap, AReplayIconFollowsItsGameKey) {
             if (r.otherKey) d.box("game")->set(r.otherKey, 0);
             size_t m = gametest::mark();
             game::main::pref->set("ship_pos", r.shipPos);
-            engine::composer::gotoScene(r.scene);
+            engine::scene::gotoScene(r.scene);
             auto icon = image(r.picture);
             ASSERT_TRUE(icon);
             EXPECT_EQ(d.box("game")->num(r.key), c.keyAfter);
