@@ -7,7 +7,6 @@
 // era-finished cue once per launch, never after the adventure is won.
 #pragma once
 
-#include <optional>
 #include <span>
 
 #include "engine/display.hpp"
@@ -48,10 +47,7 @@ struct Era {
     const Picture* topBar;  // drawn over the map, or none
     std::span<const Place> places;
     std::span<const ReplayIcon> icons;
-    // Where the machine stands for a `ship_pos` naming no place here, and the
-    // marker's right-middle point then (none: the marker stays as drawn).
-    Point idleShip;
-    std::optional<Point> idleMarker;
+    Point idleShip, idleMarker;  // where they stand for a `ship_pos` naming no place here
     const char* clueCounter;     // of the box "inv"
     const char* objectCounter;
     int* cuePlayed;        // the shared-state flag that keeps the era-finished cue to one per launch

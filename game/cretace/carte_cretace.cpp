@@ -55,8 +55,9 @@ const Era cretace{
     .topBar = nullptr,
     .places = places,
     .icons = icons,
-    .idleShip = {388, 500},  // "temp" or another era's place
-    .idleMarker = std::nullopt,
+    // "temp" or another era's place: where the machine and the marker are drawn.
+    .idleShip = {388, 500},
+    .idleMarker = {341.5f, 509},
     .clueCounter = "cre_indice",
     .objectCounter = "cre_objet",
     .cuePlayed = &dispose_all::soundMem3,

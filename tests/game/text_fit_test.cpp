@@ -167,35 +167,38 @@ TEST_F(OwnTexts, EveryLessonPageStaysAboveItsArrows) {
     }
 }
 
-// Each camp's era text stays inside its panel. The Triassic's is the game's own
-// words; the Cretaceous one is quoted as it stands, its spacing included.
-TEST(Camps, EraTextFitsItsPanel) {
-    struct Camp {
-        const char* path;
+// The camps' era texts stay inside their panels. The Jurassic and Cretaceous
+// texts are the eras' own words as they stand, spacing included; the Triassic
+// one is ours.
+TEST(EraCamps, EraTextFitsItsPanel) {
+    struct Case {
+        const char* camp;
         const char* landKey;
-        const char* word;
-        bool ownWords;
+        const char* fragment;
+        bool ourWords;
     };
-    for (const Camp& c : {Camp{"trias.trias_camp", "t_land", "Pangée", true},
-                          Camp{"cretace.cre_camps", "C_land", "Sycomores", false}}) {
-        SCOPED_TRACE(c.path);
-        harness::TestDriver d{gametest::bootWithStandIns({"trias.p_carteT", "trias.trias_marinBrief", "cretace.carte_cretace"})};
+    for (const Case& c : {Case{"trias.trias_camp", "t_land", "Pangée", true},
+                          Case{"jurassique.jur_camps", "J_land", "oiseaux", false},
+                          Case{"cretace.cre_camps", "C_land", "Sycomores", false}}) {
+        SCOPED_TRACE(c.camp);
+        harness::TestDriver d{gametest::bootWithStandIns(
+            {"trias.p_carteT", "trias.trias_marinBrief", "jurassique.carte_jurassique", "cretace.carte_cretace"})};
         gametest::toMenu(d);
         auto pref = d.box("pref");
         pref->set(c.landKey, 1);
         pref->save();
-        engine::scene::gotoScene(c.path);
+        engine::scene::gotoScene(c.camp);
         d.advance(3000);
         d.tap(150, 120);  // the info book
         d.advance(1100);
-        auto era = shownText(c.word);
+        auto era = shownText(c.fragment);
         ASSERT_TRUE(era);
         auto panels = gametest::onStage<engine::Rect>(engine::Kind::Rect, [](engine::Rect& r) {
             return r.width == 1600 && harness::onScreen(r);
         });
         ASSERT_EQ(panels.size(), 1u);
         EXPECT_LE(linesBottom(*era), bottom(panels[0])) << era->text();
-        if (c.ownWords) {
+        if (c.ourWords) {
             EXPECT_EQ(spacingFault(era->text()), "");
         }
     }
