@@ -192,6 +192,12 @@ const Place* placeOf(const Era& era, const std::string& shipPos) {
 
 }  // namespace
 
+engine::GroupPtr screen(const Era& era) {
+    auto root = std::make_shared<engine::Group>();
+    build(era, root);
+    return root;
+}
+
 float fitScale() {
     return static_cast<float>(engine::device().viewableContentHeight() / engine::display::contentHeight * 1.05);
 }

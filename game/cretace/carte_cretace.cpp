@@ -1,6 +1,5 @@
 #include "game/cretace/carte_cretace.hpp"
 
-#include <memory>
 
 #include "game/dispose_all.hpp"
 
@@ -68,10 +67,6 @@ const Era cretace{
 
 const common::era_map::Era& era() { return cretace; }
 
-engine::GroupPtr new_() {
-    auto root = std::make_shared<engine::Group>();
-    build(cretace, root);
-    return root;
-}
+engine::GroupPtr new_() { return screen(cretace); }
 
 }  // namespace game::cretace::carte_cretace
