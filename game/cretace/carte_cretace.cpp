@@ -1,6 +1,5 @@
 #include "game/cretace/carte_cretace.hpp"
 
-
 #include "game/dispose_all.hpp"
 
 namespace game::cretace::carte_cretace {

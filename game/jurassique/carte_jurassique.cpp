@@ -1,6 +1,5 @@
 #include "game/jurassique/carte_jurassique.hpp"
 
-
 #include "game/dispose_all.hpp"
 
 namespace game::jurassique::carte_jurassique {
