@@ -72,8 +72,10 @@ const std::map<std::string, Keys>& firstLaunch() {
     return boxes;
 }
 
-// A box as the save folder holds it, read apart from the launch.
-std::map<std::string, Value> onDisk(const engine::TestDriver& d, const std::string& box) {
+// A box as the save folder holds it once the queued saves are written, read
+// apart from the launch.
+std::map<std::string, Value> onDisk(engine::TestDriver& d, const std::string& box) {
+    d.rt().storage().flush();
     engine::Storage s(d.saveDir());
     return s.open(box)->values();
 }
@@ -83,7 +85,8 @@ struct FileState {
     fs::file_time_type written;
     bool operator==(const FileState&) const = default;
 };
-std::map<std::string, FileState> saveFolder(const engine::TestDriver& d) {
+std::map<std::string, FileState> saveFolder(engine::TestDriver& d) {
+    d.rt().storage().flush();
     std::map<std::string, FileState> out;
     for (auto& e : fs::directory_iterator(d.saveDir())) {
         if (e.path().extension() != ".json") continue;
