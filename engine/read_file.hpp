@@ -14,7 +14,7 @@ struct FileText {
     enum class Status { Ok, Missing, NotAFile, TooLarge, Unreadable };
     Status status = Status::Missing;
     std::string text;  // when Ok
-    std::string why;   // when not Ok: "is missing", "is a folder", "is larger than 16 MiB", "cannot be read (...)"
+    std::string why;   // when not Ok: "is missing", "is a folder", "is larger than 16 MiB", "cannot be read: Input/output error"
     bool ok() const { return status == Status::Ok; }
 };
 
@@ -22,5 +22,8 @@ struct FileText {
 // refused before a byte is read; a pipe is opened without waiting for a writer.
 // Otherwise pipes and devices are read up to the limit.
 FileText readWholeFile(const std::string& path, size_t maxBytes, bool regularOnly = false);
+
+// The first `bytes` of a plain file (fewer when it is shorter): a file's header.
+FileText readFileStart(const std::string& path, size_t bytes);
 
 }  // namespace engine

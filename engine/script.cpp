@@ -1,11 +1,11 @@
 #include "engine/script.hpp"
 
 #include <cmath>
-#include <fstream>
 #include <map>
 #include <sstream>
 
 #include "engine/probe.hpp"
+#include "engine/read_file.hpp"
 #include "engine/test_driver.hpp"
 
 namespace engine {
@@ -273,12 +273,11 @@ ScriptResult runScriptOn(TestDriver& d, const std::vector<ScriptLine>& lines) {
 }
 
 ScriptResult readScriptFile(const std::string& file, std::vector<ScriptLine>& lines) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return {2, "cannot read the script " + file};
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (text.size() > 16 * 1024 * 1024) return {2, "the script " + file + " is too large"};
+    // A pipe is fine (a script made on the fly); no more than the limit is read.
+    FileText in = readWholeFile(file, maxScriptSize);
+    if (!in.ok()) return {2, "the script " + file + " " + in.why};
     std::string error;
-    if (!parseScript(text, lines, error)) return {2, file + ": " + error};
+    if (!parseScript(in.text, lines, error)) return {2, file + ": " + error};
     return {};
 }
 

@@ -30,7 +30,10 @@ bool parseScript(const std::string& text, std::vector<ScriptLine>& lines, std::s
 // Runs a script file; `boot` starts the game in each launch.
 ScriptResult runScriptFile(const std::string& file, const Options& opts, const std::function<void()>& boot);
 ScriptResult runScript(const std::vector<ScriptLine>& lines, const Options& opts, const std::function<void()>& boot);
-// Reads and parses a script file (exit code 2 and the reason when it cannot).
+// The largest script read: the longest play-through is a few hundred lines.
+constexpr size_t maxScriptSize = 16 * 1024 * 1024;
+// Reads and parses a script file (exit code 2 and the reason when it cannot:
+// missing, a folder, larger than maxScriptSize, a read that fails).
 ScriptResult readScriptFile(const std::string& file, std::vector<ScriptLine>& lines);
 // Runs a script on a launch already going: it goes on from where the script leaves it.
 ScriptResult runScriptOn(TestDriver& driver, const std::vector<ScriptLine>& lines);

@@ -2,14 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
+#include <limits>
 #include <map>
 #include <numeric>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/log.hpp"
+#include "engine/read_file.hpp"
 #include "engine/runtime.hpp"
 
 namespace engine {
@@ -41,14 +41,12 @@ float Curve::apply(float t) const {
 }
 
 int SkeletonData::findBone(const std::string& n) const {
-    for (size_t i = 0; i < bones.size(); ++i)
-        if (bones[i].name == n) return static_cast<int>(i);
-    return -1;
+    auto it = boneIndex.find(n);
+    return it == boneIndex.end() ? -1 : it->second;
 }
 int SkeletonData::findSlot(const std::string& n) const {
-    for (size_t i = 0; i < slots.size(); ++i)
-        if (slots[i].name == n) return static_cast<int>(i);
-    return -1;
+    auto it = slotIndex.find(n);
+    return it == slotIndex.end() ? -1 : it->second;
 }
 int SkeletonData::findSkin(const std::string& n) const {
     for (size_t i = 0; i < skins.size(); ++i)
@@ -67,11 +65,28 @@ struct Malformed {
     std::string why;
 };
 
+// A number of the file as a float: one that a float cannot hold is malformed
+// (turned into a float it would be undefined, and nothing real is that big).
+float asFloat(const json& v, const char* key) {
+    double d = v.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max())
+        throw Malformed{std::string("\"") + key + "\" is out of range"};
+    return static_cast<float>(d);
+}
+
 float num(const json& o, const char* key, float def) {
     auto it = o.find(key);
     if (it == o.end() || it->is_null()) return def;
     if (!it->is_number()) throw Malformed{std::string("\"") + key + "\" is not a number"};
-    return it->get<float>();
+    return asFloat(*it, key);
+}
+
+// A whole number from a float of the file, held to the range of an int.
+int wholeNumber(float v) {
+    double d = v;
+    if (d >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+    if (d <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+    return static_cast<int>(d);
 }
 
 std::string str(const json& o, const char* key, const std::string& def = "") {
@@ -156,13 +171,13 @@ Curve curveOf(const json& key) {
         for (size_t i = 0; i < 4; ++i)
             if (!(*it)[i].is_number()) return c;
         c.kind = Curve::Bezier;
-        c.c1 = (*it)[0].get<float>();
-        c.c2 = (*it)[1].get<float>();
-        c.c3 = (*it)[2].get<float>();
-        c.c4 = (*it)[3].get<float>();
+        c.c1 = asFloat((*it)[0], "curve");
+        c.c2 = asFloat((*it)[1], "curve");
+        c.c3 = asFloat((*it)[2], "curve");
+        c.c4 = asFloat((*it)[3], "curve");
     } else if (it->is_number()) {
         c.kind = Curve::Bezier;
-        c.c1 = it->get<float>();
+        c.c1 = asFloat(*it, "curve");
         c.c2 = num(key, "c2", 0);
         c.c3 = num(key, "c3", 1);
         c.c4 = num(key, "c4", 1);
@@ -185,13 +200,6 @@ std::vector<const json*> sortedKeys(const json& arr, const std::string& what) {
     std::stable_sort(keys.begin(), keys.end(),
                      [](const json* x, const json* y) { return num(*x, "time", 0) < num(*y, "time", 0); });
     return keys;
-}
-
-int nameIndex(SlotData& slot, const std::string& n) {
-    for (size_t i = 0; i < slot.attachmentNames.size(); ++i)
-        if (slot.attachmentNames[i] == n) return static_cast<int>(i);
-    slot.attachmentNames.push_back(n);
-    return static_cast<int>(slot.attachmentNames.size() - 1);
 }
 
 void computeCorners(RegionAttachment& r) {
@@ -237,14 +245,28 @@ public:
     int skipped = 0;
 
 private:
+    // The index of an attachment name in its slot's list, added when new.
+    int nameIndex(int slot, const std::string& n) {
+        auto& names = attachmentIndex_[static_cast<size_t>(slot)];
+        auto [it, fresh] = names.try_emplace(n, static_cast<int>(d_.slots[slot].attachmentNames.size()));
+        if (fresh) d_.slots[slot].attachmentNames.push_back(n);
+        return it->second;
+    }
+
+    void limit(size_t count, size_t most, const char* what) {
+        if (count > most) throw Malformed{"more than " + std::to_string(most) + " " + what};
+    }
+
     void readBones(const json& bones) {
         need(bones.is_array() && !bones.empty(), "no bones");
+        limit(bones.size(), SkeletonLimits::bones, "bones");
         for (auto& b : bones) {
             need(b.is_object(), "a bone is not an object");
             BoneData bd;
             bd.name = str(b, "name");
             need(!bd.name.empty(), "a bone has no name");
-            need(d_.findBone(bd.name) < 0, "bone \"" + bd.name + "\" is named twice");
+            need(d_.boneIndex.emplace(bd.name, static_cast<int>(d_.bones.size())).second,
+                 "bone \"" + bd.name + "\" is named twice");
             std::string parent = str(b, "parent");
             if (!parent.empty()) {
                 bd.parent = d_.findBone(parent);
@@ -266,6 +288,7 @@ private:
     void readSlots(const json& slots) {
         if (slots.is_null()) return;
         need(slots.is_array(), "\"slots\" is not a list");
+        limit(slots.size(), SkeletonLimits::slots, "slots");
         for (auto& s : slots) {
             need(s.is_object(), "a slot is not an object");
             SlotData sd;
@@ -276,18 +299,23 @@ private:
             need(sd.bone >= 0, "slot \"" + sd.name + "\" has an unknown bone \"" + bone + "\"");
             sd.color = hexColor(str(s, "color", "ffffffff"));
             std::string att = str(s, "attachment");
-            if (!att.empty()) sd.setupAttachment = nameIndex(sd, att);
             sd.blend = flag(s, "additive", false) ? BlendMode::Add : blendOf(str(s, "blend", "normal"));
+            // A second slot of the same name is never found by name, as before.
+            d_.slotIndex.emplace(sd.name, static_cast<int>(d_.slots.size()));
             d_.slots.push_back(std::move(sd));
+            attachmentIndex_.emplace_back();
+            if (!att.empty()) d_.slots.back().setupAttachment = nameIndex(static_cast<int>(d_.slots.size()) - 1, att);
         }
     }
 
     void readSkins(const json& skins) {
         if (skins.is_null()) return;
         if (skins.is_object()) {  // 2.x to 3.7: { skin: { slot: { attachment: {...} } } }
+            limit(skins.size(), SkeletonLimits::skins, "skins");
             for (auto it = skins.begin(); it != skins.end(); ++it) readSkin(it.key(), it.value());
         } else {  // 3.8 on: [ { "name": skin, "attachments": { slot: { attachment: {...} } } } ]
             need(skins.is_array(), "\"skins\" is neither an object nor a list");
+            limit(skins.size(), SkeletonLimits::skins, "skins");
             for (auto& s : skins) {
                 need(s.is_object(), "a skin is not an object");
                 readSkin(str(s, "name", "default"), member(s, "attachments"));
@@ -323,7 +351,7 @@ private:
                     r.scaleY = num(*a, "scaleY", 1);
                     r.color = hexColor(str(*a, "color", "ffffffff"));
                     computeCorners(r);
-                    int idx = nameIndex(d_.slots[slot], a.key());
+                    int idx = nameIndex(slot, a.key());
                     auto& row = skin.regions[slot];
                     if (static_cast<int>(row.size()) <= idx) row.resize(idx + 1, -1);
                     row[idx] = static_cast<int>(d_.regions.size());
@@ -341,7 +369,7 @@ private:
             need(it->is_object(), "event \"" + it.key() + "\" is not an object");
             SkeletonEventKey e;
             e.name = it.key();
-            e.intValue = static_cast<int>(num(*it, "int", 0));
+            e.intValue = wholeNumber(num(*it, "int", 0));
             e.floatValue = num(*it, "float", 0);
             e.stringValue = str(*it, "string");
             eventDefaults_[e.name] = e;
@@ -360,6 +388,8 @@ private:
         const json* order = a.contains("drawOrder") ? &a["drawOrder"] : a.contains("draworder") ? &a["draworder"] : nullptr;
         if (order) {
             for (const json* k : sortedKeys(*order, "the draw order of \"" + name + "\"")) {
+                drawOrderEntries_ += d_.slots.size();
+                limit(drawOrderEntries_, SkeletonLimits::drawOrderEntries, "draw-order entries");
                 an.drawOrder.times.push_back(num(*k, "time", 0));
                 an.drawOrder.orders.push_back(drawOrderOf(member(*k, "offsets")));
             }
@@ -375,7 +405,7 @@ private:
                 }
                 SkeletonEventKey e = def->second;
                 e.time = num(*k, "time", 0);
-                e.intValue = static_cast<int>(num(*k, "int", static_cast<float>(e.intValue)));
+                e.intValue = wholeNumber(num(*k, "int", static_cast<float>(e.intValue)));
                 e.floatValue = num(*k, "float", e.floatValue);
                 e.stringValue = str(*k, "string", e.stringValue);
                 an.events.push_back(std::move(e));
@@ -434,7 +464,7 @@ private:
             for (const json* k : sortedKeys(keys, what)) {
                 tl.times.push_back(num(*k, "time", 0));
                 std::string n = str(*k, "name");
-                tl.names.push_back(n.empty() ? -1 : nameIndex(d_.slots[slot], n));
+                tl.names.push_back(n.empty() ? -1 : nameIndex(slot, n));
             }
             if (!tl.times.empty()) an.attachments.push_back(std::move(tl));
         } else if (kind == "color" || kind == "twoColor") {
@@ -474,7 +504,7 @@ private:
         int original = 0;
         for (auto& o : offsets) {
             int slot = o.is_object() ? d_.findSlot(str(o, "slot")) : -1;
-            int to = slot + static_cast<int>(o.is_object() ? num(o, "offset", 0) : 0);
+            long long to = static_cast<long long>(slot) + (o.is_object() ? wholeNumber(num(o, "offset", 0)) : 0);
             if (slot < original || to < 0 || to >= n || order[to] != -1) {
                 ++skipped;
                 return {};
@@ -495,6 +525,8 @@ private:
     SkeletonData& d_;
     float scale_;
     std::map<std::string, SkeletonEventKey> eventDefaults_;
+    std::vector<std::unordered_map<std::string, int>> attachmentIndex_;  // per slot
+    size_t drawOrderEntries_ = 0;
 };
 
 std::string stem(const std::string& path) {
@@ -509,15 +541,17 @@ struct SkeletonDataCache {
 };
 
 std::shared_ptr<const SkeletonData> readSkeletonFile(const std::string& path, float scale) {
-    std::ifstream in(hasRuntime() ? runtime().assetPath(path) : path, std::ios::binary);
-    if (!in) {
+    FileText in = readWholeFile(hasRuntime() ? runtime().assetPath(path) : path, SkeletonLimits::fileSize);
+    if (in.status == FileText::Status::Missing) {
         logLine("skeleton: missing file " + path);
         return nullptr;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
+    if (!in.ok()) {
+        logLine("skeleton: " + path + " " + in.why);
+        return nullptr;
+    }
     std::string error;
-    auto data = parseSkeletonJson(ss.str(), scale, error, stem(path));
+    auto data = parseSkeletonJson(in.text, scale, error, stem(path));
     if (!data) logLine("skeleton: " + path + " is malformed (" + error + ")");
     else if (!error.empty()) logLine("skeleton: " + path + ": " + error);
     return data;

@@ -17,6 +17,7 @@
 
 #include "engine/log.hpp"
 #include "engine/probe.hpp"
+#include "engine/read_file.hpp"
 #include "engine/script.hpp"
 #include "engine/storage.hpp"
 #include "engine/test_driver.hpp"
@@ -83,11 +84,6 @@ size_t countObjects() {
     size_t n = 0;
     walk(stage(), [&](DisplayObject&) { ++n; });
     return n;
-}
-
-std::string readText(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 // Where the things on screen that take fingers are.
@@ -371,7 +367,9 @@ public:
         std::error_code ec;
         for (auto& e : fs::directory_iterator(dir, ec)) {
             if (e.path().extension() != ".json") continue;
-            auto p = Storage::parse(readText(e.path()));
+            FileText file = readWholeFile(e.path().string(), Storage::maxFileSize, true);
+            if (!file.ok()) return "the box file " + e.path().filename().string() + " does not read back (it " + file.why + ")";
+            auto p = Storage::parse(file.text);
             if (!p.ok) return "the box file " + e.path().filename().string() + " does not read back (" + p.why + ")";
         }
         return "";

@@ -1,16 +1,15 @@
 #include "engine/render/renderer.hpp"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
-#include <filesystem>
 
 #include "engine/log.hpp"
+#include "engine/render/picture_file.hpp"
 
 namespace engine::render {
 
@@ -421,11 +420,10 @@ std::shared_ptr<Texture> Renderer::picture(const std::string& path) {
     if (it != byFile_.end())
         if (auto t = it->second.lock()) return t;
     if (shared_.reported.count(file)) return nullptr;
-    SDL_Surface* s = IMG_Load(file.c_str());
+    std::string why;
+    SDL_Surface* s = decodePicture(file, why);
     if (!s) {
-        std::error_code ec;
-        bool exists = std::filesystem::exists(file, ec);
-        shared_.report(file, exists ? "cannot be read" : "is missing");
+        shared_.report(file, why);
         return nullptr;
     }
     SDL_Texture* tex = SDL_CreateTextureFromSurface(r_, s);

@@ -536,6 +536,26 @@ TEST(RenderFonts, TheAssetsFontsFolderComesFirst) {
     fs::remove_all(dir);
 }
 
+// A font of the assets that does not open (cut short, not a font) gives way
+// to the system's font for that name, as a missing one does: its texts are
+// drawn, and one line says so.
+TEST(RenderFonts, AFontFileThatDoesNotOpenGivesWayToTheSystemOne) {
+    for (const char* bytes : {"", "not a font at all", "\x00\x01\x00\x00\x00\x0c"}) {
+        fs::path dir = fs::temp_directory_path() / ("dino-fonts-" + std::to_string(::getpid()));
+        fs::create_directories(dir / "fonts");
+        { std::ofstream(dir / "fonts" / "Lobster.ttf", std::ios::binary) << bytes; }
+        clearLoggedLines();
+        render::FontLibrary lib(dir.string());
+        EXPECT_NE(lib.font("Lobster", 60), nullptr);
+        EXPECT_NE(lib.font("Lobster", 40), nullptr);
+        EXPECT_NE(lib.resolve("Lobster").path.find("lobster"), std::string::npos) << lib.resolve("Lobster").path;
+        EXPECT_FALSE(lib.resolve("Lobster").fromAssets);
+        ASSERT_EQ(loggedLines().size(), 1u);
+        EXPECT_NE(loggedLines()[0].find("using the system's font for \"Lobster\""), std::string::npos) << loggedLines()[0];
+        fs::remove_all(dir);
+    }
+}
+
 TEST(RenderGeometry, ClippingKeepsTheInsideOfATriangle) {
     using render::Vert;
     std::vector<Vert> tri = {{0, 0, 255, 0, 0, 255, 0, 0}, {10, 0, 0, 255, 0, 255, 1, 0}, {0, 10, 0, 0, 255, 255, 0, 1}};

@@ -105,9 +105,26 @@ TEST(Scripts, RunOnALaunchGoesOnFromThere) {
     EXPECT_EQ(d.scene(), "camp");
 }
 
+// A script that cannot be read ends the run with exit 2 and says why, never an
+// abort: a read that fails half way (EIO: /proc/self/mem from its start), a
+// folder, a device that never ends (read no further than the limit).
 TEST(Scripts, UnreadableFileIsExitTwo) {
-    auto r = runScriptFile("/nonexistent/none.play", {}, boot);
-    EXPECT_EQ(r.exitCode, 2);
+    struct Case {
+        std::string file;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"/nonexistent/none.play", "is missing"},
+        {"/proc/self/mem", "cannot be read: Input/output error"},
+        {DINO_TEST_DIR, "is a folder"},
+        {"/dev/zero", "is larger than 16 MiB"},
+    };
+    for (const auto& c : cases) {
+        auto r = runScriptFile(c.file, {}, boot);
+        EXPECT_EQ(r.exitCode, 2) << c.file;
+        EXPECT_NE(r.message.find(c.says), std::string::npos) << r.message;
+        EXPECT_NE(r.message.find(c.file), std::string::npos) << r.message;
+    }
 }
 
 TEST(Scripts, SplitKeepsQuotedSpaces) {
