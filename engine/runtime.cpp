@@ -115,4 +115,6 @@ Runtime& runtime() {
 
 bool hasRuntime() { return current != nullptr; }
 
+bool tellMissingAssets() { return !current || !current->opts.assetsKnownMissing; }
+
 }  // namespace engine

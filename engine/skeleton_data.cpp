@@ -543,7 +543,7 @@ struct SkeletonDataCache {
 std::shared_ptr<const SkeletonData> readSkeletonFile(const std::string& path, float scale) {
     FileText in = readWholeFile(hasRuntime() ? runtime().assetPath(path) : path, SkeletonLimits::fileSize);
     if (in.status == FileText::Status::Missing) {
-        logLine("skeleton: missing file " + path);
+        if (tellMissingAssets()) logLine("skeleton: missing file " + path);
         return nullptr;
     }
     if (!in.ok()) {

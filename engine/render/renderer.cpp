@@ -10,6 +10,7 @@
 
 #include "engine/log.hpp"
 #include "engine/render/picture_file.hpp"
+#include "engine/runtime.hpp"
 
 namespace engine::render {
 
@@ -54,7 +55,7 @@ const int quadIndices[6] = {0, 1, 2, 0, 2, 3};
 }  // namespace
 
 void RenderShared::report(const std::string& file, const std::string& why) {
-    if (reported.insert(file).second) logLine("picture: " + file + " " + why + "; drawing a placeholder");
+    if (reported.insert(file).second && tellMissingAssets()) logLine("picture: " + file + " " + why + "; drawing a placeholder");
 }
 
 Texture::~Texture() {
