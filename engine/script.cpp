@@ -228,16 +228,30 @@ bool parseScript(const std::string& text, std::vector<ScriptLine>& lines, std::s
             error = "line " + std::to_string(n) + ": wrong number of words for \"" + l.words[0] + "\": " + raw;
             return false;
         }
-        double d;
-        auto needNumber = [&](size_t i) {
-            if (i < l.words.size() && !toNumber(l.words[i], d)) {
-                error = "line " + std::to_string(n) + ": \"" + l.words[i] + "\" is not a number: " + raw;
+        // A number word within what the runner can do with it: a time it can
+        // wait, a point of the screen or near it, a touch id, a channel.
+        enum class Kind { Time, Coordinate, TouchId, Channel };
+        auto needNumber = [&](size_t i, Kind k = Kind::Coordinate) {
+            if (i >= l.words.size()) return true;
+            double d;
+            const char* what = nullptr;
+            bool ok = toNumber(l.words[i], d);
+            switch (k) {
+                case Kind::Time: ok = ok && d >= 0 && d <= maxScriptWaitMs; what = "a time from 0 to 86400000 ms"; break;
+                case Kind::Coordinate: ok = ok && std::fabs(d) <= maxScriptCoordinate; what = "a coordinate of at most 100000"; break;
+                case Kind::TouchId: ok = ok && d >= 0 && d <= 1000 && std::floor(d) == d; what = "a touch id from 0 to 1000"; break;
+                case Kind::Channel: ok = ok && d >= 0 && d <= 32 && std::floor(d) == d; what = "a channel from 0 to 32"; break;
+            }
+            if (!ok) {
+                bool number = toNumber(l.words[i], d);
+                error = "line " + std::to_string(n) + ": \"" + l.words[i] + "\" is not " + (number ? what : "a number") +
+                        ": " + raw;
                 return false;
             }
             return true;
         };
         const std::string& c = l.words[0];
-        if (c == "wait" && !needNumber(1)) return false;
+        if (c == "wait" && !needNumber(1, Kind::Time)) return false;
         if (c == "tap" && !(needNumber(1) && needNumber(2))) return false;
         if (c == "touch") {
             const std::string& p = l.words[1];
@@ -245,10 +259,17 @@ bool parseScript(const std::string& text, std::vector<ScriptLine>& lines, std::s
                 error = "line " + std::to_string(n) + ": a touch is began, moved or ended: " + raw;
                 return false;
             }
-            if (!(needNumber(2) && needNumber(3) && needNumber(4))) return false;
+            if (!(needNumber(2) && needNumber(3) && needNumber(4, Kind::TouchId))) return false;
         }
-        if (c == "drag" && !(needNumber(1) && needNumber(2) && needNumber(3) && needNumber(4) && needNumber(5))) return false;
-        if (c == "wait-scene" && !needNumber(2)) return false;
+        if (c == "drag" &&
+            !(needNumber(1) && needNumber(2) && needNumber(3) && needNumber(4) && needNumber(5, Kind::Time)))
+            return false;
+        if (c == "wait-scene" && !needNumber(2, Kind::Time)) return false;
+        if (c == "expect") {
+            size_t at = l.words.size() > 1 && l.words[1] == "not" ? 2 : 1;
+            if (at < l.words.size() && l.words[at] == "played" && !needNumber(at + 2, Kind::Channel)) return false;
+            if (at < l.words.size() && l.words[at] == "playing" && !needNumber(at + 1, Kind::Channel)) return false;
+        }
         if (c == "set" && l.words[1] != "box") {
             error = "line " + std::to_string(n) + ": only \"set box BOX KEY VALUE\" exists: " + raw;
             return false;

@@ -454,6 +454,8 @@ SoakReport runSoak(const SoakOptions& so) {
         hands.setWhere(where);
         Options o = so.base;
         o.headless = true;
+        o.drawHeadless = so.drawEvery > 0;
+        o.drawHeadlessEvery = std::max(1, so.drawEvery);
         o.seed = so.seed + i;
         o.seedGiven = true;
         o.saveDir = root + "/start-" + std::to_string(i);

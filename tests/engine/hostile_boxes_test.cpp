@@ -196,6 +196,7 @@ TEST(FuzzRegressions, KeptInputsHold) {
     };
     const Dir dirs[] = {
         {"box", fuzzcheck::boxText},
+        {"script", fuzzcheck::scriptText},
 #ifdef DINO_FUZZ_SKELETON
         {"skeleton", fuzzcheck::skeletonText},
 #endif
@@ -208,7 +209,12 @@ TEST(FuzzRegressions, KeptInputsHold) {
             EXPECT_EQ(dir.check(readAll(e.path())), "") << e.path();
         }
     }
-    // The starting points of the fuzzers hold too.
+    // The starting points of the fuzzers hold too, the game's own scripts among them.
     for (auto& e : fs::directory_iterator(fs::path(DINO_TEST_DIR) / ".." / "fuzz" / "corpus" / "box"))
         EXPECT_EQ(fuzzcheck::boxText(readAll(e.path())), "") << e.path();
+    for (const char* folder : {"../fuzz/corpus/script", "play", "soak", "memory"})
+        for (auto& e : fs::directory_iterator(fs::path(DINO_TEST_DIR) / folder))
+            if (e.path().extension() == ".play") {
+                EXPECT_EQ(fuzzcheck::scriptText(readAll(e.path())), "") << e.path();
+            }
 }

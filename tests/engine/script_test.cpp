@@ -75,6 +75,15 @@ TEST(Scripts, FailuresNameTheLineAndTheReason) {
         {"jump 3\n", 2, "unknown command"},
         {"tap 10\n", 2, "wrong number"},
         {"wait soon\n", 2, "not a number"},
+        // Numbers the runner cannot do anything with: a wait of ages, a touch
+        // far off the screen, an id or a channel no int holds.
+        {"wait 1e300\n", 2, "not a time"},
+        {"wait-scene camp -5\n", 2, "not a time"},
+        {"drag 0 0 10 10 1e20\n", 2, "not a time"},
+        {"tap 1e39 0\n", 2, "not a coordinate"},
+        {"touch began 1 2 1e30\n", 2, "not a touch id"},
+        {"expect not played a.mp3 1e30\n", 2, "not a channel"},
+        {"expect playing 4e9 a.mp3\n", 2, "not a channel"},
         {"expect event \"open\n", 2, "unclosed quote"},
         {"touch pressed 1 2\n", 2, "began, moved or ended"},
         {"expect colour red\n", 1, "unknown expectation"},
