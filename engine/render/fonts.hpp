@@ -48,7 +48,8 @@ public:
     // A file of the assets that does not open gives way to the system's font
     // for that name, as a missing one does.
     TTF_Font* font(const std::string& name, int px);
-    // Breaks a text into lines: "\n" always, and words wrapped inside wrapPx when > 0.
+    // Breaks a text into lines at this font's widths (engine/text_layout.hpp):
+    // "\n" always, and words wrapped inside wrapPx when > 0.
     static TextLayout layout(TTF_Font* f, const std::string& text, int wrapPx);
 
 private:
