@@ -25,10 +25,13 @@ bench: deps
 	@cmake --build build-bench -j $(JOBS)
 	@for b in build-bench/bench/bench_*; do echo "== $$b"; $$b; done
 
+# The kill test runs 1,000 kills in the plain build; under the sanitizers each
+# launch is slower, so fewer keep the run short.
+SANITIZE_SAVE_KILLS ?= 300
 test-sanitize: deps
 	@cmake -S . -B build-asan -DDINO_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null
 	@cmake --build build-asan -j $(JOBS)
-	cd build-asan && ctest --output-on-failure -j $(JOBS)
+	cd build-asan && DINO_SAVE_KILLS=$(SANITIZE_SAVE_KILLS) ctest --output-on-failure -j $(JOBS)
 
 clean:
 	rm -rf $(BUILD) build-bench build-asan build-fuzz

@@ -18,6 +18,12 @@ std::shared_ptr<Box> prefAfterAFirstLaunch(TestDriver& d) {
     d.rt().storage().flush();
     return pref;
 }
+
+// A screen sets the resume point and saves.
+void saveAResumePoint(Box& pref, int n) {
+    pref.set("varscreen", (n & 1) ? "trias.trias_camp" : "trias.trias_explo1");
+    pref.save();
+}
 }  // namespace
 
 // The event loop's part: the box's contents handed to the writer.
@@ -25,10 +31,7 @@ static void BM_SaveOnTheEventLoop(benchmark::State& state) {
     TestDriver d(game::boot);
     auto pref = prefAfterAFirstLaunch(d);
     int n = 0;
-    for (auto _ : state) {
-        pref->set("varscreen", (++n & 1) ? "trias.trias_camp" : "trias.trias_explo1");
-        pref->save();
-    }
+    for (auto _ : state) saveAResumePoint(*pref, ++n);
     d.rt().storage().flush();
     state.counters["keys"] = static_cast<double>(pref->values().size());
 }
@@ -40,8 +43,7 @@ static void BM_SaveWrittenToTheDisk(benchmark::State& state) {
     auto pref = prefAfterAFirstLaunch(d);
     int n = 0;
     for (auto _ : state) {
-        pref->set("varscreen", (++n & 1) ? "trias.trias_camp" : "trias.trias_explo1");
-        pref->save();
+        saveAResumePoint(*pref, ++n);
         d.rt().storage().flush();
     }
 }

@@ -192,7 +192,7 @@ Storage::~Storage() {
         writer_->stop = true;
     }
     writer_->wake.notify_all();
-    writer_->thread.join();
+    if (writer_->thread.joinable()) writer_->thread.join();  // none when nothing was ever saved
 }
 
 void Storage::queue(const std::string& name, BoxValues values) {

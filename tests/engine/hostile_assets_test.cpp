@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -139,6 +141,14 @@ public:
         o.assetsDir = dir_.string();
         return o;
     }
+    // A launch on these assets that draws its frames, with the log cleared.
+    std::unique_ptr<TestDriver> drawingLaunch() const {
+        Options o = options();
+        o.drawHeadless = true;
+        auto d = std::make_unique<TestDriver>(std::function<void()>{}, o);
+        clearLoggedLines();
+        return d;
+    }
 
 private:
     fs::path dir_;
@@ -173,18 +183,15 @@ TEST(HostileAssets, BrokenPicturesAreDrawnAsPlaceholders) {
         Assets a;
         a.put("images/interface/bad.png", c.bytes);
         a.put("images/interface/bad@2.png", c.bytes);
-        Options o = a.options();
-        o.drawHeadless = true;
-        TestDriver d({}, o);
-        clearLoggedLines();
+        auto d = a.drawingLaunch();
         auto img = display::newImage(nullptr, "images/interface/bad.png", 300, 200, 1024, 768);
-        d.frames(3);
+        d->frames(3);
         if (probes().screenshot) {
             EXPECT_EQ(linesNaming("bad.png"), 1) << c.what;
-            EXPECT_TRUE(probes().screenshot(d.saveDir() + "/shot.png")) << c.what;
+            EXPECT_TRUE(probes().screenshot(d->saveDir() + "/shot.png")) << c.what;
         }
         img->removeSelf();
-        d.frames(2);  // and the game goes on
+        d->frames(2);  // and the game goes on
     }
 }
 #endif
@@ -210,12 +217,9 @@ TEST(HostileAssets, PicturesLargerThanTheGameCanHaveAreNotDecoded) {
         SCOPED_TRACE(c.what);
         Assets a;
         a.put("images/interface/big.png", c.bytes);
-        Options o = a.options();
-        o.drawHeadless = true;
-        TestDriver d({}, o);
-        clearLoggedLines();
-        auto img = display::newImage(nullptr, "images/interface/big.png", 300, 200, 1024, 768);
-        d.frames(2);
+        auto d = a.drawingLaunch();
+        display::newImage(nullptr, "images/interface/big.png", 300, 200, 1024, 768);
+        d->frames(2);
         if (!probes().screenshot) GTEST_SKIP() << "no rendering in this build";
         if (c.says) {
             ASSERT_EQ(linesNaming("big.png"), 1);

@@ -106,6 +106,20 @@ std::string makeDir() {
     return ::mkdtemp(buf.data()) ? buf.data() : "";
 }
 
+// A save folder of the test's own, that outlives the launches made in it.
+struct Folder {
+    std::string dir = makeDir();
+    ~Folder() {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    std::unique_ptr<TestDriver> launch() const {
+        Options o;
+        o.saveDir = dir;
+        return std::make_unique<TestDriver>(std::function<void()>{}, o);
+    }
+};
+
 }  // namespace
 
 // While the writer is busy with a first write, saves pile up: each box is
@@ -163,11 +177,10 @@ TEST(SaveWriter, QueuedSavesReachTheDiskAtExitSuspendAndRestart) {
     const char* boxes[] = {"pref", "inv", "biblio", "game", "init"};
     for (Then then : {Then::Exit, Then::Suspend, Then::Restart}) {
         SCOPED_TRACE(static_cast<int>(then));
-        std::string dir = makeDir();
+        Folder folder;
+        const std::string& dir = folder.dir;
         ASSERT_FALSE(dir.empty());
-        Options o;
-        o.saveDir = dir;
-        auto d = std::make_unique<TestDriver>(std::function<void()>{}, o);
+        auto d = folder.launch();
         // A slow disk: the queue is never empty while the game saves.
         d->rt().storage().setWriteHook([](const std::string&, const std::string&) {
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -184,8 +197,6 @@ TEST(SaveWriter, QueuedSavesReachTheDiskAtExitSuspendAndRestart) {
         if (then == Then::Restart) {
             for (auto b : boxes) EXPECT_EQ(d->box(b)->num("n"), 20) << b;
         }
-        d.reset();
-        fs::remove_all(dir);
     }
 }
 
@@ -196,11 +207,10 @@ TEST(SaveWriter, AFailedSaveIsMadeAgainOnceTheDiskTakesIt) {
     enum class Retry { NextSaveOfAnotherBox, Suspend, Exit };
     for (Retry retry : {Retry::NextSaveOfAnotherBox, Retry::Suspend, Retry::Exit}) {
         SCOPED_TRACE(static_cast<int>(retry));
-        std::string dir = makeDir();
+        Folder folder;
+        const std::string& dir = folder.dir;
         ASSERT_FALSE(dir.empty());
-        Options o;
-        o.saveDir = dir;
-        auto d = std::make_unique<TestDriver>(std::function<void()>{}, o);
+        auto d = folder.launch();
         Disk disk;
         Storage& st = d->rt().storage();
         st.setWriteHook(disk.hook());
@@ -237,8 +247,16 @@ TEST(SaveWriter, AFailedSaveIsMadeAgainOnceTheDiskTakesIt) {
         }
         EXPECT_EQ(linesWith("\"inv\"", "saved at last"), 1);
         d.reset();
-        fs::remove_all(dir);
     }
+}
+
+// A launch that saved nothing has nothing to wait for, even with a hook set.
+TEST(SaveWriter, ALaunchThatSavedNothingEndsAtOnce) {
+    auto d = std::make_unique<TestDriver>();
+    d->rt().storage().setWriteHook([](const std::string&, const std::string&) { return EIO; });
+    EXPECT_TRUE(d->rt().storage().flush());
+    EXPECT_TRUE(d->rt().storage().unsaved().empty());
+    d.reset();
 }
 
 // A save made again after a failure never writes older contents over newer ones.
@@ -262,14 +280,13 @@ TEST(SaveWriter, ARetryNeverWritesOlderContentsOverNewer) {
 // file stays whole and no temporary file is left; with room again the box goes
 // through.
 TEST(SaveWriter, ARealFullDiskKeepsTheOldFileAndTakesTheBoxOnceThereIsRoom) {
-    std::string dir = makeDir();
+    Folder folder;
+    const std::string& dir = folder.dir;
     ASSERT_FALSE(dir.empty());
     std::string said = testsupport::inPrivateTmpfs(dir, "64k", [&](const std::function<bool()>&) -> std::string {
         {
-            Options o;
-            o.saveDir = dir;
-            TestDriver d({}, o);
-            Storage& st = d.rt().storage();
+            auto d = folder.launch();
+            Storage& st = d->rt().storage();
             auto inv = Box::open("inv");
             inv->set("n", 1);
             inv->save();
@@ -296,7 +313,6 @@ TEST(SaveWriter, ARealFullDiskKeepsTheOldFileAndTakesTheBoxOnceThereIsRoom) {
         if (onDisk(dir, "inv") != 2) return "the box refused by the full disk never reached it";
         return "";
     });
-    fs::remove_all(dir);
     if (said.rfind("skip: ", 0) == 0) GTEST_SKIP() << said;
     EXPECT_EQ(said, "");
 }
@@ -304,14 +320,13 @@ TEST(SaveWriter, ARealFullDiskKeepsTheOldFileAndTakesTheBoxOnceThereIsRoom) {
 // A corrupt box in a folder that went read-only: neither keeping it aside nor
 // saving works, and the console says so instead of claiming it did.
 TEST(SaveWriter, AReadOnlyFolderIsReportedAsIs) {
-    std::string dir = makeDir();
+    Folder folder;
+    const std::string& dir = folder.dir;
     ASSERT_FALSE(dir.empty());
     std::string said = testsupport::inPrivateTmpfs(dir, "1m", [&](const std::function<bool()>& readOnly) -> std::string {
         { std::ofstream(dir + "/pref.json") << "{\"epoch\": \"tri"; }
         if (!readOnly()) return "skip: cannot remount read-only";
-        Options o;
-        o.saveDir = dir;
-        TestDriver d({}, o);
+        auto d = folder.launch();
         clearLoggedLines();
         auto pref = Box::open("pref");
         if (loggedLines().size() != 1) return "not one line for the unreadable box";
@@ -322,11 +337,10 @@ TEST(SaveWriter, AReadOnlyFolderIsReportedAsIs) {
         if (!fs::exists(dir + "/pref.json")) return "the file went away";
         pref->set("epoch", "manoir");
         pref->save();
-        if (d.rt().storage().flush()) return "a save in a read-only folder was taken for written";
+        if (d->rt().storage().flush()) return "a save in a read-only folder was taken for written";
         if (linesWith("\"pref\"", "Read-only file system") != 2) return "the failed save is not reported";
         return "";
     });
-    fs::remove_all(dir);
     if (said.rfind("skip: ", 0) == 0) GTEST_SKIP() << said;
     EXPECT_EQ(said, "");
 }
