@@ -4,11 +4,9 @@
 // no skeleton). Each group is built once its facility is in the engine
 // (DINO_HAVE_* come from tests/CMakeLists.txt).
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,6 +15,7 @@
 #include "engine/log.hpp"
 #include "engine/probe.hpp"
 #include "engine/test_driver.hpp"
+#include "made_media.hpp"
 
 #if DINO_HAVE_AUDIO
 #include "engine/audio.hpp"
@@ -122,23 +121,13 @@ struct Bad {
 }
 
 // A temporary assets folder holding one file.
-class Assets {
+class Assets : public made::Media {
 public:
-    Assets() {
-        dir_ = fs::temp_directory_path() / ("dino-hostile-" + std::to_string(::getpid()));
-        fs::create_directories(dir_);
-    }
-    ~Assets() {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-    void put(const std::string& rel, const std::string& bytes) {
-        fs::create_directories((dir_ / rel).parent_path());
-        std::ofstream(dir_ / rel, std::ios::binary) << bytes;
-    }
+    Assets() : made::Media("hostile") {}
+    void put(const std::string& rel, const std::string& bytes) { write(rel, bytes); }
     Options options() const {
         Options o;
-        o.assetsDir = dir_.string();
+        o.assetsDir = dir();
         return o;
     }
     // A launch on these assets that draws its frames, with the log cleared.
@@ -149,9 +138,6 @@ public:
         clearLoggedLines();
         return d;
     }
-
-private:
-    fs::path dir_;
 };
 
 // Lines logged since the last clear that name `file`.
