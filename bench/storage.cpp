@@ -7,10 +7,11 @@
 #include <string>
 
 #include "engine/storage.hpp"
-#include "engine/test_driver.hpp"
+#include "harness/test_driver.hpp"
 #include "game/boot.hpp"
 
 using namespace engine;
+using namespace harness;
 
 namespace {
 std::shared_ptr<Box> prefAfterAFirstLaunch(TestDriver& d) {

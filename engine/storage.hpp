@@ -1,5 +1,11 @@
 // Saved boxes: small key-value stores kept as one JSON file each in the save folder.
 //
+//   auto inv = Box::open("inv");
+//   inv->set("ammonite", 1); inv->save();
+//
+// A box file that cannot be read is kept aside with one console line and the
+// box starts empty; names cannot leave the save folder.
+//
 // Threads: the game runs on one thread, the event loop, and so do the boxes;
 // the one exception is the save writer. `Box::save()` only hands a copy of the
 // box's contents to it through a queue; the writer thread formats the text,

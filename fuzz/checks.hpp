@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/script.hpp"
+#include "harness/script.hpp"
 #include "engine/storage.hpp"
 
 #if __has_include("engine/skeleton_data.hpp")
@@ -83,17 +83,17 @@ inline std::string skeletonText(std::string_view text) {
 // line it accepts reads the same on its own and holds numbers the runner can
 // use (a wait it can wait, a touch on or near the screen).
 inline std::string scriptText(std::string_view text) {
-    std::vector<engine::ScriptLine> lines;
+    std::vector<harness::ScriptLine> lines;
     std::string error;
-    if (!engine::parseScript(std::string(text), lines, error))
+    if (!harness::parseScript(std::string(text), lines, error))
         return error.rfind("line ", 0) == 0 ? "" : "refused without naming the line: " + error;
     int last = 0;
     for (auto& l : lines) {
         if (l.number <= last) return "lines out of order";
         last = l.number;
         if (l.words.empty()) return "an empty line was kept";
-        std::vector<engine::ScriptLine> again;
-        if (!engine::parseScript(l.text, again, error) || again.size() != 1 || again[0].words != l.words)
+        std::vector<harness::ScriptLine> again;
+        if (!harness::parseScript(l.text, again, error) || again.size() != 1 || again[0].words != l.words)
             return "line " + std::to_string(l.number) + " reads otherwise on its own";
         auto number = [&](size_t i, double most) {
             if (i >= l.words.size()) return true;
@@ -101,10 +101,10 @@ inline std::string scriptText(std::string_view text) {
             return std::isfinite(d) && std::fabs(d) <= most;
         };
         const std::string& c = l.words[0];
-        if (c == "wait" && !number(1, engine::maxScriptWaitMs)) return "a wait past a day was taken";
-        if (c == "wait-scene" && !number(2, engine::maxScriptWaitMs)) return "a wait past a day was taken";
-        if (c == "drag" && !number(5, engine::maxScriptWaitMs)) return "a drag past a day was taken";
-        if ((c == "tap" || c == "drag") && !(number(1, engine::maxScriptCoordinate) && number(2, engine::maxScriptCoordinate)))
+        if (c == "wait" && !number(1, harness::maxScriptWaitMs)) return "a wait past a day was taken";
+        if (c == "wait-scene" && !number(2, harness::maxScriptWaitMs)) return "a wait past a day was taken";
+        if (c == "drag" && !number(5, harness::maxScriptWaitMs)) return "a drag past a day was taken";
+        if ((c == "tap" || c == "drag") && !(number(1, harness::maxScriptCoordinate) && number(2, harness::maxScriptCoordinate)))
             return "a touch far off the screen was taken";
         if (c == "touch" && !number(4, 1000)) return "a touch id past 1000 was taken";
     }

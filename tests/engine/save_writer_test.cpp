@@ -17,10 +17,11 @@
 #include "engine/log.hpp"
 #include "engine/read_file.hpp"
 #include "engine/storage.hpp"
-#include "engine/test_driver.hpp"
+#include "harness/test_driver.hpp"
 #include "tests/support/private_tmpfs.hpp"
 
 using namespace engine;
+using namespace harness;
 namespace fs = std::filesystem;
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include "engine/input.hpp"
 #include "engine/scene.hpp"
-#include "engine/test_driver.hpp"
+#include "harness/test_driver.hpp"
 #include "game/boot.hpp"
 #include "game/common/adult_gate.hpp"
 #include "game/interface/market.hpp"
@@ -45,12 +45,12 @@ std::vector<Way> ways() {
 
 struct AdultGate : ::testing::Test {
     explicit AdultGate(engine::Options o = {}) : d(game::boot, o) {}
-    engine::TestDriver d;
+    harness::TestDriver d;
     void SetUp() override { gametest::toMenu(d); }
     void TearDown() override { game::settings::setOutsideLinks(true); }
 
     void enter(const Way& w) {
-        engine::composer::gotoScene(w.scene);
+        engine::scene::gotoScene(w.scene);
         d.frames(2);
         ASSERT_EQ(d.scene(), w.scene);
     }
@@ -213,7 +213,7 @@ TEST_F(AdultGate, LeavesWithItsScreen) {
     ringCentre(x, y);
     d.touch(engine::Phase::Began, x, y);
     d.advance(1000);
-    engine::composer::gotoScene("interface.p_menu");
+    engine::scene::gotoScene("interface.p_menu");
     d.advance(gate::holdMs + 1000);
     EXPECT_FALSE(gateShown());
     EXPECT_EQ(calls().size(), before);

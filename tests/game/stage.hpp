@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/display.hpp"
-#include "engine/test_driver.hpp"
 #include "game/common/adult_gate.hpp"
+#include "harness/test_driver.hpp"
 
 namespace gametest {
 
@@ -35,14 +35,14 @@ inline void centreOf(const engine::ObjPtr& o, float& x, float& y) {
 }
 
 // Taps the middle of an object as it shows on screen.
-inline void tapOn(engine::TestDriver& d, const engine::ObjPtr& o) {
+inline void tapOn(harness::TestDriver& d, const engine::ObjPtr& o) {
     ASSERT_TRUE(o) << "nothing to tap";
     float x, y;
     centreOf(o, x, y);
     d.tap(x, y);
 }
 
-inline void tapOn(engine::TestDriver& d, std::string_view name) {
+inline void tapOn(harness::TestDriver& d, std::string_view name) {
     auto o = named(name);
     ASSERT_TRUE(o) << "nothing named " << name;
     tapOn(d, o);
@@ -50,7 +50,7 @@ inline void tapOn(engine::TestDriver& d, std::string_view name) {
 
 // A grown-up's way through the adult gate when it shows: a finger held on its
 // ring for the whole time, then lifted. False when no gate shows.
-inline bool passAdultGate(engine::TestDriver& d, double holdMs = game::common::adult_gate::holdMs) {
+inline bool passAdultGate(harness::TestDriver& d, double holdMs = game::common::adult_gate::holdMs) {
     auto ring = named(game::common::adult_gate::names::ring);
     if (!ring || !ring->isShownInTree()) return false;
     float x, y;
