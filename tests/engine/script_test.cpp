@@ -140,6 +140,8 @@ TEST(Scripts, IncludesShareASetUp) {
         {"a parse error in an included file names it",
          {{"main.play", "include bad.play\n"}, {"bad.play", "jump 3\n"}}, 2, "line 1 of bad.play: unknown command"},
         {"a missing include", {{"main.play", "include nowhere.play\n"}}, 2, "cannot read the included script"},
+        // A device or a pipe named by a line would keep the run waiting or reading.
+        {"an include of a device", {{"main.play", "include /dev/zero\n"}}, 2, "/dev/zero: it is not a plain file"},
         {"a script that includes itself", {{"main.play", "wait 10\ninclude main.play\n"}}, 2, "include cycle"},
         {"a cycle through another",
          {{"main.play", "include a/b.play\n"}, {"a/b.play", "include ../main.play\n"}}, 2, "include cycle"},
