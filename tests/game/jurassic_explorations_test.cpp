@@ -55,7 +55,6 @@ struct Point {
     float x, y;
 };
 
-std::shared_ptr<engine::Box> box(const char* name) { return engine::Box::open(name); }
 
 engine::ObjPtr named(const char* name) { return gametest::named(name); }
 
@@ -70,33 +69,10 @@ std::string playingNow(const char* skeleton) {
 }
 
 // The game with the era map as a stand-in, the Jurassic bank loaded.
-struct Jurassic : ::testing::Test {
-    harness::TestDriver d;
-    explicit Jurassic(engine::Options o = {}) : d(gametest::bootWithStandIns({map}), o) {}
-    void SetUp() override { toJurassic(); }
-    void toJurassic() {
-        gametest::toMenu(d);
-        game::main::pref->set("epoch", "jurassique");
-        game::main::pref->set("epochMem", "jurassique");
-        game::main::pref->set("upMem", 1);  // no toolbar hand
-        game::main::pref->save();
-        sfx::switchToBank(sfx::Bank::Jura);
-    }
-    double entered = 0;
-    // The way a screen is left: the tear-down, then the next screen.
-    void enter(const char* path) {
-        game::dispose_all::distroy();
-        engine::scene::gotoScene(path);
-        entered = engine::clock().now();
-        d.frames(1);
-    }
-    // Advances to `ms` after the entry.
-    void at(double ms) { d.advance(std::max(0.0, entered + ms - engine::clock().now())); }
+struct Jurassic : gametest::EraScreen {
+    explicit Jurassic(engine::Options o = {}) : EraScreen({map}, o) {}
+    void SetUp() override { toEra("jurassique", sfx::Bank::Jura); }
     void tap(Point p) { d.tap(p.x, p.y); }
-    static void record(std::initializer_list<const char*> keys, double state) {
-        for (auto k : keys) box("biblio")->set(k, state);
-        box("biblio")->save();
-    }
     static float top() { return game::common::fit::topOffset(); }
 };
 
@@ -158,6 +134,7 @@ TEST_P(Valley, DragOffsetRecordsAndFlight) {
     EXPECT_EQ(plays(m, pteroFlight, 10), c.flies ? 1 : 0);
     EXPECT_EQ(plays(m, findDino), 0) << "the valley's records are silent";
     d.advance(8000);
+    EXPECT_EQ(flock.liveCount(), c.flies ? 24u : 0u) << "four a second for 6 s, all still flying";
     EXPECT_EQ(plays(m, pteroFlight, 10), c.flies ? 1 : 0) << "one flight a visit";
 }
 
