@@ -88,6 +88,7 @@ struct Visit {
     engine::GroupPtr content;
     particles::Emitter spit;
     float homeY = 0;
+    int grabbedBy = -1;            // the touch that took the branch, while it holds it
     float startX = 0, startY = 0;  // where the branch stood when the drag began
     float dx = 0, dy = 0;          // the last distances to the mouth
     bool snapped = false;
@@ -154,6 +155,7 @@ void feed(Visit& v) {
 }
 
 void release(Visit& v, bool onMouth) {
+    v.grabbedBy = -1;
     engine::input::clearFocus();
     if (onMouth && v.snapped && v.dx <= reach && v.dy <= reach) {
         feed(v);
@@ -192,8 +194,11 @@ void move(Visit& v, const engine::TouchEvent& e) {
 bool drag(Visit& v, const engine::TouchEvent& e) {
     // From a feeding's release the branch is the Brachiosaurus' until it is home again.
     if (v.feeding) return true;
+    // A finger that slides onto the branch from elsewhere does not carry it.
+    if (e.phase != engine::Phase::Began && e.id != v.grabbedBy) return true;
     switch (e.phase) {
         case engine::Phase::Began:
+            v.grabbedBy = e.id;
             v.startX = v.branch->x;
             v.startY = v.branch->y;
             // Held from the start: a first move that leaves the branch at once still drags it.

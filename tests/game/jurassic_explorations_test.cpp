@@ -443,6 +443,7 @@ struct BranchDrag {
     std::vector<Point> moves;  // where the finger goes, from the branch's home
     bool cancelled;
     bool feeds;
+    float besideBy = 0;  // the finger comes down this far right of the branch and slides onto it
 };
 
 }  // namespace
@@ -455,9 +456,9 @@ struct Treetop : Jurassic {
         enter(treetop);
         at(2200);
     }
-    void dragBranch(const std::vector<Point>& moves, bool cancel) {
+    void dragBranch(const std::vector<Point>& moves, bool cancel, float besideBy = 0) {
         Point h = home();
-        d.touch(engine::Phase::Began, h.x, h.y);
+        d.touch(engine::Phase::Began, h.x + besideBy, h.y);
         d.frames(1);
         for (auto p : moves) {
             d.touch(engine::Phase::Moved, p.x, p.y + top());
@@ -482,12 +483,13 @@ TEST_F(Treetop, ReleasesFeedOnlyOnTheMouth) {
         {"onto the mouth and away again", {from(700, 600), from(1000, 900)}, false, false},
         {"a touch without a move", {}, false, false},
         {"cancelled on the mouth", {from(700, 600)}, true, false},
+        {"a finger sliding onto it from beside it", {from(420, 1436), from(700, 600)}, false, false, 400},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         enterReady();
         size_t m = gametest::mark();
-        dragBranch(c.moves, c.cancelled);
+        dragBranch(c.moves, c.cancelled, c.besideBy);
         auto b = branch();
         d.advance(600);
         EXPECT_EQ(plays(m, eat), c.feeds ? 1 : 0);
@@ -503,8 +505,8 @@ TEST_F(Treetop, ReleasesFeedOnlyOnTheMouth) {
         }
         // The mouth opens at the first move and stays open until a feeding.
         const std::string mouth = playingNow("brachio_Eat");
-        if (c.moves.empty()) {
-            EXPECT_EQ(mouth, "stand") << "no move, the mouth stays shut";
+        if (c.moves.empty() || c.besideBy > 0) {
+            EXPECT_EQ(mouth, "stand") << "the branch never moved: the mouth stays shut";
             EXPECT_FLOAT_EQ(b->alpha, 0.1f) << "faint at home";
         } else if (!c.feeds) {
             EXPECT_EQ(mouth, "open");
