@@ -42,11 +42,12 @@ std::shared_ptr<engine::Image> arrow(const engine::GroupPtr& parent, const Arrow
     im->alpha = 0;
     transition::to(im, {.x = a.toX, .alpha = 1, .time = a.timeMs, .delay = a.delayMs, .transition = Easing::OutBounce});
     std::string target = a.target;
-    bool stopsVoice = a.stopsVoice;
-    im->onTap([w = std::weak_ptr(im), target, stopsVoice](engine::TapEvent&) {
+    bool stopsVoice = a.stopsVoice, cleansParticles = a.cleansParticles;
+    im->onTap([w = std::weak_ptr(im), target, stopsVoice, cleansParticles](engine::TapEvent&) {
         if (auto self = w.lock()) self->clearListeners();  // one tap only
         if (stopsVoice) sfx::shutVoice();
         sfx::playPal("but_blip1");
+        if (cleansParticles && main::cleanupParticles) main::cleanupParticles();
         kit::leaveSoon(target, "newTimer_175");
         return true;
     });

@@ -32,14 +32,16 @@ void rest(const engine::ObjPtr& zone, double ms, const char* timerName);
 // The arrow to the neighbouring scene: it starts at `fromX` at alpha 0 and,
 // after `delayMs`, slides to `toX` while it fades in, over `timeMs`
 // (out-bounce). It takes one tap: the click `but_blip1` on the click channel
-// (after stopping the voice when `stopsVoice`), then from a 0 ms timer
-// (stashed under "newTimer_175") the tear-down and the scene `target`.
+// (after stopping the voice when `stopsVoice`; every particle cleaned up
+// at once when `cleansParticles`), then from a 0 ms timer (stashed under
+// "newTimer_175") the tear-down and the scene `target`.
 struct Arrow {
     float fromX, toX, y;
     bool mirrored;
     double delayMs, timeMs;
     const char* target;
     bool stopsVoice = false;
+    bool cleansParticles = false;
 };
 std::shared_ptr<engine::Image> arrow(const engine::GroupPtr& parent, const Arrow& a);
 
