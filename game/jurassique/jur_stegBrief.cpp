@@ -14,8 +14,8 @@ using namespace common::briefing;
 constexpr Caption texts[] = {
     {"L'attaque de l'Allosaure", "Lobster", 46, 1024, 300},
     {"Aide le stégosaure à se défendre contre le redoutable Allosaure !", "AvenirNext-Medium", 32, 1024, 390},
-    {"Clic sur le bouton pour frapper\nl'allosaure avec la queue!", "Helvetica", 30, 640, 640, {.width = 600}},
-    {"Quand le bouton est rouge,\ntu ne peux plus frapper !", "Helvetica", 29, 1420, 640, {.width = 380}},
+    {"Clic sur le bouton pour frapper\nl'allosaure avec la queue!", "Helvetica", 30, 640, 680, {.width = 600}},
+    {"Quand le bouton est rouge,\ntu ne peux plus frapper !", "Helvetica", 29, 1420, 680, {.width = 380}},
     {"Choisis un niveau de difficulté", "AvenirNext-Medium", 38, 1024, 960},
 };
 
