@@ -76,7 +76,7 @@ engine::GroupPtr build(const Briefing& b) {
                                         .transition = Easing::OutQuad});
         sfx::playSound(l.dong, l.dongMs);
         const int n = static_cast<int>(i) + 1;
-        button->onTap(tapOn(shown, [&b, n](Shown& s) { choose(s, b, n); }));
+        button->onTap(tapOn(shown, [b, n](Shown& s) { choose(s, b, n); }));
     }
     panel->y = fit::topOffset() / 3;
     return root;
