@@ -12,7 +12,6 @@
 #include "game/common/screen_kit.hpp"
 #include "game/common/weather.hpp"
 #include "game/interface/sfx.hpp"
-#include "game/jurassique/jur_finds.hpp"
 #include "game/main.hpp"
 #include "game/palette_iphone.hpp"
 
@@ -57,6 +56,12 @@ constexpr double buttonSoundMs = 11500;
 
 constexpr Zone adultZone{1000, 450, 800, 700};
 constexpr Zone youngZone{280, 600, 480, 400};
+
+// Either stegosaurus records it; the name settles to 0.8 and rises.
+constexpr common::discovery::Dinosaur stegoRecord{
+    "J_stego", "Stegosaurus",
+    {.x = 1400, .y = 730, .centred = true, .alpha = 0.8f, .fadeInMs = 1000, .dy = -100, .moveMs = 4000,
+     .fadeOutAfterMs = 3500, .fadeOutMs = 3000, .fadeOutEases = true}};
 
 constexpr const char* voice = "audio/voix_off/jurassique/stego.mp3";
 constexpr double cryMs = 6000;
@@ -136,7 +141,7 @@ void foamBand(const engine::GroupPtr& root) {
 // A record zone: the tap records the Stegosaurus, and goes on to what lies beneath.
 void recordZone(const engine::GroupPtr& layer, const Zone& z, const char* name, const engine::GroupPtr& root) {
     common::kit::zone(layer, z, name)->onTap([w = std::weak_ptr(root)](engine::TapEvent&) {
-        if (auto root = w.lock(); root && !root->isRemoved()) common::discovery::recordDinosaur(root, jur_finds::stego);
+        if (auto root = w.lock(); root && !root->isRemoved()) common::discovery::recordDinosaur(root, stegoRecord);
         return false;
     });
 }

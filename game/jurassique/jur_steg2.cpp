@@ -15,7 +15,6 @@
 #include "game/dispose_all.hpp"
 #include "game/interface/robot.hpp"
 #include "game/interface/sfx.hpp"
-#include "game/jurassique/jur_finds.hpp"
 #include "game/jurassique/jur_stegEnd.hpp"
 #include "game/main.hpp"
 #include "game/palette_iphone.hpp"
@@ -52,6 +51,12 @@ constexpr Picture stegoStar{"p7_hitstar_stego", "images/jurassique/p7_hitstar.pn
 constexpr Skeleton allosaurus{"allosaure", 1800, 790, 1.1f, 1.1f, "stand", &main::spine_go};
 constexpr Picture alloStar{"p7_hitstar_allo", "images/jurassique/p7_hitstar.png", 387, 334, 1200, 700, 0};
 constexpr Zone alloZone{1250, 500, 730, 760};
+// The Allosaurus, recorded without a sound.
+constexpr common::discovery::Dinosaur alloRecord{
+    "J_allo", "Allosaurus",
+    {.x = 1700, .y = 800, .centred = true, .dy = -100, .moveMs = 4000, .fadeOutAfterMs = 1300, .fadeOutMs = 3000,
+     .fadeOutEases = true},
+    nullptr};
 
 // Animation mixes, both ways alike.
 struct Mix {
@@ -294,7 +299,7 @@ engine::GroupPtr new_() {
     });
     // The Allosaurus is recorded at any moment, under the pop-up too; the tap goes on beneath.
     zone->onTap([w = std::weak_ptr(f)](engine::TapEvent&) {
-        if (auto f = w.lock()) common::discovery::recordDinosaur(f->labels, jur_finds::allo);
+        if (auto f = w.lock()) common::discovery::recordDinosaur(f->labels, alloRecord);
         return false;
     });
     interface::robot::robot_jur_stegFight();
