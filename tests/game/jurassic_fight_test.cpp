@@ -59,37 +59,12 @@ int openings(const std::string& path) {
 }
 
 // The Jurassic, its bank loaded, reached from the summary menu.
-struct Jurassic : ::testing::Test {
-    std::unique_ptr<harness::TestDriver> d;
-    double entered = 0;
-
-    void SetUp() override { launch(); }
-    void launch(engine::Options o = {}) {
-        d = std::make_unique<harness::TestDriver>(game::boot, o);
-        toJurassic();
-    }
-    void toJurassic() {
-        gametest::toMenu(*d);
-        game::main::pref->set("epoch", "jurassique");
-        game::main::pref->set("epochMem", "jurassique");
-        game::main::pref->set("upMem", 1);  // no toolbar hand
-        game::main::pref->save();
-        sfx::switchToBank(sfx::Bank::Jura);
-    }
-    // The way a screen is left: the tear-down, then the next screen.
-    void enter(const char* path) {
-        dispose_all::distroy();
-        engine::scene::gotoScene(path);
-        ASSERT_EQ(d->scene(), path);
-        entered = d->rt().clock.now();
-    }
-    double sinceEntry() const { return d->rt().clock.now() - entered; }
-    void at(double ms) {
-        double left = ms - sinceEntry();
-        if (left > 0) d->advance(left);
-    }
-    void tap(Point p) { d->tap(p.x, p.y); }
-    std::shared_ptr<engine::Box> box(const char* name) { return d->box(name); }
+struct Jurassic : gametest::EraScreen {
+    explicit Jurassic(engine::Options o = {}) : EraScreen({}, o) {}
+    void SetUp() override { toJurassic(); }
+    void toJurassic() { toEra("jurassique", sfx::Bank::Jura); }
+    void tap(Point p) { d.tap(p.x, p.y); }
+    std::shared_ptr<engine::Box> box(const char* name) { return d.box(name); }
 };
 
 // ---- the river ----
@@ -102,11 +77,11 @@ TEST_F(River, EntryWritesItsResumePointAndSpeaks) {
     enter(river);
     EXPECT_EQ(box("pref")->str("varscreen", ""), river);
     EXPECT_EQ(box("pref")->num("J_steg1", 0), 1);
-    d->advance(100);
+    d.advance(100);
     EXPECT_EQ(plays(m, "audio/voix_off/jurassique/stego.mp3", 5), 1);
     EXPECT_EQ(plays(m, "audio/jura/ambiant_stego.mp3"), 1);
     EXPECT_EQ(plays(m, "audio/trias/music_explo.mp3"), 1);
-    EXPECT_TRUE(d->isShown("images/jurassique/p6_fondsteg1.jpg"));
+    EXPECT_TRUE(d.isShown("images/jurassique/p6_fondsteg1.jpg"));
 }
 
 // The cry comes at 6 s and the button's sound at 11.5 s, unless the river
@@ -127,7 +102,7 @@ TEST_F(River, TheCryAndTheButtonSoundUnlessLeftBefore) {
             at(c.leaveAt);
             enter("interface.p_machine");
         }
-        d->advance(12000);
+        d.advance(12000);
         EXPECT_EQ(plays(m, stegoCry), c.cry ? 1 : 0);
         EXPECT_EQ(plays(m, echo1), c.buttonSound ? 1 : 0);
     }
@@ -142,22 +117,22 @@ TEST_F(River, BothAnimalsRecordOneDinosaurOnce) {
         enter(river);
         at(500);
         tap(first);
-        d->frames(2);
+        d.frames(2);
         EXPECT_EQ(box("biblio")->num("J_stego", 0), 2);
         EXPECT_EQ(plays(m, findDino), 1);
         auto label = gametest::text("Stegosaurus");
         ASSERT_TRUE(label);
         EXPECT_NEAR(label->alpha, 1, 0.05);
-        d->advance(1100);
+        d.advance(1100);
         EXPECT_NEAR(label->alpha, 0.8, 0.02);
         EXPECT_LT(label->y, 730 - 30);  // rising
         tap(adult);
         tap(youngOne);
-        d->frames(2);
+        d.frames(2);
         enter(river);
         at(500);
         tap(youngOne);
-        d->advance(600);
+        d.advance(600);
         EXPECT_EQ(plays(m, findDino), 1);
         EXPECT_EQ(box("biblio")->num("J_stego", 0), 2);
     }
@@ -170,24 +145,25 @@ TEST_F(River, TheNextButtonLeadsToTheBriefing) {
     at(11250);
     tap({1600, 1050});
     tap(nextButton);
-    d->frames(2);
-    EXPECT_EQ(d->scene(), river);
+    d.frames(2);
+    EXPECT_EQ(d.scene(), river);
     at(12900);
     size_t m = gametest::mark();
     tap(nextButton);
-    d->frames(1);
-    EXPECT_EQ(d->scene(), briefing);
+    d.frames(1);
+    EXPECT_EQ(d.scene(), briefing);
     EXPECT_EQ(plays(m, blip, 7), 1);
-    d->advance(100);
+    d.advance(100);
     EXPECT_EQ(gametest::playing(7), blip) << "the tear-down leaves the click channel alone";
 }
 
 struct RiverOnDisplay : Jurassic, ::testing::WithParamInterface<int> {
-    void SetUp() override {
+    RiverOnDisplay() : Jurassic(options(GetParam())) {}
+    static engine::Options options(int pixelWidth) {
         engine::Options o;
-        o.pixelWidth = GetParam();
-        o.pixelHeight = GetParam() * 4 / 3;
-        launch(o);
+        o.pixelWidth = pixelWidth;
+        o.pixelHeight = pixelWidth * 4 / 3;
+        return o;
     }
 };
 
@@ -239,20 +215,20 @@ TEST_F(Briefing, EntryRaisesTheReplayIconOnlyFromZero) {
 TEST_F(Briefing, MusicAndTheLineOnceALaunch) {
     size_t m = gametest::mark();
     enter(briefing);
-    d->advance(600);
+    d.advance(600);
     EXPECT_EQ(plays(m, "audio/jura/music_brief.mp3"), 1);
     EXPECT_TRUE(gametest::find(m, "fadeOut", 3));
     EXPECT_TRUE(gametest::find(m, "fadeOut", 4));
     EXPECT_EQ(plays(m, briefingLine, 5), 1);
     enter(briefing);
-    d->advance(600);
+    d.advance(600);
     EXPECT_EQ(plays(m, briefingLine), 1);
     EXPECT_EQ(plays(m, "audio/jura/music_brief.mp3"), 1);
-    d->restart();
+    d.restart();
     toJurassic();
     m = gametest::mark();
     enter(briefing);
-    d->advance(600);
+    d.advance(600);
     EXPECT_EQ(plays(m, briefingLine, 5), 1);
 }
 
@@ -260,7 +236,7 @@ TEST_F(Briefing, MusicAndTheLineOnceALaunch) {
 TEST_F(Briefing, TheButtonsPopInWithTheirDongs) {
     size_t m = gametest::mark();
     enter(briefing);
-    d->advance(1400);
+    d.advance(1400);
     auto log = gametest::since(m);
     for (int n = 1; n <= 3; ++n) {
         SCOPED_TRACE(n);
@@ -289,20 +265,20 @@ TEST_F(Briefing, ALevelButtonChoosesOnceItShows) {
         SCOPED_TRACE(std::to_string(c.level) + " at " + std::to_string(c.tapAt));
         dispose_all::level.reset();
         int before = openings(fight);
-        size_t events = d->events().size();
+        size_t events = d.events().size();
         enter(briefing);
         at(c.tapAt);
         tap(levelButton[c.level - 1]);
         tap(levelButton[c.level - 1]);  // again, quickly
-        d->frames(2);
+        d.frames(2);
         EXPECT_EQ(openings(fight) - before, c.chooses ? 1 : 0);
-        EXPECT_EQ(d->events().size() - events, c.chooses ? 1u : 0u);
+        EXPECT_EQ(d.events().size() - events, c.chooses ? 1u : 0u);
         if (c.chooses) {
             EXPECT_EQ(dispose_all::level, c.level);
-            EXPECT_EQ(d->events().back(), "Stegosaure level " + std::to_string(c.level));
+            EXPECT_EQ(d.events().back(), "Stegosaure level " + std::to_string(c.level));
         } else {
             EXPECT_FALSE(dispose_all::level.has_value());
-            EXPECT_EQ(d->scene(), briefing);
+            EXPECT_EQ(d.scene(), briefing);
         }
     }
 }
@@ -319,11 +295,11 @@ struct Fight : Jurassic {
     }
     // Until the next attack has counted `frame` frames.
     void untilAttackFrame(int frame) {
-        for (int i = 0; i < 6000 && !(rules()->attacking() && rules()->counter() == frame); ++i) d->frames(1);
+        for (int i = 0; i < 6000 && !(rules()->attacking() && rules()->counter() == frame); ++i) d.frames(1);
         ASSERT_TRUE(rules()->attacking());
     }
     void untilResolved() {
-        for (int i = 0; i < 200 && rules()->attacking(); ++i) d->frames(1);
+        for (int i = 0; i < 200 && rules()->attacking(); ++i) d.frames(1);
         ASSERT_FALSE(rules()->attacking());
     }
     // One attack left unanswered.
@@ -334,9 +310,9 @@ struct Fight : Jurassic {
     // A strike judged on frame `frame` of the attack under way or the next:
     // the finger comes down now and lifts once that frame has been counted.
     void strikeOn(int frame) {
-        d->touch(engine::Phase::Began, tail.x, tail.y);
+        d.touch(engine::Phase::Began, tail.x, tail.y);
         untilAttackFrame(frame);
-        d->touch(engine::Phase::Ended, tail.x, tail.y);
+        d.touch(engine::Phase::Ended, tail.x, tail.y);
     }
     // The hit sounds since `from`, each with its time.
     std::vector<std::pair<std::string, double>> hitSounds(size_t from) {
@@ -413,7 +389,7 @@ TEST_F(Fight, AStrikeIsJudgedOnItsFrameWithItsSoundsAndHits) {
             at(c.frame == 0 ? 5000 : 10500);
             tap(tail);
         }
-        const double tapped = d->rt().clock.now();
+        const double tapped = d.rt().clock.now();
         if (c.frame == 0) untilAttackFrame(1);
         if (c.frame < 0) {
             untilAttackFrame(10);
@@ -421,8 +397,8 @@ TEST_F(Fight, AStrikeIsJudgedOnItsFrameWithItsSoundsAndHits) {
         }
         EXPECT_EQ(rules()->stegosaurusHits(), c.stegoHitAtOnce ? 1 : 0);
         untilResolved();
-        const double ended = d->rt().clock.now();
-        d->advance(800);
+        const double ended = d.rt().clock.now();
+        d.advance(800);
         Sounds want = after(c.fromTap, tapped);
         for (auto& s : after(c.atTheEnd, ended)) want.push_back(s);
         EXPECT_TRUE(sameSounds(hitSounds(m), want)) << show(hitSounds(m), tapped);
@@ -447,7 +423,7 @@ TEST_F(Fight, TheFirstFightOfTheLaunchWaitsTenSeconds) {
         size_t m = gametest::mark();
         start(c.level, c.firstOfLaunch);
         double t0 = entered;
-        d->advance(11000);
+        d.advance(11000);
         auto log = gametest::since(m);
         auto cry = std::find_if(log.begin(), log.end(), [](auto& e) { return e.op == "play" && e.file == alloCry; });
         ASSERT_NE(cry, log.end());
@@ -456,7 +432,7 @@ TEST_F(Fight, TheFirstFightOfTheLaunchWaitsTenSeconds) {
         EXPECT_EQ(dispose_all::sBrief, 0);
     }
     // A new launch waits the long pause again.
-    d->restart();
+    d.restart();
     toJurassic();
     EXPECT_EQ(dispose_all::sBrief, 1);
 }
@@ -477,23 +453,23 @@ TEST_F(Fight, TheTenthHitEndsTheFightUnderItsPopUp) {
     } rows[] = {{5, false}, {6, true}, {9, true}};
     for (const auto& r : rows) {
         while (rules()->stegosaurusHits() < r.hits) loseOneAttack();
-        d->advance(1100);
+        d.advance(1100);
         SCOPED_TRACE(r.hits);
         EXPECT_NEAR(bar()->xScale, rules::life(r.hits), 0.01);
         EXPECT_EQ(bar()->fill.g, r.orange ? 120 : 255);
-        EXPECT_FALSE(d->isShown(endPanel));
+        EXPECT_FALSE(d.isShown(endPanel));
     }
     loseOneAttack();
-    double tenth = d->rt().clock.now();
-    d->advance(1400);
-    EXPECT_FALSE(d->isShown(endPanel));
+    double tenth = d.rt().clock.now();
+    d.advance(1400);
+    EXPECT_FALSE(d.isShown(endPanel));
     EXPECT_TRUE(game::main::attackGo.empty() && !game::main::main.empty());
     size_t m = gametest::mark();
-    d->advance(200);
-    EXPECT_TRUE(d->isShown(endPanel));
-    EXPECT_TRUE(d->textShown("Dommage"));
-    EXPECT_TRUE(d->textShown("L'Allosaure a gagné !"));
-    EXPECT_GE(d->rt().clock.now() - tenth, 1500);
+    d.advance(200);
+    EXPECT_TRUE(d.isShown(endPanel));
+    EXPECT_TRUE(d.textShown("Dommage"));
+    EXPECT_TRUE(d.textShown("L'Allosaure a gagné !"));
+    EXPECT_GE(d.rt().clock.now() - tenth, 1500);
     EXPECT_EQ(plays(m, "audio/voix_off/generique/gen_decept1.mp3", 5), 1);
     EXPECT_EQ(plays(m, "audio/interface/sfx/loose.mp3"), 1);
     auto ducked = gametest::find(m, "fade", 1);
@@ -505,9 +481,9 @@ TEST_F(Fight, TheTenthHitEndsTheFightUnderItsPopUp) {
         EXPECT_TRUE(slot->empty());
     EXPECT_EQ(engine::particles::count(), 0u);
     m = gametest::mark();
-    d->advance(12000);
+    d.advance(12000);
     tap(tail);
-    d->advance(500);
+    d.advance(500);
     EXPECT_EQ(plays(m, alloCry), 0);
     EXPECT_EQ(plays(m, woosh), 0);
     EXPECT_EQ(rules()->stegosaurusHits(), 10);
@@ -517,7 +493,7 @@ TEST_F(Fight, TenStrikesInTimeWinTheFight) {
     start(1, false);
     for (int i = 0; i < 10; ++i) {
         strikeOn(20);
-        d->advance(500);
+        d.advance(500);
         if (i == 5) {
             EXPECT_EQ(rules()->allosaurusHits(), 6);
         }
@@ -525,13 +501,13 @@ TEST_F(Fight, TenStrikesInTimeWinTheFight) {
     EXPECT_EQ(rules()->allosaurusHits(), 10);
     EXPECT_EQ(rules()->stegosaurusHits(), 0);
     size_t m = gametest::mark();
-    d->advance(1600);
-    EXPECT_TRUE(d->isShown(endPanel));
-    EXPECT_TRUE(d->textShown("Bien joué"));
-    EXPECT_TRUE(d->textShown("L'Allosaure est vaincu par KO !"));
+    d.advance(1600);
+    EXPECT_TRUE(d.isShown(endPanel));
+    EXPECT_TRUE(d.textShown("Bien joué"));
+    EXPECT_TRUE(d.textShown("L'Allosaure est vaincu par KO !"));
     EXPECT_EQ(plays(m, "audio/voix_off/generique/gen_incent.mp3", 5), 1);
     EXPECT_EQ(plays(m, "audio/interface/sfx/victory_simple.mp3"), 1);
-    EXPECT_FALSE(d->textShown("Dommage"));
+    EXPECT_FALSE(d.textShown("Dommage"));
 }
 
 // The Allosaurus is recorded silently at any moment, under the pop-up too, once.
@@ -545,22 +521,22 @@ TEST_F(Fight, TheAllosaurusIsRecordedOnceEvenUnderThePopUp) {
         start(3, false);
         if (c.underThePopUp) {
             while (rules()->stegosaurusHits() < 10) loseOneAttack();
-            d->advance(1600);
-            ASSERT_TRUE(d->isShown(endPanel));
+            d.advance(1600);
+            ASSERT_TRUE(d.isShown(endPanel));
         } else {
-            d->advance(500);
+            d.advance(500);
         }
         size_t m = gametest::mark();
         tap(allosaurus);
-        d->frames(2);
+        d.frames(2);
         EXPECT_EQ(box("biblio")->num("J_allo", 0), 2);
-        EXPECT_TRUE(d->textShown("Allosaurus"));
+        EXPECT_TRUE(d.textShown("Allosaurus"));
         EXPECT_EQ(plays(m, findDino), 0);
-        d->advance(600);
-        EXPECT_EQ(d->scene(), fight);
+        d.advance(600);
+        EXPECT_EQ(d.scene(), fight);
         box("pref")->set("go_biblio", 1);
         tap(allosaurus);
-        d->frames(2);
+        d.frames(2);
         EXPECT_EQ(box("pref")->num("go_biblio", 0), 1) << "recorded before: nothing more";
     }
 }
@@ -584,19 +560,19 @@ TEST_F(Fight, APopUpActsOnce) {
         SCOPED_TRACE(c.name);
         start(3, false);
         while (rules()->stegosaurusHits() < 10) loseOneAttack();
-        d->advance(1600);
-        ASSERT_TRUE(d->isShown(endPanel));
+        d.advance(1600);
+        ASSERT_TRUE(d.isShown(endPanel));
         int briefings = openings(briefing), camps = openings(camp);
         // Both taps in one frame: the second comes before a 0 ms timer of the first has run.
-        d->touch(engine::Phase::Began, c.first.x, c.first.y);
-        d->rt().input.push({engine::Phase::Ended, c.first.x, c.first.y, 1});
-        d->rt().input.push({engine::Phase::Began, c.second.x, c.second.y, 1});
-        d->rt().input.push({engine::Phase::Ended, c.second.x, c.second.y, 1});
-        d->frames(3);
-        EXPECT_EQ(d->scene(), c.opens);
+        d.touch(engine::Phase::Began, c.first.x, c.first.y);
+        d.rt().input.push({engine::Phase::Ended, c.first.x, c.first.y, 1});
+        d.rt().input.push({engine::Phase::Began, c.second.x, c.second.y, 1});
+        d.rt().input.push({engine::Phase::Ended, c.second.x, c.second.y, 1});
+        d.frames(3);
+        EXPECT_EQ(d.scene(), c.opens);
         EXPECT_EQ(openings(briefing) - briefings, c.opens == briefing ? 1 : 0);
         EXPECT_EQ(openings(camp) - camps, c.opens == camp ? 1 : 0);
-        EXPECT_FALSE(d->isShown(endPanel));
+        EXPECT_FALSE(d.isShown(endPanel));
     }
 }
 
@@ -619,12 +595,12 @@ TEST_F(Fight, LeavingStopsTheFight) {
         }
         enter("interface.p_machine");
         size_t m = gametest::mark();
-        d->advance(20000);
+        d.advance(20000);
         EXPECT_EQ(plays(m, alloCry), 0);
         EXPECT_EQ(plays(m, sword), 0);
         EXPECT_TRUE(game::main::attackGo.empty());
-        EXPECT_FALSE(d->isShown(endPanel));
-        EXPECT_EQ(d->scene(), "interface.p_machine");
+        EXPECT_FALSE(d.isShown(endPanel));
+        EXPECT_EQ(d.scene(), "interface.p_machine");
     }
 }
 
