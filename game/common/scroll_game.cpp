@@ -5,8 +5,8 @@
 #include "engine/device.hpp"
 #include "engine/input.hpp"
 #include "engine/runtime.hpp"
-#include "engine/storage.hpp"
 #include "game/common/fit.hpp"
+#include "game/common/star_record.hpp"
 #include "game/interface/sfx.hpp"
 #include "game/main.hpp"
 
@@ -220,8 +220,7 @@ void buildGauges(Screen& s) {
     s.energyBar->setReferencePoint(engine::RefPoint::CenterLeft);
     s.counter = engine::display::newText(s.topBar, "0", t.counterLeft, t.counterTop, t.counterFont, t.counterSize);
     s.counter->name = "stars";
-    int r = savedCount(s.table->recordKey);
-    s.recordBefore = r;
+    int r = star_record::saved(s.table->recordKey);
     if (r > 0 || !t.recordHiddenAtZero) {
         s.record = engine::display::newText(s.topBar, std::to_string(r), r >= 10 ? t.recordLeftTwo : t.recordLeftOne,
                                             t.recordTop, t.recordFont, t.recordSize);
@@ -430,15 +429,7 @@ void stopFlyBy(Screen& s) {
     s.run->flyByStop();
 }
 
-void saveWin(Screen& s) {
-    auto game = engine::Box::open("game");
-    int before = savedCount(s.table->recordKey);
-    s.recordBefore = before;
-    int stars = s.run->stars();
-    game->set(s.table->countKey, stars);
-    game->set(s.table->recordKey, run::judge(stars, before).record);
-    game->save();
-}
+void saveWin(Screen& s) { star_record::settleWin(s.table->countKey, s.table->recordKey, s.run->stars()); }
 
 void stopWorldLater(Screen& s, double ms) {
     engine::timer::performWithDelay(ms, [w = s.weak_from_this()] {
@@ -460,8 +451,6 @@ void Decor::scroll(float step) {
         toggle = 1;
     }
 }
-
-int savedCount(const char* key) { return run::wholeCount(engine::Box::open("game")->getNumber(key)); }
 
 std::shared_ptr<Screen> current() {
     auto* c = engine::runtime().findFacility<Current>();

@@ -145,7 +145,6 @@ struct Screen : std::enable_shared_from_this<Screen> {
     std::array<Button, 2> buttons{};  // left, right
     engine::physics::Joint joint;
     engine::FrameHandle pushes;
-    int recordBefore = 0;  // the record as the run found it
     // What a game does besides the shared steps: the contact's steps it owns
     // (Star's extras, for instance), and the fatal hit's sounds.
     std::function<void(run::Step, const engine::ObjPtr& other)> onStep;
@@ -234,9 +233,7 @@ void stopPushes(Screen& s);
 void disarmContacts(Screen& s);
 // The fly-by's timer, its path and its touch handler go; it stops where it is.
 void stopFlyBy(Screen& s);
-// Saves the stars of a won run under the count key and raises the record to
-// the panel's rule at once, so that leaving before the panel loses no best;
-// the record the run found stays in recordBefore for the panel.
+// Saves the stars of a won run and raises the record at once (star_record::settleWin).
 void saveWin(Screen& s);
 // Stops the physics world `ms` from now if this build's screen is still on
 // show then (a timer of the screen's own, outside the stashes: a new build of
@@ -250,9 +247,6 @@ struct Decor {
     // Both tiles down by `step`; the one that has left the screen goes back on top.
     void scroll(float step);
 };
-
-// The record and count saved for each game, read as counts (a bad value reads 0).
-int savedCount(const char* key);
 
 // The screen on show's state, for the tests.
 std::shared_ptr<Screen> current();

@@ -1,7 +1,5 @@
 #include "game/common/scroll_run.hpp"
 
-#include <cmath>
-
 namespace game::common::scroll_run {
 
 const Level& levelRow(const Rules& rules, std::optional<int> level) {
@@ -137,24 +135,6 @@ bool Run::flyByUp() {
     if (!flyArmed_) return false;
     flyArmed_ = false;
     return true;
-}
-
-Judged judge(int c, int r) {
-    if (c == 0) return {Shown::Hints, r};
-    if (c == 1) return {Shown::Stars, r == 0 ? 1 : r};
-    if (c <= r) return {Shown::Stars, r};
-    if (r == 0) return {Shown::Stars, c};
-    return {Shown::NewRecord, c};
-}
-
-std::string starLine(int stars) {
-    return "Tu as gagné " + std::to_string(stars) + (stars == 1 ? " étoile !" : " étoiles !");
-}
-
-int wholeCount(std::optional<double> saved) {
-    if (!saved || !std::isfinite(*saved) || *saved < 0) return 0;
-    if (*saved > 1e6) return 1000000;
-    return static_cast<int>(*saved);
 }
 
 }  // namespace game::common::scroll_run

@@ -14,7 +14,6 @@
 #include <array>
 #include <optional>
 #include <span>
-#include <string>
 #include <string_view>
 
 namespace game::common::scroll_run {
@@ -222,25 +221,5 @@ private:
     int throwSide_ = 0;
     bool flyLock_ = false, flyArmed_ = false;
 };
-
-// ---- The result panel's stars and record.
-enum class Shown {
-    Hints,       // no star: the two hint lines
-    Stars,       // the star line
-    NewRecord,   // the star line moved up, "Tu as battu ton record !" under it
-};
-struct Judged {
-    Shown shown;
-    int record;  // the record afterwards
-};
-// c stars against the record r before the run.
-Judged judge(int stars, int record);
-// "Tu as gagné 3 étoiles !", "Tu as gagné 1 étoile !".
-std::string starLine(int stars);
-inline constexpr std::string_view recordLine = "Tu as battu ton record !";
-
-// A saved count or record read as a whole number: anything that is not a
-// number of 0 or more reads 0.
-int wholeCount(std::optional<double> saved);
 
 }  // namespace game::common::scroll_run

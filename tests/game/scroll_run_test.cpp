@@ -11,10 +11,12 @@
 #include <vector>
 
 #include "game/common/scroll_run.hpp"
+#include "game/common/star_record.hpp"
 #include "game/jurassique/radeau_run.hpp"
 
 using namespace game::common::scroll_run;
 using Model = game::common::scroll_run::Run;
+using namespace game::common::star_record;
 namespace radeau = game::jurassique::radeau_run;
 
 namespace {
