@@ -6,6 +6,7 @@
 #include "game/common/roster.hpp"
 #include "game/cretace/carte_cretace.hpp"
 #include "game/cretace/cre_camps.hpp"
+#include "game/cretace/cre_flightBrief.hpp"
 #include "game/cretace/cre_landing.hpp"
 #include "game/fiches/cards.hpp"
 #include "game/initialisation.hpp"
@@ -21,6 +22,7 @@
 #include "game/interface/p_menu.hpp"
 #include "game/jurassique/carte_jurassique.hpp"
 #include "game/jurassique/jeu_radeau.hpp"
+#include "game/jurassique/jur_radobrief.hpp"
 #include "game/jurassique/jur_camps.hpp"
 #include "game/jurassique/jur_eat1.hpp"
 #include "game/jurassique/jur_eat2.hpp"
@@ -78,7 +80,7 @@ constexpr Screen screens[] = {
     {"jurassique.jur_steg1", jurassique::jur_steg1::new_},
     {"jurassique.jur_stegBrief", jurassique::jur_stegBrief::new_},
     {"jurassique.jur_steg2", jurassique::jur_steg2::new_},
-    {"jurassique.jur_radobrief"},
+    {"jurassique.jur_radobrief", jurassique::jur_radobrief::new_},
     {"jurassique.jeu_radeau", jurassique::jeu_radeau::new_, jurassique::jeu_radeau::load},
     {"jurassique.jur_findrado"},
     {"jurassique.lab_indice"},
@@ -92,7 +94,9 @@ constexpr Screen screens[] = {
     {"cretace.cre_camps", cretace::cre_camps::new_},
     {"cretace.carte_cretace", cretace::carte_cretace::new_},
     {"cretace.cre_explo1"},
-    {"cretace.cre_explo2"}, {"cretace.cre_flight_intro"}, {"cretace.cre_flightBrief"}, {"cretace.jeu_flight"},
+    {"cretace.cre_explo2"}, {"cretace.cre_flight_intro"},
+    {"cretace.cre_flightBrief", cretace::cre_flightBrief::new_},
+    {"cretace.jeu_flight"},
     {"cretace.cre_flight_end"}, {"cretace.cre_tyranIntro"}, {"cretace.cre_tyranBrief"}, {"cretace.cre_tyran"},
     {"cretace.cre_tyran_indice"}, {"cretace.cre_accident_cut"}, {"cretace.cre_accident_landing"},
     {"cretace.final_cut"},
