@@ -374,7 +374,12 @@ TEST_F(Raft, TheSeventeenthHitLosesAndTheDefeatRunsToItsPanel) {
     d.advance(40);
     EXPECT_TRUE(g()->body->isRemoved());
     EXPECT_EQ(engine::particles::count(), 0u);
-    d.advance(2000);
+    d.advance(940);  // 1960
+    EXPECT_FALSE(gametest::named("popup_D"));
+    d.advance(60);
+    EXPECT_TRUE(gametest::named("popup_D"));
+    EXPECT_TRUE(d.isShown("images/rado/p1_loose_rado.png"));
+    d.advance(1000);
     EXPECT_EQ(d.box("game")->num("countPlesio"), 4);
     EXPECT_TRUE(physics::isStarted());  // the world is left running
     EXPECT_EQ(d.scene(), raft);
@@ -408,12 +413,23 @@ TEST_F(Raft, TheVictoryRunsItsTimeline) {
     EXPECT_GT(engine::particles::count(), 0u);
     d.advance(40);
     EXPECT_EQ(engine::particles::count(), 0u);
-    d.advance(3960);  // 5980
+    d.advance(3460);  // 5480
+    EXPECT_FALSE(gametest::named("popup_V"));
+    d.advance(40);
+    EXPECT_TRUE(gametest::named("popup_V"));
+    EXPECT_TRUE(d.textShown("Tu as gagné 2 étoiles !"));
+    // Judged against the record the run found (1), not the one the win raised (2).
+    EXPECT_TRUE(d.textShown("Tu as battu ton record !"));
+    size_t panel = gametest::mark();
+    d.advance(460);  // 5980
     EXPECT_FALSE(g()->body->isRemoved());
     d.advance(40);
     EXPECT_TRUE(g()->body->isRemoved());
     EXPECT_TRUE(g()->anchor->isRemoved());
-    d.advance(960);  // 6980
+    // The game's clean-up at 6030 leaves the panel's voice, due at 6300, to play.
+    d.advance(320);  // 6340
+    EXPECT_EQ(gametest::plays(panel, "audio/voix_off/generique/gen_bravo.mp3", 5), 1);
+    d.advance(640);  // 6980
     EXPECT_TRUE(physics::isStarted());
     d.advance(40);
     EXPECT_FALSE(physics::isStarted());
@@ -432,6 +448,7 @@ TEST_F(Raft, LeavingThreeSecondsAfterAWinKeepsTheBestAndShowsNoPanel) {
     engine::scene::gotoScene(camp);
     d.advance(4000);
     EXPECT_EQ(d.scene(), camp);
+    EXPECT_FALSE(gametest::named("popup_V"));
     EXPECT_EQ(d.box("game")->num("countPlesio"), 3);
     EXPECT_EQ(d.box("game")->num("high_P"), 3);
     EXPECT_FALSE(g()->pushes);
