@@ -71,18 +71,22 @@ struct Radar {
     std::array<engine::TweenHandle, 3> pulses;
     int block = 1;
     bool busy = false;  // a walk or a block change is under way
+    size_t screen = 0;  // the screen it was built for, by its place in the launch's scene history
 
     bool alive() const { return whole && !whole->isRemoved(); }
 };
 using RadarRef = std::weak_ptr<Radar>;
 
 // The radars built in this launch that are still on the display; the last
-// is the one `bloc2` and `bloc4` act on.
+// is the one `bloc2` and `bloc4` act on. While a room builds itself the
+// radars of the room before are still there, till the build is over.
 struct Radars {
     std::vector<std::shared_ptr<Radar>> built;
     std::shared_ptr<Radar> latest() const { return built.empty() ? nullptr : built.back(); }
 };
 Radars& radars() { return engine::runtime().facility<Radars>(); }
+
+size_t screenNow() { return engine::runtime().scenes.history().size(); }
 
 // Nothing on the disc answers while the radar moves.
 void blockTaps(Radar& r) {
@@ -214,12 +218,14 @@ void radar() {
     auto& all = radars();
     std::erase_if(all.built, [](const auto& r) { return !r->alive(); });
     auto before = all.latest();
+    if (before && before->screen != screenNow()) before = nullptr;
 
     auto state = rules::State::fromShared();
     const auto shown = rules::build(state, main::pref->str("varscreen"));
     state.toShared();
 
     auto r = draw(shown);
+    r->screen = screenNow();
     appear(*r, rules::appearanceOf(main::pref->num("labBrief", 0)));
     RadarRef ref = r;
     for (int i = 0; i < 3; ++i) {

@@ -1,0 +1,323 @@
+#include "game/jurassique/lab_frame.hpp"
+
+#include <string>
+
+#include "engine/transition.hpp"
+#include "game/common/screen_kit.hpp"
+#include "game/common/screen_state.hpp"
+#include "game/dispose_all.hpp"
+#include "game/interface/robot.hpp"
+#include "game/interface/robot_figure.hpp"
+#include "game/interface/sfx.hpp"
+#include "game/jurassique/radar.hpp"
+#include "game/palette_iphone.hpp"
+
+namespace game::jurassique::lab_frame {
+
+namespace {
+
+namespace sfx = interface::sfx;
+namespace robot = interface::robot;
+namespace weather = common::weather;
+namespace particles = engine::particles;
+namespace transition = engine::transition;
+using engine::Easing;
+using R = radar_rules::Room;
+using enum Step;
+
+constexpr const char* labMusic = "lab_explo";
+
+// ---- Step orders, one per room ----
+
+constexpr Step entreOrder[] = {ResumePoint, VisitFlag, Save,       Reset, Radar,    Toolbar,       Music, Voice,
+                               Robot,       Background, Own,       RoomFlag, MistParticles, Own, Kids};
+constexpr Step deadBOrder[] = {ResumePoint, VisitFlag,   Voice, Music,         Save,     Toolbar, Background,
+                               Shadows,     MistPicture, Kids,  MistParticles, RoomFlag, Radar,   Robot};
+// The door room's own steps: the box "biblio" first, its looping sound
+// after the music, its pictures around the mist, and last its puzzle and zones.
+constexpr Step dentOrder[] = {Own,     Voice,    Music,      Own,   ResumePoint, VisitFlag, Save,
+                              Toolbar, Robot,    RoomFlag,   Radar, Background,  Own,       MistPicture,
+                              Own,     MistParticles, Kids, Own};
+constexpr Step careOrder[] = {ResumePoint, VisitFlag, Voice,      Music, Save, Toolbar,
+                              RoomFlag,    Robot,     Radar,      Background, Own, Kids};
+// The rock-pile room builds its toolbar when its module loads, before this.
+constexpr Step empilOrder[] = {ResumePoint, VisitFlag, Save,          Voice, Music,    Robot, Own,
+                               Background,  Own,       MistParticles, Kids,  RoomFlag, Radar, Own};
+constexpr Step fractureOrder[] = {Own,        VisitFlag, ResumePoint, Save,    Toolbar, Voice,       Music, Robot,
+                                  RoomFlag,   Radar,     Background,  Own,     Shadows, Own,         MistPicture,
+                                  Kids};
+constexpr Step careBOrder[] = {Voice, Music,      Own, ResumePoint, VisitFlag,     Save, Toolbar, RoomFlag,
+                               Radar, Robot, Background, Own,        MistParticles, Own,  Kids};
+// The Ceratosaurus room's voice comes last, from its timer.
+constexpr Step deadAlloOrder[] = {Music,    Own,   ResumePoint, VisitFlag,   Save,    Robot, Toolbar, RoomFlag,
+                                  Radar,    Own,   Background,  Own,         MistPicture, Shadows, Kids, Own,
+                                  Voice};
+constexpr Step balanceOrder[] = {ResumePoint, VisitFlag, Voice, Music, Save,    Toolbar, RoomFlag, Robot,
+                                 Radar,       Background, Own,  Shadows, Own,  Kids,    Own};
+
+// ---- Backgrounds ----
+
+constexpr kit::Picture background(const char* name, const char* path) { return {name, path, 2048, 1536, 1024, 768}; }
+
+// ---- Mist ----
+
+constexpr const char* mistImage = "images/jurassique/p8_brume.png";
+constexpr float mistWidth = 2049, mistHeight = 214;
+
+// A mist particle: born on a line 80 units either side of its emitter, at
+// alpha 0, living 80 s.
+particles::ParticleType mistType(float speed, float speedVariation, float spread, float fadeIn, float scale,
+                                 float scaleVariation) {
+    return {.image = mistImage, .width = mistWidth, .height = mistHeight, .shape = particles::Shape::Line,
+            .radius = 80, .lifeMs = 80000, .speed = speed, .speedVariation = speedVariation, .spread = spread,
+            .alpha = 0, .fadeIn = fadeIn, .scale = scale, .scaleVariation = scaleVariation};
+}
+
+const weather::Type entreMist[] = {{"brume_entre", mistType(30, 100, 10, 0.5f, 0.7f, 0.5f)}};
+constexpr weather::Emitter entreEmitters[] = {
+    {.name = "E_brume", .type = "brume_entre", .x = 20, .y = 800, .direction = 90, .loops = false, .rate = 2,
+     .durationMs = 4000, .delayMs = 500}};
+
+const weather::Type deadBMist[] = {{"brume_deadB", mistType(50, 100, 20, 0.5f, 0.7f, 0.5f)}};
+constexpr weather::Emitter deadBEmitters[] = {
+    {.name = "E_brume", .type = "brume_deadB", .x = 20, .y = 1200, .direction = 90, .rate = 1, .durationMs = 1500,
+     .delayMs = 500}};
+
+const weather::Type dentMist[] = {{"brume_dent", mistType(70, 100, 20, 0.5f, 0.7f, 0.5f)}};
+constexpr weather::Emitter dentEmitters[] = {
+    {.name = "E_brume", .type = "brume_dent", .x = 20, .y = 1300, .direction = 90, .rate = 1, .durationMs = 1500,
+     .delayMs = 500}};
+
+// Beyond the right edge, inside the rock pile, blowing left and rising a little.
+particles::ParticleType empilType() {
+    auto t = mistType(50, 20, 10, 0.3f, 0.2f, 0.3f);
+    t.radius = 100;
+    t.weight = -0.001f;
+    t.fadeOut = 0.2f;
+    t.fadeOutDelayMs = 2500;
+    return t;
+}
+const weather::Type empilMist[] = {{"brume_empil", empilType()}};
+constexpr weather::Emitter empilEmitters[] = {
+    {.name = "E_brume", .type = "brume_empil", .x = 2200, .y = 750, .direction = -90, .rate = 1,
+     .durationMs = 1000, .delayMs = 500}};
+
+particles::ParticleType careBType() {
+    auto t = mistType(20, 60, 20, 0.7f, 0.7f, 0.5f);
+    t.fadeOut = 0.2f;
+    t.fadeOutDelayMs = 2500;
+    return t;
+}
+const weather::Type careBMist[] = {{"brume_careB", careBType()}};
+constexpr weather::Emitter careBEmitters[] = {
+    {.name = "E_brume", .type = "brume_careB", .x = 100, .y = 800, .direction = 90, .rate = 1, .durationMs = 1500,
+     .delayMs = 500}};
+
+constexpr kit::Picture mistPicture{"p8_brume", mistImage, mistWidth, mistHeight, 500, 1150, 0, 2, 2};
+constexpr Drift deadBDrift[] = {{mistPicture, 1, 2000, 1500, 2, 2, 10000}};
+constexpr Drift dentDrift[] = {{mistPicture, 1, 1000, 1500, 2, 2, 10000}};
+constexpr Drift fractureDrift[] = {{kit::Picture{"p8_brume", mistImage, mistWidth, mistHeight, 1000, 1150, 0, 1, 1},
+                                    1, 500, 2000, 2, 2, 15000}};
+constexpr const char* fogImage = "images/jurassique/p13_brouillard.png";
+constexpr Drift deadAlloFog[] = {
+    {{"p13_brouillard", fogImage, 1874, 202, 900, 700, 0.64f}, 0, 30000, 2500, 1.5f, 1.5f, 30000},
+    {{"p13_brouillard", fogImage, 1874, 202, 1000, 950, 0.2f, -1, 1}, 0, 50000, 2500, -1.5f, 1, 50000},
+    {{"p13_brouillard", fogImage, 1874, 202, 1300, 850, 0.3f}, 0, 30000, -1500, 1.5f, 1.5f, 30000, "brouillard"},
+};
+
+// ---- Children and their shadows ----
+
+constexpr const char* shadowImage = "images/jurassique/shadow_kid.png";
+constexpr kit::Picture shadow(float x, float y, float alpha = 1, float xScale = 1) {
+    return {"shadow_kid", shadowImage, 232, 104, x, y, alpha, xScale, 1};
+}
+constexpr kit::Picture deadBShadows[] = {shadow(840, 1495, 1, -1.6f)};
+constexpr kit::Picture fractureShadows[] = {shadow(860, 1500), shadow(1120, 1515)};
+constexpr kit::Picture deadAlloShadows[] = {shadow(1400, 1470, 0.7f), shadow(1650, 1490, 0.7f)};
+constexpr kit::Picture balanceShadows[] = {shadow(1100, 1480), shadow(1350, 1500)};
+
+constexpr const char* boy = "kid_boy_back34";
+constexpr const char* girl = "kid_girl_back34";
+constexpr const char* girlFront = "kid_girl_bk_front";
+constexpr float kidScale = 0.8f;
+
+bool labBriefZero() { return main::pref->num("labBrief", 0) == 0; }
+bool doorShut() { return dispose_all::gameDent == 0; }
+bool rockOnItsLedge() { return !dispose_all::gameAllo.has_value(); }
+
+const Room nine[radar_rules::roomCount] = {
+    {R::DeadB, "J_deadB", background("p19_fond_deadb", "images/jurassique/p19_fond_deadb.jpg"),
+     {"lab_bloque", "audio/voix_off/jurassique/lab_bloque.mp3"}, robot::robot_lab_deadB, deadBDrift,
+     {deadBMist, deadBEmitters}, &main::main, deadBShadows,
+     {{{boy, &main::spine_go2, 720, 1480, kidScale}, {girl, &main::spine_go3, 960, 1500, kidScale}}}, deadBOrder},
+    {R::Dent, "J_dent", background("p12_fon_labdent", "images/jurassique/p12_fon_labdent.jpg"),
+     {"lab_porte", "audio/voix_off/jurassique/lab_porte.mp3", 0, doorShut}, robot::robot_lab_dent, dentDrift,
+     {dentMist, dentEmitters}, &main::main, {},
+     {{{boy, &main::spine_go2, 800, 1480, kidScale}, {girlFront, &main::spine_go3, 1050, 1500, kidScale}}},
+     dentOrder},
+    {R::Entre, "J_entre", background("p8_fond_lab_entr", "images/jurassique/p8_fond_lab_entr.jpg"),
+     {"lab_entre1", "audio/voix_off/jurassique/lab_entre_1.mp3", 0, labBriefZero}, robot::robot_lab_entre, {},
+     {entreMist, entreEmitters}, &main::main, {},
+     {{{boy, &main::spine_go2, 860, 1480, kidScale}, {girl, &main::spine_go3, 1110, 1500, kidScale}}}, entreOrder},
+    {R::Care, "J_carefour", background("p9_fon_lab_carf", "images/jurassique/p9_fon_lab_carf.jpg"),
+     {"lab_carefour", "audio/voix_off/jurassique/lab_perdu.mp3", 1500}, robot::robot_lab_entre, {}, {}, nullptr, {},
+     {{{boy, &main::spine_go2, 1320, 1480, kidScale, true}, {girl, &main::spine_go3, 1080, 1500, kidScale, true}}},
+     careOrder},
+    {R::Empil, "J_empil", background("p10_fond_empile", "images/jurassique/p10_fond_empile.jpg"),
+     {"lab_caillou", "audio/voix_off/jurassique/lab_caillou.mp3"}, robot::robot_empil, {},
+     {empilMist, empilEmitters}, nullptr, {},
+     {{{boy, &main::spine_go2, 700, 1480, kidScale}, {girl, &main::spine_go3, 950, 1500, kidScale}}}, empilOrder},
+    {R::Fracture, "J_fractur", background("p18_fond_fracture", "images/jurassique/p18_fond_fracture.jpg"),
+     {"lab_bloque", "audio/voix_off/jurassique/lab_bloque.mp3"}, robot::robot_lab_fracture, fractureDrift, {},
+     nullptr, fractureShadows,
+     {{{boy, &main::spine_go, 860, 1480, kidScale}, {girl, &main::spine_go2, 1120, 1495, kidScale}}},
+     fractureOrder},
+    {R::DeadAllo, "J_deadAllo", background("p13_dead_fond", "images/jurassique/p13_dead_fond.jpg"),
+     {"lab_cera", "audio/voix_off/jurassique/lab_cera.mp3", 0, rockOnItsLedge, 3500, "newTimer_voic"},
+     robot::robot_Allo, deadAlloFog, {}, nullptr, deadAlloShadows,
+     {{{boy, &main::spine_go2, 1400, 1450, kidScale}, {girl, &main::spine_go3, 1650, 1470, kidScale}}},
+     deadAlloOrder},
+    {R::Balance, "J_balanc", background("p17_fon_lab_balanc", "images/jurassique/p17_fon_lab_balanc.jpg"),
+     {"lab_balanc", "audio/voix_off/jurassique/lab_balanc.mp3"}, robot::robot_balanc, {}, {}, nullptr,
+     balanceShadows,
+     {{{boy, &main::spine_go2, 1100, 1460, kidScale}, {girlFront, &main::spine_go3, 1350, 1480, kidScale}}},
+     balanceOrder},
+    {R::CareB, "J_careB", background("p14_fond_carrb", "images/jurassique/p14_fond_carrb.jpg"),
+     {"lab_careb", "audio/voix_off/jurassique/lab_careb.mp3", 700}, robot::robot_lab_careB, {},
+     {careBMist, careBEmitters}, &main::main, {},
+     {{{boy, &main::spine_go2, 1260, 1470, kidScale, true}, {girl, &main::spine_go3, 1500, 1490, kidScale}}},
+     careBOrder},
+};
+
+// ---- The steps ----
+
+void resetLabyrinth() {
+    if (dispose_all::labFlag != 1) return;
+    for (auto* f : {&dispose_all::deadB, &dispose_all::dent, &dispose_all::entre, &dispose_all::care,
+                    &dispose_all::empil, &dispose_all::fracture, &dispose_all::deadAllo, &dispose_all::balance,
+                    &dispose_all::careB})
+        *f = 0;
+    dispose_all::initRadar = 0;
+}
+
+void setRoomFlag(const Room& r) {
+    auto state = radar_rules::State::fromShared();
+    const auto& room = radar_rules::rooms[r.id];
+    state.setFlag(r.id, 1);
+    state.initRadar = radar_rules::initRadarOf(room.block);
+    state.toShared();
+}
+
+void say(const VoiceLine& v) {
+    if (!v.field || (v.when && !v.when())) return;
+    if (v.loadAfterMs > 0) {
+        std::string field = v.field, file = v.file;
+        double delay = v.delayMs;
+        kit::stashTimer(v.timer ? v.timer : "voice", v.loadAfterMs,
+                        [field, file, delay] { kit::loadAndSay(field, file, delay); });
+        return;
+    }
+    kit::loadAndSay(v.field, v.file, v.delayMs);
+}
+
+void drift(Frame& f) {
+    for (const auto& d : f.room.mistPictures) {
+        auto im = kit::place(f.layer, d.picture);
+        transition::to(im, {.alpha = d.alphaTo, .time = d.alphaMs, .transition = Easing::OutQuad});
+        engine::transition::Params move{.x = d.toX, .xScale = d.toXScale, .yScale = d.toYScale, .time = d.moveMs,
+                                        .transition = Easing::OutQuad};
+        if (d.stash)
+            kit::stashTransition(d.stash, im, move);
+        else
+            transition::to(im, move);
+        f.mistPictures.push_back(im);
+    }
+}
+
+void kids(Frame& f) {
+    for (size_t i = 0; i < f.room.kids.size(); ++i) {
+        const Kid& k = f.room.kids[i];
+        auto sk = engine::newSkeleton(f.layer, k.skeleton);  // the children never take "set@2"
+        sk->name = k.skeleton;
+        sk->x = k.x;
+        sk->y = k.y;
+        sk->xScale = k.mirrored ? -k.scale : k.scale;
+        sk->yScale = k.scale;
+        sk->setAnimation("animation", true);
+        kit::advanceEachFrame(sk, *k.slot);
+        f.kids[i] = sk;
+    }
+}
+
+void take(Step s, Frame& f) {
+    const Room& r = f.room;
+    switch (s) {
+        case ResumePoint: main::pref->set("varscreen", scene(r)); break;
+        case VisitFlag: main::pref->set(r.visitFlag, 1); break;
+        case Save: main::pref->save(); break;
+        case Reset: resetLabyrinth(); break;
+        case Voice: say(r.voice); break;
+        case Music: sfx::ensureMusic(labMusic); break;
+        case Toolbar: palette_iphone::callpal(); break;
+        case RoomFlag: setRoomFlag(r); break;
+        case Radar: radar::radar(); break;
+        case Robot: r.robot(); break;
+        case Background:
+            f.background = kit::place(f.layer, r.background);
+            f.background->toBack();
+            break;
+        case Shadows:
+            for (const auto& p : r.shadows) f.shadows.push_back(kit::place(f.layer, p));
+            break;
+        case MistPicture: drift(f); break;
+        case Kids: kids(f); break;
+        case MistParticles:
+            f.emitters = weather::start(f.mistLayer ? f.mistLayer : f.layer, r.mist, r.mistSlot);
+            break;
+        case Own: break;
+    }
+}
+
+}  // namespace
+
+std::span<const Room> rooms() { return nine; }
+const Room& row(radar_rules::Room id) { return nine[id]; }
+const char* scene(const Room& r) { return radar_rules::rooms[r.id].scene; }
+
+engine::GroupPtr build(const Room& r, std::initializer_list<OwnStep> own) {
+    Frame f{r, std::make_shared<engine::Group>(), nullptr, nullptr, nullptr, {}, {}, {}, {}};
+    f.layer = f.root;
+    auto next = own.begin();
+    for (Step s : r.order) {
+        if (s != Step::Own) {
+            take(s, f);
+            continue;
+        }
+        if (next != own.end()) (*next++)(f);
+    }
+    return f.root;
+}
+
+engine::GroupPtr factPanel(const engine::GroupPtr& parent, const Fact& fact) {
+    auto g = engine::display::newGroup(parent);
+    g->name = factPanelName;
+    const auto& p = fact.panel;
+    auto back = engine::display::newRect(g, p.left, p.top, p.width, p.height);
+    back->setFillColor(0, 0, 0, 150);
+    auto text = engine::display::newText(g, fact.text, p.left + (p.width - fact.column) / 2, p.top + 20,
+                                         interface::robot::figure::systemFont, 33, fact.column, 0,
+                                         engine::TextAlign::Center);
+    text->setTextColor(255, 255, 255);
+    g->alpha = 0;
+    return g;
+}
+
+void factZone(const engine::GroupPtr& parent, const Fact& fact, const engine::GroupPtr& panel) {
+    auto z = kit::zone(parent, fact.zone, factZoneName);
+    kit::onTapDo(z, [w = std::weak_ptr(panel)] {
+        sfx::playSound("but_blip1", 0);
+        if (auto p = w.lock()) transition::to(p, {.alpha = 1, .time = 500, .transition = Easing::OutQuad});
+    });
+}
+
+}  // namespace game::jurassique::lab_frame
