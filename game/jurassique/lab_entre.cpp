@@ -8,7 +8,7 @@ namespace game::jurassique::lab_entre {
 namespace {
 
 constexpr lab_frame::Fact lizardFact{
-    {1060, 600, 530, 170},
+    {1020, 420, 530, 170},
     "Les lézards existaient déjà au Jurassique ! Ils ne sont pas les descendants des dinosaures.",
     490,
     {1850, 780, 150, 250}};
