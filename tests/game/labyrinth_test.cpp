@@ -578,6 +578,51 @@ TEST_F(Labyrinth, FactCornersClickAtEachTapAndTheirPanelStays) {
     }
 }
 
+// On a display narrower than `spineRes` the animals take their smaller
+// pictures; the children never do.
+struct OnAPhone : Labyrinth {
+    static engine::Options phone() {
+        engine::Options o;
+        o.pixelWidth = 640;
+        o.pixelHeight = 1136;
+        return o;
+    }
+    OnAPhone() : Labyrinth(phone()) {}
+};
+
+TEST_F(OnAPhone, TheChildrenNeverTakeTheSmallerPictures) {
+    struct Case {
+        const char* room;
+        const char* animal;
+    };
+    for (const Case c : {Case{entrance, "lezard"}, Case{crossroads, "salam"}, Case{thirdCentre, "onithelia"}}) {
+        SCOPED_TRACE(c.room);
+        enter(c.room);
+        auto skeletons = gametest::onStage<engine::Skeleton>(engine::Kind::Custom, [](engine::Skeleton&) { return true; });
+        int kids = 0, animals = 0;
+        for (const auto& s : skeletons) {
+            const bool small = s->imageFolder().find("set@2") != std::string::npos;
+            if (s->skeletonName().starts_with("kid_")) {
+                ++kids;
+                EXPECT_FALSE(small) << s->skeletonName();
+            } else if (s->skeletonName() == c.animal) {
+                ++animals;
+                EXPECT_TRUE(small) << s->skeletonName();
+            }
+        }
+        EXPECT_EQ(kids, 2);
+        EXPECT_GE(animals, 1);
+    }
+}
+
+TEST_F(OnAPhone, TheRadarHangsFromTheVisibleTopEdge) {
+    enter(entrance);
+    ASSERT_GT(game::common::fit::topOffset(), 0);
+    auto whole = shownNamed(radar::names::whole);
+    ASSERT_TRUE(whole);
+    EXPECT_FLOAT_EQ(whole->y, game::common::fit::topOffset());
+}
+
 // ---- the block-3 centre ----
 
 TEST_F(Labyrinth, OthnieliaIsRecordedOnlyOnceItsZoneIsArmed) {
