@@ -141,6 +141,11 @@ constexpr const char* girl = "kid_girl_back34";
 constexpr const char* girlFront = "kid_girl_bk_front";
 constexpr float kidScale = 0.8f;
 
+// A child: never the "set@2" pictures, looping "animation" from its own slot.
+constexpr common::explore::Skeleton kid(const char* name, main::Slot* slot, float x, float y, bool mirrored = false) {
+    return {name, x, y, mirrored ? -kidScale : kidScale, kidScale, "animation", slot, 1, nullptr, true};
+}
+
 bool labBriefZero() { return main::pref->num("labBrief", 0) == 0; }
 bool doorShut() { return dispose_all::gameDent == 0; }
 bool rockOnItsLedge() { return !dispose_all::gameAllo.has_value(); }
@@ -149,43 +154,43 @@ const Room nine[radar_rules::roomCount] = {
     {R::DeadB, "J_deadB", background("p19_fond_deadb", "images/jurassique/p19_fond_deadb.jpg"),
      {"lab_bloque", "audio/voix_off/jurassique/lab_bloque.mp3"}, robot::robot_lab_deadB, deadBDrift,
      {deadBMist, deadBEmitters}, &main::main, deadBShadows,
-     {{{boy, &main::spine_go2, 720, 1480, kidScale}, {girl, &main::spine_go3, 960, 1500, kidScale}}}, deadBOrder},
+     {{kid(boy, &main::spine_go2, 720, 1480), kid(girl, &main::spine_go3, 960, 1500)}}, deadBOrder},
     {R::Dent, "J_dent", background("p12_fon_labdent", "images/jurassique/p12_fon_labdent.jpg"),
      {"lab_porte", "audio/voix_off/jurassique/lab_porte.mp3", 0, doorShut}, robot::robot_lab_dent, dentDrift,
      {dentMist, dentEmitters}, &main::main, {},
-     {{{boy, &main::spine_go2, 800, 1480, kidScale}, {girlFront, &main::spine_go3, 1050, 1500, kidScale}}},
+     {{kid(boy, &main::spine_go2, 800, 1480), kid(girlFront, &main::spine_go3, 1050, 1500)}},
      dentOrder},
     {R::Entre, "J_entre", background("p8_fond_lab_entr", "images/jurassique/p8_fond_lab_entr.jpg"),
      {"lab_entre1", "audio/voix_off/jurassique/lab_entre_1.mp3", 0, labBriefZero}, robot::robot_lab_entre, {},
      {entreMist, entreEmitters}, &main::main, {},
-     {{{boy, &main::spine_go2, 860, 1480, kidScale}, {girl, &main::spine_go3, 1110, 1500, kidScale}}}, entreOrder},
+     {{kid(boy, &main::spine_go2, 860, 1480), kid(girl, &main::spine_go3, 1110, 1500)}}, entreOrder},
     {R::Care, "J_carefour", background("p9_fon_lab_carf", "images/jurassique/p9_fon_lab_carf.jpg"),
      {"lab_carefour", "audio/voix_off/jurassique/lab_perdu.mp3", 1500}, robot::robot_lab_entre, {}, {}, nullptr, {},
-     {{{boy, &main::spine_go2, 1320, 1480, kidScale, true}, {girl, &main::spine_go3, 1080, 1500, kidScale, true}}},
+     {{kid(boy, &main::spine_go2, 1320, 1480, true), kid(girl, &main::spine_go3, 1080, 1500, true)}},
      careOrder},
     {R::Empil, "J_empil", background("p10_fond_empile", "images/jurassique/p10_fond_empile.jpg"),
      {"lab_caillou", "audio/voix_off/jurassique/lab_caillou.mp3"}, robot::robot_empil, {},
      {empilMist, empilEmitters}, nullptr, {},
-     {{{boy, &main::spine_go2, 700, 1480, kidScale}, {girl, &main::spine_go3, 950, 1500, kidScale}}}, empilOrder},
+     {{kid(boy, &main::spine_go2, 700, 1480), kid(girl, &main::spine_go3, 950, 1500)}}, empilOrder},
     {R::Fracture, "J_fractur", background("p18_fond_fracture", "images/jurassique/p18_fond_fracture.jpg"),
      {"lab_bloque", "audio/voix_off/jurassique/lab_bloque.mp3"}, robot::robot_lab_fracture, fractureDrift, {},
      nullptr, fractureShadows,
-     {{{boy, &main::spine_go, 860, 1480, kidScale}, {girl, &main::spine_go2, 1120, 1495, kidScale}}},
+     {{kid(boy, &main::spine_go, 860, 1480), kid(girl, &main::spine_go2, 1120, 1495)}},
      fractureOrder},
     {R::DeadAllo, "J_deadAllo", background("p13_dead_fond", "images/jurassique/p13_dead_fond.jpg"),
      {"lab_cera", "audio/voix_off/jurassique/lab_cera.mp3", 0, rockOnItsLedge, 3500, "newTimer_voic"},
      robot::robot_Allo, deadAlloFog, {}, nullptr, deadAlloShadows,
-     {{{boy, &main::spine_go2, 1400, 1450, kidScale}, {girl, &main::spine_go3, 1650, 1470, kidScale}}},
+     {{kid(boy, &main::spine_go2, 1400, 1450), kid(girl, &main::spine_go3, 1650, 1470)}},
      deadAlloOrder},
     {R::Balance, "J_balanc", background("p17_fon_lab_balanc", "images/jurassique/p17_fon_lab_balanc.jpg"),
      {"lab_balanc", "audio/voix_off/jurassique/lab_balanc.mp3"}, robot::robot_balanc, {}, {}, nullptr,
      balanceShadows,
-     {{{boy, &main::spine_go2, 1100, 1460, kidScale}, {girlFront, &main::spine_go3, 1350, 1480, kidScale}}},
+     {{kid(boy, &main::spine_go2, 1100, 1460), kid(girlFront, &main::spine_go3, 1350, 1480)}},
      balanceOrder},
     {R::CareB, "J_careB", background("p14_fond_carrb", "images/jurassique/p14_fond_carrb.jpg"),
      {"lab_careb", "audio/voix_off/jurassique/lab_careb.mp3", 700}, robot::robot_lab_careB, {},
      {careBMist, careBEmitters}, &main::main, {},
-     {{{boy, &main::spine_go2, 1260, 1470, kidScale, true}, {girl, &main::spine_go3, 1500, 1490, kidScale}}},
+     {{kid(boy, &main::spine_go2, 1260, 1470, true), kid(girl, &main::spine_go3, 1500, 1490)}},
      careBOrder},
 };
 
@@ -235,18 +240,7 @@ void drift(Frame& f) {
 }
 
 void kids(Frame& f) {
-    for (size_t i = 0; i < f.room.kids.size(); ++i) {
-        const Kid& k = f.room.kids[i];
-        auto sk = engine::newSkeleton(f.layer, k.skeleton);  // the children never take "set@2"
-        sk->name = k.skeleton;
-        sk->x = k.x;
-        sk->y = k.y;
-        sk->xScale = k.mirrored ? -k.scale : k.scale;
-        sk->yScale = k.scale;
-        sk->setAnimation("animation", true);
-        kit::advanceEachFrame(sk, *k.slot);
-        f.kids[i] = sk;
-    }
+    for (size_t i = 0; i < f.room.kids.size(); ++i) f.kids[i] = common::explore::skeleton(f.layer, f.room.kids[i]);
 }
 
 void take(Step s, Frame& f) {

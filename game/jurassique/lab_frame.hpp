@@ -27,6 +27,7 @@
 
 #include "engine/display.hpp"
 #include "engine/skeleton.hpp"
+#include "game/common/explore_scene.hpp"
 #include "game/common/rows.hpp"
 #include "game/common/weather.hpp"
 #include "game/jurassique/radar_rules.hpp"
@@ -76,15 +77,6 @@ struct Drift {
     const char* stash = nullptr;  // the drift's name in the transition stash, if any
 };
 
-// One child: a skeleton of "data/NAME/" (never its "set@2" pictures) looping
-// its animation "animation" from its own slot.
-struct Kid {
-    const char* skeleton;
-    main::Slot* slot;
-    float x, y;
-    float scale = 1;
-    bool mirrored = false;
-};
 
 struct Room {
     radar_rules::Room id;  // its screen, block, side and room flag
@@ -96,7 +88,7 @@ struct Room {
     common::weather::Weather mist;
     main::Slot* mistSlot;  // updates the mist's particles (none: the room's own frame work does)
     std::span<const kit::Picture> shadows;
-    std::array<Kid, 2> kids;
+    std::array<common::explore::Skeleton, 2> kids;  // their own pictures only, looping "animation"
     std::span<const Step> order;
 };
 
