@@ -581,13 +581,7 @@ TEST_F(Labyrinth, FactCornersClickAtEachTapAndTheirPanelStays) {
 // On a display narrower than `spineRes` the animals take their smaller
 // pictures; the children never do.
 struct OnAPhone : Labyrinth {
-    static engine::Options phone() {
-        engine::Options o;
-        o.pixelWidth = 640;
-        o.pixelHeight = 1136;
-        return o;
-    }
-    OnAPhone() : Labyrinth(phone()) {}
+    OnAPhone() : Labyrinth(gametest::onAWidePhone()) {}
 };
 
 TEST_F(OnAPhone, TheChildrenNeverTakeTheSmallerPictures) {
