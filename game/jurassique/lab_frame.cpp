@@ -29,31 +29,28 @@ constexpr const char* labMusic = "lab_explo";
 
 // ---- Step orders, one per room ----
 
-constexpr Step entreOrder[] = {ResumePoint, VisitFlag, Save,       Reset, Radar,    Toolbar,       Music, Voice,
-                               Robot,       Background, Own,       RoomFlag, MistParticles, Own, Kids};
-constexpr Step deadBOrder[] = {ResumePoint, VisitFlag,   Voice, Music,         Save,     Toolbar, Background,
-                               Shadows,     MistPicture, Kids,  MistParticles, RoomFlag, Radar,   Robot};
-// The door room's own steps: the box "biblio" first, its looping sound
-// after the music, its pictures around the mist, and last its puzzle and zones.
-constexpr Step dentOrder[] = {Own,     Voice,    Music,      Own,   ResumePoint, VisitFlag, Save,
-                              Toolbar, Robot,    RoomFlag,   Radar, Background,  Own,       MistPicture,
-                              Own,     MistParticles, Kids, Own};
-constexpr Step careOrder[] = {ResumePoint, VisitFlag, Voice,      Music, Save, Toolbar,
-                              RoomFlag,    Robot,     Radar,      Background, Own, Kids};
-// The rock-pile room builds its toolbar when its module loads, before this.
-constexpr Step empilOrder[] = {ResumePoint, VisitFlag, Save,          Voice, Music,    Robot, Own,
-                               Background,  Own,       MistParticles, Kids,  RoomFlag, Radar, Own};
-constexpr Step fractureOrder[] = {Own,        VisitFlag, ResumePoint, Save,    Toolbar, Voice,       Music, Robot,
-                                  RoomFlag,   Radar,     Background,  Own,     Shadows, Own,         MistPicture,
-                                  Kids};
-constexpr Step careBOrder[] = {Voice, Music,      Own, ResumePoint, VisitFlag,     Save, Toolbar, RoomFlag,
-                               Radar, Robot, Background, Own,        MistParticles, Own,  Kids};
+constexpr Step entreOrder[] = {ResumePoint, VisitFlag, Save, Reset, Radar, Toolbar, Music, Voice, Robot,
+                               Background, Own, RoomFlag, MistParticles, Own, Kids};
+constexpr Step deadBOrder[] = {ResumePoint, VisitFlag, Voice, Music, Save, Toolbar, Background, Shadows,
+                               MistPicture, Kids, MistParticles, RoomFlag, Radar, Robot};
+// The door room's own steps: the box "biblio" first, its looping sound after
+// the music, its pictures around the mist, and last its puzzle and zones.
+constexpr Step dentOrder[] = {Own, Voice, Music, Own, ResumePoint, VisitFlag, Save, Toolbar, Robot, RoomFlag, Radar,
+                              Background, Own, MistPicture, Own, MistParticles, Kids, Own};
+constexpr Step careOrder[] = {ResumePoint, VisitFlag, Voice, Music, Save, Toolbar, RoomFlag, Robot, Radar,
+                              Background, Own, Kids};
+// The rock-pile room builds its toolbar when its module loads, before these.
+constexpr Step empilOrder[] = {ResumePoint, VisitFlag, Save, Voice, Music, Robot, Own, Background, Own,
+                               MistParticles, Kids, RoomFlag, Radar, Own};
+constexpr Step fractureOrder[] = {Own, VisitFlag, ResumePoint, Save, Toolbar, Voice, Music, Robot, RoomFlag,
+                                  Radar, Background, Own, Shadows, Own, MistPicture, Kids};
+constexpr Step careBOrder[] = {Voice, Music, Own, ResumePoint, VisitFlag, Save, Toolbar, RoomFlag, Radar, Robot,
+                               Background, Own, MistParticles, Own, Kids};
 // The Ceratosaurus room's voice comes last, from its timer.
-constexpr Step deadAlloOrder[] = {Music,    Own,   ResumePoint, VisitFlag,   Save,    Robot, Toolbar, RoomFlag,
-                                  Radar,    Own,   Background,  Own,         MistPicture, Shadows, Kids, Own,
-                                  Voice};
-constexpr Step balanceOrder[] = {ResumePoint, VisitFlag, Voice, Music, Save,    Toolbar, RoomFlag, Robot,
-                                 Radar,       Background, Own,  Shadows, Own,  Kids,    Own};
+constexpr Step deadAlloOrder[] = {Music, Own, ResumePoint, VisitFlag, Save, Robot, Toolbar, RoomFlag, Radar, Own,
+                                  Background, Own, MistPicture, Shadows, Kids, Own, Voice};
+constexpr Step balanceOrder[] = {ResumePoint, VisitFlag, Voice, Music, Save, Toolbar, RoomFlag, Robot, Radar,
+                                 Background, Own, Shadows, Own, Kids, Own};
 
 // ---- Backgrounds ----
 
@@ -61,54 +58,54 @@ constexpr kit::Picture background(const char* name, const char* path) { return {
 
 // ---- Mist ----
 
+// Mist particles are the mist picture, born on a line 80 units either side of
+// their emitter at alpha 0 and living 80 s.
 constexpr const char* mistImage = "images/jurassique/p8_brume.png";
 constexpr float mistWidth = 2049, mistHeight = 214;
+using particles::Shape;
 
-// A mist particle: born on a line 80 units either side of its emitter, at
-// alpha 0, living 80 s.
-particles::ParticleType mistType(float speed, float speedVariation, float spread, float fadeIn, float scale,
-                                 float scaleVariation) {
-    return {.image = mistImage, .width = mistWidth, .height = mistHeight, .shape = particles::Shape::Line,
-            .radius = 80, .lifeMs = 80000, .speed = speed, .speedVariation = speedVariation, .spread = spread,
-            .alpha = 0, .fadeIn = fadeIn, .scale = scale, .scaleVariation = scaleVariation};
-}
-
-const weather::Type entreMist[] = {{"brume_entre", mistType(30, 100, 10, 0.5f, 0.7f, 0.5f)}};
+const weather::Type entreMist[] = {
+    {"brume_entre",
+     {.image = mistImage, .width = mistWidth, .height = mistHeight, .shape = Shape::Line, .radius = 80,
+      .lifeMs = 80000, .speed = 30, .speedVariation = 100, .spread = 10, .alpha = 0, .fadeIn = 0.5f, .scale = 0.7f,
+      .scaleVariation = 0.5f}}};
 constexpr weather::Emitter entreEmitters[] = {
     {.name = "E_brume", .type = "brume_entre", .x = 20, .y = 800, .direction = 90, .loops = false, .rate = 2,
      .durationMs = 4000, .delayMs = 500}};
 
-const weather::Type deadBMist[] = {{"brume_deadB", mistType(50, 100, 20, 0.5f, 0.7f, 0.5f)}};
+const weather::Type deadBMist[] = {
+    {"brume_deadB",
+     {.image = mistImage, .width = mistWidth, .height = mistHeight, .shape = Shape::Line, .radius = 80,
+      .lifeMs = 80000, .speed = 50, .speedVariation = 100, .spread = 20, .alpha = 0, .fadeIn = 0.5f, .scale = 0.7f,
+      .scaleVariation = 0.5f}}};
 constexpr weather::Emitter deadBEmitters[] = {
     {.name = "E_brume", .type = "brume_deadB", .x = 20, .y = 1200, .direction = 90, .rate = 1, .durationMs = 1500,
      .delayMs = 500}};
 
-const weather::Type dentMist[] = {{"brume_dent", mistType(70, 100, 20, 0.5f, 0.7f, 0.5f)}};
+const weather::Type dentMist[] = {
+    {"brume_dent",
+     {.image = mistImage, .width = mistWidth, .height = mistHeight, .shape = Shape::Line, .radius = 80,
+      .lifeMs = 80000, .speed = 70, .speedVariation = 100, .spread = 20, .alpha = 0, .fadeIn = 0.5f, .scale = 0.7f,
+      .scaleVariation = 0.5f}}};
 constexpr weather::Emitter dentEmitters[] = {
     {.name = "E_brume", .type = "brume_dent", .x = 20, .y = 1300, .direction = 90, .rate = 1, .durationMs = 1500,
      .delayMs = 500}};
 
 // Beyond the right edge, inside the rock pile, blowing left and rising a little.
-particles::ParticleType empilType() {
-    auto t = mistType(50, 20, 10, 0.3f, 0.2f, 0.3f);
-    t.radius = 100;
-    t.weight = -0.001f;
-    t.fadeOut = 0.2f;
-    t.fadeOutDelayMs = 2500;
-    return t;
-}
-const weather::Type empilMist[] = {{"brume_empil", empilType()}};
+const weather::Type empilMist[] = {
+    {"brume_empil",
+     {.image = mistImage, .width = mistWidth, .height = mistHeight, .shape = Shape::Line, .radius = 100,
+      .lifeMs = 80000, .speed = 50, .speedVariation = 20, .spread = 10, .weight = -0.001f, .alpha = 0,
+      .fadeIn = 0.3f, .fadeOut = 0.2f, .fadeOutDelayMs = 2500, .scale = 0.2f, .scaleVariation = 0.3f}}};
 constexpr weather::Emitter empilEmitters[] = {
     {.name = "E_brume", .type = "brume_empil", .x = 2200, .y = 750, .direction = -90, .rate = 1,
      .durationMs = 1000, .delayMs = 500}};
 
-particles::ParticleType careBType() {
-    auto t = mistType(20, 60, 20, 0.7f, 0.7f, 0.5f);
-    t.fadeOut = 0.2f;
-    t.fadeOutDelayMs = 2500;
-    return t;
-}
-const weather::Type careBMist[] = {{"brume_careB", careBType()}};
+const weather::Type careBMist[] = {
+    {"brume_careB",
+     {.image = mistImage, .width = mistWidth, .height = mistHeight, .shape = Shape::Line, .radius = 80,
+      .lifeMs = 80000, .speed = 20, .speedVariation = 60, .spread = 20, .alpha = 0, .fadeIn = 0.7f, .fadeOut = 0.2f,
+      .fadeOutDelayMs = 2500, .scale = 0.7f, .scaleVariation = 0.5f}}};
 constexpr weather::Emitter careBEmitters[] = {
     {.name = "E_brume", .type = "brume_careB", .x = 100, .y = 800, .direction = 90, .rate = 1, .durationMs = 1500,
      .delayMs = 500}};
@@ -196,13 +193,13 @@ const Room nine[radar_rules::roomCount] = {
 
 // ---- The steps ----
 
+// After a walk to a side room of block 1 in this launch, the entrance starts
+// the labyrinth over; solved puzzles stay solved.
 void resetLabyrinth() {
-    if (dispose_all::labFlag != 1) return;
-    for (auto* f : {&dispose_all::deadB, &dispose_all::dent, &dispose_all::entre, &dispose_all::care,
-                    &dispose_all::empil, &dispose_all::fracture, &dispose_all::deadAllo, &dispose_all::balance,
-                    &dispose_all::careB})
-        *f = 0;
-    dispose_all::initRadar = 0;
+    auto state = radar_rules::State::fromShared();
+    if (state.labFlag != 1) return;
+    radar_rules::startOver(state);
+    state.toShared();
 }
 
 void setRoomFlag(const Room& r) {

@@ -48,6 +48,11 @@ void State::toShared() const {
     dispose_all::labFlag = labFlag;
 }
 
+void startOver(State& s) {
+    for (auto& f : s.flags) f = 0;
+    s.initRadar = 0;
+}
+
 Appearance appearanceOf(double labBrief) {
     if (labBrief == 0) return Appearance::Hidden;
     if (labBrief == 1) return Appearance::Reveal;

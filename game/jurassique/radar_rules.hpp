@@ -75,6 +75,10 @@ struct State {
     void toShared() const;
 };
 
+// The labyrinth from its start: every room flag and `initRadar` at 0
+// (`labFlag` stays as it is).
+void startOver(State& s);
+
 // How a new radar comes into view, by `labBrief` of "pref".
 enum class Appearance {
     Hidden,  // 0: hidden for its whole life, taking no taps
