@@ -2,12 +2,13 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/display.hpp"
-#include "engine/test_driver.hpp"
+#include "harness/test_driver.hpp"
 #include "engine/timer.hpp"
 #include "engine/transition.hpp"
 #include "game/boot.hpp"
 
 using namespace engine;
+using namespace harness;
 
 namespace {
 // 5,000 objects in nested groups, 1,000 running transitions, 500 pending timers.

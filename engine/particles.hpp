@@ -38,6 +38,7 @@
 #include <vector>
 
 #include "engine/display.hpp"
+#include "engine/handle.hpp"
 #include "engine/input.hpp"
 #include "engine/sprite.hpp"
 
@@ -127,7 +128,8 @@ struct Particle {
     float scaleAt(double ageMs) const;
 };
 
-// A small handle to an emitter: every call on an emitter that has gone does nothing.
+// A small handle to an emitter (engine/handle.hpp): alive until it is removed,
+// cleaned up or its marker goes; every call on an emitter that has gone does nothing.
 class Emitter {
 public:
     Emitter() = default;
@@ -158,7 +160,7 @@ public:
 
     size_t liveCount() const;
     void forEachParticle(const std::function<void(Particle&)>& fn) const;
-    void remove();  // the emitter and its particles go; the name is free
+    void remove() const;  // the emitter and its particles go; the name is free
 
 private:
     uint64_t id_ = 0;

@@ -6,9 +6,9 @@
 
 namespace engine {
 
-TransitionHandle Transitions::start(const ObjPtr& obj, Tween tw, bool from, double now, uint64_t frame) {
+TransitionHandle Transitions::start(const ObjPtr& obj, transition::Params tw, bool from, double now, uint64_t frame) {
     if (!obj || obj->isRemoved()) return {};
-    uint64_t id = nextId_++;
+    uint64_t id = newHandleId();
     Item it;
     it.obj = obj;
     it.raw = obj.get();
@@ -23,6 +23,13 @@ TransitionHandle Transitions::start(const ObjPtr& obj, Tween tw, bool from, doub
 }
 
 void Transitions::cancel(TransitionHandle h) { items_.erase(h.id); }
+
+bool Transitions::isActive(TransitionHandle h) const {
+    auto it = items_.find(h.id);
+    if (it == items_.end()) return false;
+    auto obj = it->second.obj.lock();
+    return obj && !obj->isRemoved();
+}
 
 void Transitions::cancelObject(const DisplayObject* obj) {
     for (auto it = items_.begin(); it != items_.end();)
@@ -74,12 +81,15 @@ void Transitions::update(double now, uint64_t frame) {
     }
 }
 
+TransitionHandle::operator bool() const { return transition::isActive(*this); }
+void TransitionHandle::cancel() const { transition::cancel(*this); }
+
 namespace transition {
-TransitionHandle to(const ObjPtr& obj, Tween tw) {
+TransitionHandle to(const ObjPtr& obj, Params tw) {
     auto& rt = runtime();
     return rt.transitions.start(obj, std::move(tw), false, rt.clock.now(), rt.clock.frame());
 }
-TransitionHandle from(const ObjPtr& obj, Tween tw) {
+TransitionHandle from(const ObjPtr& obj, Params tw) {
     auto& rt = runtime();
     return rt.transitions.start(obj, std::move(tw), true, rt.clock.now(), rt.clock.frame());
 }
@@ -92,6 +102,7 @@ void cancel(const ObjPtr& obj) {
 void cancelAll() {
     if (hasRuntime()) runtime().transitions.cancelAll();
 }
+bool isActive(TransitionHandle h) { return hasRuntime() && runtime().transitions.isActive(h); }
 }  // namespace transition
 
 }  // namespace engine

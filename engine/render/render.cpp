@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <unordered_map>
 
+#include "engine/display_internal.hpp"
 #include "engine/log.hpp"
 #include "engine/probe.hpp"
 #include "engine/render/render_internal.hpp"
@@ -139,7 +140,7 @@ void attach(Runtime& rt) {
     setTextMeasurer(std::make_shared<TtfMeasurer>(st.shared.fonts));
 
     // A removed image lets go of its picture at once.
-    DisplayObject::addRemovalHook([](DisplayObject& o) {
+    addRemovalHook([](DisplayObject& o) {
         if (RenderState* s = state()) {
             if (s->window) s->window->forget(o.id());
             if (s->off) s->off->forget(o.id());
@@ -171,12 +172,6 @@ void attachWindow(Runtime& rt, SDL_Renderer* r) {
 
 void detachWindow(Runtime& rt) {
     if (auto* st = rt.findFacility<RenderState>()) st->window.reset();
-}
-
-Mapping windowMapping(Runtime& rt, SDL_Renderer* r) {
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(r, &w, &h);
-    return mappingFor(rt.device, w, h);
 }
 
 void drawWindow(Runtime& rt, bool present) {

@@ -6,15 +6,16 @@
 
 #include "engine/device.hpp"
 #include "engine/services.hpp"
+#include "game/common/eras.hpp"
 #include "game/common/fit.hpp"
 #include "game/common/page.hpp"
+#include "game/common/rows.hpp"
 #include "game/common/screen_kit.hpp"
 #include "game/common/screen_state.hpp"
 #include "game/interface/sfx.hpp"
 #include "game/main.hpp"
 #include "game/palette_acceuil.hpp"
 #include "game/palette_iphone.hpp"
-#include "game/scenes.hpp"
 #include "game/settings.hpp"
 
 namespace game::interface::help {
@@ -26,8 +27,7 @@ using engine::ObjPtr;
 using RectPtr = std::shared_ptr<engine::Rect>;
 namespace display = engine::display;
 
-using common::page::Zone;
-using common::page::hitZone;
+using common::kit::Zone;
 
 enum class Page {
     General, MachineMap, InventoryLibrary, GamesMenu, Solutions1, Solutions2,
@@ -174,7 +174,7 @@ void goBack(Book& b) {
 }
 
 void buildToolbar() {
-    if (scenes::eraMap(main::pref->str("epochMem"))) {
+    if (common::eras::eraMap(main::pref->str("epochMem"))) {
         main::palette = main::Toolbar::Adventure;
         palette_iphone::callpal();
     } else {
@@ -190,7 +190,7 @@ void buildBook(const BookPtr& bp, const GroupPtr& root) {
 
     b.solutions = display::newGroup(b.book);
     addPage(b.solutions, Page::Solutions1);
-    b.next = hitZone(b.solutions, nextZone, names::next);
+    b.next = common::kit::zone(b.solutions, nextZone, names::next);
     b.next->isVisible = false;
     b.fronts[Page::Solutions1] = b.solutions;
     b.fronts[Page::Solutions2] = addPage(b.book, Page::Solutions2);
@@ -204,13 +204,13 @@ void buildBook(const BookPtr& bp, const GroupPtr& root) {
     b.zones->isVisible = false;
     b.fronts[Page::GamesMenu] = b.games;
     for (const auto& g : gameZones)
-        hitZone(b.zones, g.zone, g.name)->onTap(common::tapOn(bp, [&g](Book& b) {
+        common::kit::zone(b.zones, g.zone, g.name)->onTap(common::tapOn(bp, [&g](Book& b) {
             blip();
             showPage(b, g.page);
             b.backToMenu->isVisible = true;
         }));
 
-    b.backToMenu = hitZone(b.book, backToMenuZone, names::backToMenu);
+    b.backToMenu = common::kit::zone(b.book, backToMenuZone, names::backToMenu);
     b.backToMenu->isVisible = false;
     b.backToMenu->onTap(common::tapOn(bp, [](Book& b) {
         blip();
@@ -230,8 +230,9 @@ void buildBook(const BookPtr& bp, const GroupPtr& root) {
     b.marker = common::page::picture(b.book, marker, markerSize, markerSize, markerX, tabs[0].markerY);
     b.marker->name = std::string(names::marker);
 
-    for (const auto& t : tabs) hitZone(b.book, t.zone, t.name)->onTap(common::tapOn(bp, [&t](Book& b) { openTab(b, t); }));
-    hitZone(b.book, backZone, names::back)->onTap(common::tapOn(bp, goBack));
+    for (const auto& t : tabs)
+        common::kit::zone(b.book, t.zone, t.name)->onTap(common::tapOn(bp, [&t](Book& b) { openTab(b, t); }));
+    common::kit::zone(b.book, backZone, names::back)->onTap(common::tapOn(bp, goBack));
 }
 
 // The book shrinks to the visible height on tall displays, to the visible width on the others.
@@ -240,7 +241,7 @@ void fitBook(Book& b) {
     double factor = common::fit::displayRatio() >= 1.6 ? common::fit::pageFactor()
                                                         : d.viewableContentWidth() / display::contentWidth;
     b.book->xScale = b.book->yScale = static_cast<float>(factor);
-    b.book->y = static_cast<float>(d.screenOriginY()) - bookLift;
+    b.book->y = common::fit::topOffset() - bookLift;
 }
 
 }  // namespace

@@ -7,9 +7,10 @@
 #include "engine/clock.hpp"
 #include "engine/log.hpp"
 #include "engine/particles.hpp"
-#include "engine/test_driver.hpp"
+#include "harness/test_driver.hpp"
 
 using namespace engine;
+using namespace harness;
 namespace pt = engine::particles;
 
 namespace {

@@ -28,14 +28,14 @@ constexpr const char* land1 = "audio/voix_off/generique/land1.mp3";
 constexpr const char* woosh = "audio/interface/sfx/fast_woosh.mp3";
 
 struct AtTheCamp : ::testing::Test {
-    engine::TestDriver d{gametest::bootWithStandIns({"trias.p_carteT", "trias.trias_marinBrief"})};
+    harness::TestDriver d{gametest::bootWithStandIns({"trias.p_carteT", "trias.trias_marinBrief"})};
     void SetUp() override { gametest::toMenu(d); }
     void TearDown() override { game::interface::robot::carteBrief = nullptr; }
 
     double entered = 0;
     int carteBriefs = 0;
     void enter(const char* path = camp) {
-        engine::composer::gotoScene(path);
+        engine::scene::gotoScene(path);
         entered = engine::clock().now();
         // Count the robot's map hints, whatever the robot draws for them.
         auto shown = game::interface::robot::carteBrief;
@@ -197,14 +197,14 @@ TEST_F(AtTheCamp, TheInfoBook) {
         EXPECT_EQ(std::count(d.events().begin(), d.events().end(), "trias camps Pop"), opening);
         EXPECT_EQ(gametest::plays(m, "audio/interface/sfx/paper.mp3"), 1);
         EXPECT_TRUE(d.textShown("Pangée"));
-        EXPECT_FALSE(engine::onScreen(*caption));
+        EXPECT_FALSE(harness::onScreen(*caption));
         EXPECT_FLOAT_EQ(bookPic->xScale, 1.2f);
         d.tap(150, 120);  // on the book while open: closes it like the panel
         d.advance(1100);
         EXPECT_EQ(std::count(d.events().begin(), d.events().end(), "trias camps Pop"), opening);
         EXPECT_EQ(gametest::plays(m, "audio/interface/sfx/but_blip1.mp3"), 1);
         EXPECT_FALSE(d.textShown("Pangée"));
-        EXPECT_FALSE(engine::onScreen(*caption)) << "the caption stays hidden";
+        EXPECT_FALSE(harness::onScreen(*caption)) << "the caption stays hidden";
         EXPECT_FLOAT_EQ(bookPic->xScale, 1);
     }
 }
@@ -227,7 +227,7 @@ TEST_F(AtTheCamp, TheMapZoneTakesOneTap) {
 TEST_F(AtTheCamp, AFilmLeftBeforeItsEndOpensNothing) {
     enter("trias.trias_Tlanding");
     d.advance(500);
-    engine::composer::gotoScene("interface.p_machine");
+    engine::scene::gotoScene("interface.p_machine");
     EXPECT_FALSE(engine::film::isPlaying()) << "the film goes with its screen";
     d.advance(engine::film::titleCardMs() + 500);
     EXPECT_EQ(d.scene(), "interface.p_machine");

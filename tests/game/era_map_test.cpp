@@ -4,11 +4,11 @@
 
 #include "engine/clock.hpp"
 #include "engine/storage.hpp"
+#include "era_screens.hpp"
 #include "game/common/era_map.hpp"
 #include "game/dispose_all.hpp"
 #include "game/main.hpp"
 #include "game/trias/carte_trias.hpp"
-#include "era_screens.hpp"
 
 namespace era_map = game::common::era_map;
 using gametest::image;
@@ -21,18 +21,18 @@ constexpr const char* shadow = "images/trias/p8_shadow.png";
 constexpr const char* croix = "images/trias/p8_croix_pos.png";
 
 struct OnTheMap : ::testing::Test {
-    engine::TestDriver d{gametest::bootWithStandIns(
+    harness::TestDriver d{gametest::bootWithStandIns(
         {"trias.trias_camp", "trias.p_explo", "trias.p_volcan", "trias.trias_marinBrief", "trias.trias_ssmarin_cut"})};
     void SetUp() override { gametest::toMenu(d); }
 
     void openMap(const std::string& shipPos) {
         game::main::pref->set("ship_pos", shipPos);
         game::main::pref->save();
-        engine::composer::gotoScene(map);
+        engine::scene::gotoScene(map);
         d.frames(1);
     }
     void tapPlace(const era_map::Place& p) {
-        auto at = era_map::onScreen({p.zoneLeft + p.zoneWidth / 2, p.zoneTop + p.zoneHeight / 2});
+        auto at = era_map::onScreen({p.zone.left + p.zone.width / 2, p.zone.top + p.zone.height / 2});
         d.tap(at.x, at.y);
     }
     // Advances to `ms` after the tap on a place.
@@ -124,7 +124,7 @@ TEST_F(OnTheMap, AToolbarLeaveDuringTheFlightCancelsTheEntryAndKeepsTheTarget) {
     tapPlace(game::trias::carte_trias::era().places[2]);
     d.advance(1000);
     game::dispose_all::distroy();  // what a toolbar button does before it opens its screen
-    engine::composer::gotoScene("interface.p_menu");
+    engine::scene::gotoScene("interface.p_menu");
     d.advance(6000);
     EXPECT_EQ(d.scene(), "interface.p_menu");
     EXPECT_EQ(d.box("pref")->str("ship_pos"), "trias_volc");
@@ -174,7 +174,7 @@ TEST_F(OnTheMap, CountersBriefingAndTheEraFinishedCue) {
         bool pointed = d.box("pref")->num("go_machine") == 2 || game::dispose_all::flagPop == 1;
         EXPECT_EQ(pointed, c.cue);
         game::dispose_all::distroy();
-        engine::composer::gotoScene("interface.p_menu");
+        engine::scene::gotoScene("interface.p_menu");
         game::dispose_all::flagPop = 0;
         game::main::pref->set("go_machine", 1);
     }
@@ -187,7 +187,7 @@ TEST_F(OnTheMap, LeavingBeforeTheCuesPulseCancelsIt) {
     openMap("trias_camps");
     d.advance(3000);
     game::dispose_all::distroy();
-    engine::composer::gotoScene("interface.p_menu");
+    engine::scene::gotoScene("interface.p_menu");
     d.advance(5000);
     EXPECT_EQ(d.box("pref")->num("go_machine"), 1);
     EXPECT_EQ(game::dispose_all::flagPop, 0);
@@ -212,10 +212,11 @@ namespace {
 
 // An era with a replay icon, as the later eras' maps have.
 constexpr era_map::ReplayIcon icons[] = {
-    {"initRado", {"images/jurassique/icon_rado.png", 66, 66, 1900, 1270}, "jur_lab", "jurassique.jur_radobrief"},
+    {"initRado", {"icon_rado", "images/jurassique/icon_rado.png", 66, 66, 1900, 1270}, "jur_lab",
+     "jurassique.jur_radobrief"},
 };
 const era_map::Era withIcon{
-    .map = {"images/jurassique/p9_cart_jur.jpg", 2725, 1540, 1024, 768},
+    .map = {"p9_cart_jur", "images/jurassique/p9_cart_jur.jpg", 2725, 1540, 1024, 768},
     .topBar = nullptr,
     .places = game::trias::carte_trias::era().places,
     .icons = icons,
@@ -230,7 +231,7 @@ const era_map::Era withIcon{
 }  // namespace
 
 TEST(ReplayIcons, AnIconFollowsItsGameKey) {
-    engine::TestDriver d(gametest::bootWithStandIns({"jurassique.jur_radobrief"}));
+    harness::TestDriver d(gametest::bootWithStandIns({"jurassique.jur_radobrief"}));
     engine::runtime().scenes.add("test.map", {nullptr, [] {
                                                   auto root = std::make_shared<engine::Group>();
                                                   era_map::build(withIcon, root);
@@ -247,7 +248,7 @@ TEST(ReplayIcons, AnIconFollowsItsGameKey) {
         d.box("game")->set("initRado", c.key);
         game::main::pref->set("ship_pos", "trias_camps");
         size_t m = gametest::mark();
-        engine::composer::gotoScene("test.map");
+        engine::scene::gotoScene("test.map");
         auto icon = image("images/jurassique/icon_rado.png");
         ASSERT_TRUE(icon);
         EXPECT_EQ(d.box("game")->num("initRado"), c.keyAfter);
