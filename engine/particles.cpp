@@ -228,7 +228,8 @@ bool advance(StepContext& c, Particle& p, double ms) {
     img.alpha = std::max(0.0f, a);
     img.xScale = img.yScale = sc;
     if (t.faceMotion) {
-        if (p.vx != 0 || p.vy != 0) img.rotation = headingOf(p.vx, p.vy);
+        if (p.vx != 0 || p.vy != 0)
+            img.rotation = headingOf(p.vx, p.vy) + static_cast<float>(t.spin * p.age / 1000);
     } else {
         img.rotation = static_cast<float>(p.rotation0 + t.spin * p.age / 1000);
     }

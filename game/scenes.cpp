@@ -21,6 +21,9 @@
 #include "game/interface/p_inv.hpp"
 #include "game/interface/p_machine.hpp"
 #include "game/interface/p_menu.hpp"
+#include "game/jurassique/carte_jurassique.hpp"
+#include "game/jurassique/jur_camps.hpp"
+#include "game/jurassique/jur_landing.hpp"
 #include "game/trias/p_carteT.hpp"
 #include "game/trias/p_explo.hpp"
 #include "game/trias/p_explo2.hpp"
@@ -59,7 +62,9 @@ constexpr Screen screens[] = {
     {"trias.trias_marinBrief", trias::trias_marinBrief::new_},
     {"trias.p_ssmarin", trias::p_ssmarin::new_},
     // Jurassic.
-    {"jurassique.jur_landing"}, {"jurassique.jur_camps"}, {"jurassique.carte_jurassique"},
+    {"jurassique.jur_landing", jurassique::jur_landing::new_},
+    {"jurassique.jur_camps", jurassique::jur_camps::new_},
+    {"jurassique.carte_jurassique", jurassique::carte_jurassique::new_},
     {"jurassique.jur_explo1"}, {"jurassique.jur_eat1"}, {"jurassique.jur_eat2"}, {"jurassique.jur_eat3"},
     {"jurassique.jur_steg1"}, {"jurassique.jur_stegBrief"}, {"jurassique.jur_steg2"},
     {"jurassique.jur_radobrief"}, {"jurassique.jeu_radeau"}, {"jurassique.jur_findrado"},

@@ -49,6 +49,7 @@ struct MapState {
     std::shared_ptr<engine::Image> ship, shadow;
     engine::GroupPtr marker;
     std::vector<engine::ObjPtr> zones;
+    std::vector<engine::ObjPtr> icons;  // the armed replay icons
 };
 using StatePtr = std::shared_ptr<MapState>;
 
@@ -143,7 +144,21 @@ void tapPlace(const StatePtr& s, const Place& p) {
     fly(s, p);
 }
 
-void replayIcon(const engine::GroupPtr& layer, const ReplayIcon& icon) {
+// A replay icon's tap leaves the map for the game's briefing: from then on
+// neither an icon nor a place answers, so a second tap before the scene
+// change cannot tear the briefing down and build it again.
+void tapIcon(MapState& s, const ReplayIcon& icon) {
+    for (auto& i : s.icons) i->clearListeners();
+    hideZones(s);
+    sfx::playPal("but_dong4");
+    main::pref->set("ship_pos", icon.shipPos);
+    main::pref->set("go_carte", 1);
+    main::pref->set("go_ave", 0);
+    main::pref->save();
+    kit::leaveSoon(icon.scene);
+}
+
+void replayIcon(const StatePtr& s, const engine::GroupPtr& layer, const ReplayIcon& icon) {
     auto pic = kit::place(layer, icon.picture);
     pic->xScale = pic->yScale = 0.5f;
     pic->alpha = 0;
@@ -161,13 +176,9 @@ void replayIcon(const engine::GroupPtr& layer, const ReplayIcon& icon) {
     } else {
         return;
     }
-    pic->onTap([&icon](engine::TapEvent&) {
-        sfx::playPal("but_dong4");
-        main::pref->set("ship_pos", icon.shipPos);
-        main::pref->set("go_carte", 1);
-        main::pref->set("go_ave", 0);
-        main::pref->save();
-        kit::leaveSoon(icon.scene);
+    s->icons.push_back(pic);
+    pic->onTap([w = std::weak_ptr(s), &icon](engine::TapEvent&) {
+        if (auto st = w.lock()) tapIcon(*st, icon);
         return true;
     });
 }
@@ -231,7 +242,7 @@ engine::GroupPtr build(const Era& era, const engine::GroupPtr& parent) {
     counter(layer, inv->num(era.objectCounter, 0), objectCounterAt);
     s->marker = buildMarker(layer);
     wave(flag);
-    for (const auto& icon : era.icons) replayIcon(layer, icon);
+    for (const auto& icon : era.icons) replayIcon(s, layer, icon);
 
     const Place* here = placeOf(era, pref.str("ship_pos"));
     Point ship = here ? here->ship : era.idleShip;

@@ -1,8 +1,8 @@
 // The game's own texts fit where they are shown, measured in the fonts the
 // game draws them in (the real text measurer, not a count of letters): every
 // text box of the 28 fact cards, the fact of every object in its pop-up frame,
-// every lesson page above its arrows, and the Triassic camp's era text in its
-// panel. And their French spacing: a non-breaking space before : ; ! ?,
+// every lesson page above its arrows, and the camps' era texts in their
+// panels. And their French spacing: a non-breaking space before : ; ! ?,
 // inside « », and between a number and its unit.
 #include <gtest/gtest.h>
 
@@ -167,23 +167,37 @@ TEST_F(OwnTexts, EveryLessonPageStaysAboveItsArrows) {
     }
 }
 
-// The Triassic camp's era text stays inside its panel.
-TEST(TriassicCamp, EraTextFitsItsPanel) {
-    harness::TestDriver d{gametest::bootWithStandIns({"trias.p_carteT", "trias.trias_marinBrief"})};
-    gametest::toMenu(d);
-    auto pref = d.box("pref");
-    pref->set("t_land", 1);
-    pref->save();
-    engine::scene::gotoScene("trias.trias_camp");
-    d.advance(3000);
-    d.tap(150, 120);  // the info book
-    d.advance(1100);
-    auto era = shownText("Pangée");
-    ASSERT_TRUE(era);
-    auto panels = gametest::onStage<engine::Rect>(engine::Kind::Rect, [](engine::Rect& r) {
-        return r.width == 1600 && harness::onScreen(r);
-    });
-    ASSERT_EQ(panels.size(), 1u);
-    EXPECT_LE(linesBottom(*era), bottom(panels[0])) << era->text();
-    EXPECT_EQ(spacingFault(era->text()), "");
+// The camps' era texts stay inside their panels. The Jurassic text is the
+// era's own words as they stand, spacing included; the Triassic one is ours.
+TEST(EraCamps, EraTextFitsItsPanel) {
+    struct Case {
+        const char* camp;
+        const char* landKey;
+        const char* fragment;
+        bool ourWords;
+    };
+    for (const Case& c : {Case{"trias.trias_camp", "t_land", "Pangée", true},
+                          Case{"jurassique.jur_camps", "J_land", "oiseaux", false}}) {
+        SCOPED_TRACE(c.camp);
+        harness::TestDriver d{gametest::bootWithStandIns(
+            {"trias.p_carteT", "trias.trias_marinBrief", "jurassique.carte_jurassique"})};
+        gametest::toMenu(d);
+        auto pref = d.box("pref");
+        pref->set(c.landKey, 1);
+        pref->save();
+        engine::scene::gotoScene(c.camp);
+        d.advance(3000);
+        d.tap(150, 120);  // the info book
+        d.advance(1100);
+        auto era = shownText(c.fragment);
+        ASSERT_TRUE(era);
+        auto panels = gametest::onStage<engine::Rect>(engine::Kind::Rect, [](engine::Rect& r) {
+            return r.width == 1600 && harness::onScreen(r);
+        });
+        ASSERT_EQ(panels.size(), 1u);
+        EXPECT_LE(linesBottom(*era), bottom(panels[0])) << era->text();
+        if (c.ourWords) {
+            EXPECT_EQ(spacingFault(era->text()), "");
+        }
+    }
 }
