@@ -4,8 +4,11 @@
 #include "engine/runtime.hpp"
 #include "game/common/fact_card.hpp"
 #include "game/common/roster.hpp"
+#include "game/cretace/carte_cretace.hpp"
 #include "game/cretace/cre_accident_cut.hpp"
 #include "game/cretace/cre_accident_landing.hpp"
+#include "game/cretace/cre_camps.hpp"
+#include "game/cretace/cre_landing.hpp"
 #include "game/cretace/final_cut.hpp"
 #include "game/fiches/cards.hpp"
 #include "game/game_pipe/brief_pipe.hpp"
@@ -75,7 +78,10 @@ constexpr Screen screens[] = {
     {"jurassique.lab_dead_allo"}, {"jurassique.lab_balanc"}, {"jurassique.lab_chut"},
     {"jurassique.labEnd_vid"},
     // Cretaceous.
-    {"cretace.cre_landing"}, {"cretace.cre_camps"}, {"cretace.carte_cretace"}, {"cretace.cre_explo1"},
+    {"cretace.cre_landing", cretace::cre_landing::new_},
+    {"cretace.cre_camps", cretace::cre_camps::new_},
+    {"cretace.carte_cretace", cretace::carte_cretace::new_},
+    {"cretace.cre_explo1"},
     {"cretace.cre_explo2"}, {"cretace.cre_flight_intro"}, {"cretace.cre_flightBrief"}, {"cretace.jeu_flight"},
     {"cretace.cre_flight_end"}, {"cretace.cre_tyranIntro"}, {"cretace.cre_tyranBrief"}, {"cretace.cre_tyran"},
     {"cretace.cre_tyran_indice"},

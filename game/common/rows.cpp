@@ -14,6 +14,13 @@ std::shared_ptr<engine::Image> place(const engine::GroupPtr& parent, const Pictu
     return im;
 }
 
+engine::ObjPtr child(const engine::GroupPtr& parent, std::string_view name) {
+    if (!parent) return nullptr;
+    for (const auto& c : parent->children())
+        if (c->name == name) return c;
+    return nullptr;
+}
+
 std::shared_ptr<engine::Rect> zone(const engine::GroupPtr& parent, const Zone& z, std::string_view name) {
     auto r = engine::display::newHitZone(parent, z.left, z.top, z.width, z.height);
     if (!name.empty()) r->name = std::string(name);

@@ -38,6 +38,10 @@ constexpr Picture movedTo(Picture p, float x, float y) {
     return p;
 }
 
+// The child of `parent` that a row put there under `name`, or null (for the
+// motion a screen gives the pictures of its table once they are placed).
+engine::ObjPtr child(const engine::GroupPtr& parent, std::string_view name);
+
 // A hit zone from its top-left corner: a rectangle that takes taps and does
 // not show (fill alpha 1 of 255).
 struct Zone {
