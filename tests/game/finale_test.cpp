@@ -113,9 +113,12 @@ struct Finale : ::testing::Test {
         auto bg = image(background);
         return bg ? bg->parentPtr() : nullptr;
     }
-    std::string saved(const std::string& box, const std::string& key) {
-        return engine::Storage(d.saveDir()).open(box)->str(key);
+    // The box as it is on disk, once the saves handed to the writer are written.
+    std::shared_ptr<engine::Box> onDisk(const std::string& box) {
+        d.rt().storage().flush();
+        return engine::Storage::readFile(box, d.rt().storage().pathOf(box));
     }
+    std::string saved(const std::string& box, const std::string& key) { return onDisk(box)->str(key); }
 };
 
 }  // namespace
@@ -508,7 +511,7 @@ TEST_F(PipeGame, TheWinSavesTheVictoryAndPlaysTheFinalFilmFiveSecondsLater) {
         size_t m = gametest::mark();
         touchTile({11, 7});  // the state counts while the tile still turns
         EXPECT_TRUE(puzzle().won());
-        EXPECT_EQ(engine::Storage(d.saveDir()).open("inv")->num("victory", 0), 1);
+        EXPECT_EQ(onDisk("inv")->num("victory", 0), 1);
         const double won = engine::clock().now();
         if (c.leaves) {
             leaveByToolbar();
