@@ -18,6 +18,7 @@
 #include "game/game_pipe/pipe_rules.hpp"
 #include "game/interface/sfx.hpp"
 #include "era_screens.hpp"
+#include "stage.hpp"
 
 namespace sfx = game::interface::sfx;
 namespace rules = game::game_pipe::pipe_rules;
@@ -63,17 +64,12 @@ struct Spot {
 };
 constexpr Spot toolbarToggle{65, 1436}, toolbarHelp{1949, 1434};
 
-std::shared_ptr<engine::DisplayObject> named(const std::string& name) {
-    std::shared_ptr<engine::DisplayObject> found;
-    engine::walk(engine::stage(), [&](engine::DisplayObject& o) {
-        if (!found && o.name == name && !o.isRemoved()) found = o.shared_from_this();
-    });
-    return found;
-}
+using gametest::named;
 
-Spot middle(const engine::DisplayObject& o) {
-    auto b = o.contentBounds();
-    return {(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2};
+Spot middle(const engine::ObjPtr& o) {
+    Spot s;
+    gametest::centreOf(o, s.x, s.y);
+    return s;
 }
 
 struct Finale : ::testing::Test {
@@ -97,12 +93,7 @@ struct Finale : ::testing::Test {
     }
     void at(double ms) { d.advance(entered + ms - engine::clock().now()); }
     void tap(Spot s) { d.tap(s.x, s.y); }
-    bool tapNamed(const std::string& name) {
-        auto o = named(name);
-        if (!o) return false;
-        tap(middle(*o));
-        return true;
-    }
+    void tapNamed(std::string_view name) { gametest::tapOn(d, name); }
     void leaveByToolbar() {
         tap(toolbarToggle);
         d.advance(600);
@@ -217,8 +208,9 @@ TEST_F(Finale, TheFirstVisitOfALaunchWatchesTheMeteoriteAndALaterOneStartsAtTheH
         at(15000);
         EXPECT_FLOAT_EQ(image(bookPicture)->x, 110);
         EXPECT_FLOAT_EQ(gametest::text("L'extinction \ndes dinosaures ")->x, 410);
-        tapNamed("hatch");
-        tapNamed("hatch");
+        const Spot hatch = middle(named("hatch"));
+        tap(hatch);
+        tap(hatch);
         d.frames(2);
         EXPECT_EQ(d.scene(), briefing);
         EXPECT_EQ(plays(m, trappe), 1) << "the hatch acts once";
@@ -359,8 +351,9 @@ TEST_F(Finale, TheBriefingShowsItsStepsAndItsButtonAnswersFromFourAndAHalfSecond
     at(4600);
     EXPECT_EQ(plays(m, echo3), 1);
     EXPECT_TRUE(d.isShown(lamp1));
-    tapNamed("btn_next");
-    tapNamed("btn_next");
+    const Spot next = middle(named("btn_next"));
+    tap(next);
+    tap(next);
     d.frames(2);
     EXPECT_EQ(d.scene(), pipeGame);
     EXPECT_EQ(saved("pref", "varscreen"), landing) << "neither pipe screen writes a resume point";
@@ -372,10 +365,10 @@ namespace {
 
 struct PipeGame : Finale {
     rules::Puzzle& puzzle() { return *game::game_pipe::game_pipe::puzzle(); }
-    std::shared_ptr<engine::DisplayObject> tile(rules::Cell c) {
+    engine::ObjPtr tile(rules::Cell c) {
         return named(game::game_pipe::game_pipe::tubName(c));
     }
-    void touchTile(rules::Cell c) { tap(middle(*tile(c))); }
+    void touchTile(rules::Cell c) { tap(middle(tile(c))); }
     // Every cell of the circuit at a state that passes all its tests but `leaveOut`.
     void solveAllBut(rules::Cell leaveOut, int leftAt) {
         for (const auto& route : rules::routes) {
@@ -418,7 +411,7 @@ TEST_F(PipeGame, ATouchDuringATurnDoesNothing) {
     enter(pipeGame);
     size_t m = gametest::mark();
     const int before = puzzle().tub({3, 1}).r, other = puzzle().tub({4, 1}).r;
-    d.touch(engine::Phase::Began, middle(*tile({3, 1})).x, middle(*tile({3, 1})).y);
+    d.touch(engine::Phase::Began, middle(tile({3, 1})).x, middle(tile({3, 1})).y);
     EXPECT_EQ(puzzle().tub({3, 1}).r, before % 4 + 1) << "the state moves on as the touch begins";
     touchTile({4, 1});
     d.touch(engine::Phase::Ended, 0, 0);
@@ -444,8 +437,8 @@ TEST_F(PipeGame, TheFirstHelpComesAtFrameFiveHundredAndTheSecondInStageOne) {
 
     // A touch on a tile of lamp 1 is turning when the help sets it: the turn
     // stops where the help put the tile, and the next tile turns.
-    d.touch(engine::Phase::Began, middle(*tile({2, 6})).x, middle(*tile({2, 6})).y);
-    d.touch(engine::Phase::Ended, middle(*tile({2, 6})).x, middle(*tile({2, 6})).y);
+    d.touch(engine::Phase::Began, middle(tile({2, 6})).x, middle(tile({2, 6})).y);
+    d.touch(engine::Phase::Ended, middle(tile({2, 6})).x, middle(tile({2, 6})).y);
     tapNamed("help_robot");
     d.advance(1200);
     EXPECT_FLOAT_EQ(tile({2, 6})->rotation, 180) << "the first help's state for (2, 6)";
