@@ -49,14 +49,13 @@ constexpr kit::Picture background{"fond_pipe", "images/pipe/fond_pipe.jpg", 2048
 constexpr float pitch = 158, tileSize = 158;
 constexpr float cellX(int i) { return pitch * static_cast<float>(i) + 80; }
 constexpr float cellY(int j) { return pitch * static_cast<float>(j) + 78; }
-constexpr const char* tilePicture(rules::Kind k) {
-    switch (k) {
-        case rules::Kind::Straight: return "images/pipe/tube_OFF.png";
-        case rules::Kind::Corner: return "images/pipe/corner_OFF.png";
-        case rules::Kind::T: return "images/pipe/t_OFF.png";
-    }
-    return "";
-}
+// The tile plates by kind (straight, corner, T), centred on the tile.
+constexpr kit::Picture tilePictures[] = {
+    {"tube_OFF", "images/pipe/tube_OFF.png", tileSize, tileSize},
+    {"corner_OFF", "images/pipe/corner_OFF.png", tileSize, tileSize},
+    {"t_OFF", "images/pipe/t_OFF.png", tileSize, tileSize},
+};
+constexpr const kit::Picture& tilePicture(rules::Kind k) { return tilePictures[static_cast<int>(k)]; }
 constexpr double turnMs = 300;
 constexpr float pipeWidth = 40;
 constexpr engine::Color pipeColor{190, 120, 60, 255};  // copper
@@ -158,7 +157,7 @@ engine::GroupPtr newTub(const GamePtr& game, int i, int j) {
     tub->name = tubName(c);
     tub->x = cellX(i);
     tub->y = cellY(j);
-    kit::place(tub, {"tub", tilePicture(t.kind), tileSize, tileSize});
+    kit::place(tub, tilePicture(t.kind));
     drawPipe(tub, t.kind);
     tub->rotation = shownAngle(t.r);
     tub->onTouch([w = std::weak_ptr(game), c](engine::TouchEvent& e) {
