@@ -5,9 +5,14 @@
 #include "game/common/fact_card.hpp"
 #include "game/common/roster.hpp"
 #include "game/cretace/carte_cretace.hpp"
+#include "game/cretace/cre_accident_cut.hpp"
+#include "game/cretace/cre_accident_landing.hpp"
 #include "game/cretace/cre_camps.hpp"
 #include "game/cretace/cre_landing.hpp"
+#include "game/cretace/final_cut.hpp"
 #include "game/fiches/cards.hpp"
+#include "game/game_pipe/brief_pipe.hpp"
+#include "game/game_pipe/game_pipe.hpp"
 #include "game/initialisation.hpp"
 #include "game/interface/bibliotheque_cre.hpp"
 #include "game/interface/bibliotheque_jur.hpp"
@@ -102,10 +107,14 @@ constexpr Screen screens[] = {
     {"cretace.cre_explo1"},
     {"cretace.cre_explo2"}, {"cretace.cre_flight_intro"}, {"cretace.cre_flightBrief"}, {"cretace.jeu_flight"},
     {"cretace.cre_flight_end"}, {"cretace.cre_tyranIntro"}, {"cretace.cre_tyranBrief"}, {"cretace.cre_tyran"},
-    {"cretace.cre_tyran_indice"}, {"cretace.cre_accident_cut"}, {"cretace.cre_accident_landing"},
-    {"cretace.final_cut"},
+    {"cretace.cre_tyran_indice"},
+    // The finale.
+    {"cretace.cre_accident_cut", cretace::cre_accident_cut::new_},
+    {"cretace.cre_accident_landing", cretace::cre_accident_landing::new_},
+    {"cretace.final_cut", cretace::final_cut::new_},
     // The pipe repair.
-    {"game_pipe.brief_pipe"}, {"game_pipe.game_pipe"},
+    {"game_pipe.brief_pipe", game_pipe::brief_pipe::new_},
+    {"game_pipe.game_pipe", game_pipe::game_pipe::new_},
 };
 
 }  // namespace
