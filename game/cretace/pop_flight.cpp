@@ -1,66 +1,49 @@
 #include "game/cretace/pop_flight.hpp"
 
 #include "engine/storage.hpp"
-#include "game/common/result_panel.hpp"
+#include "game/common/scroll_panels.hpp"
 
 namespace game::cretace::pop_flight {
 
 namespace {
 
 using common::kit::Caption;
-using common::kit::Zone;
 using namespace common::result_panel;
+using namespace common::scroll_panels;
 
 constexpr const char* briefing = "cretace.cre_flightBrief";
 constexpr const char* camp = "cretace.cre_camps";
 constexpr const char* clue = "cretace.cre_flight_end";
 
-constexpr Zone retrySquare{560, 730, 300, 300};
-constexpr Zone onSquare{1180, 730, 300, 300};
-constexpr Button again{{"rejouer", ""}, briefing, false, retrySquare};
-constexpr Button toClue{{"btn_indice", "images/flight/btn_indice.png", 270, 270, 1330, 890}, clue, false, onSquare};
-constexpr Button toCamp{{"btn_camps", "images/rado/btn_camps.png", 270, 270, 1330, 890}, camp, false, onSquare};
-constexpr Button backToCamp{{"camps", ""}, camp, false, onSquare};
-constexpr double duckMs = 150;
-
-constexpr const char* font = "Helvetica";
-constexpr engine::Color darkBrown{80, 45, 20, 255};
-constexpr Caption againCaption{"Veux-tu recommencer\nl'ascension du pic ?", font, 36, 710, 650, {.lineGap = 20},
-                               darkBrown};
+constexpr Button again = square("rejouer", briefing, retrySquare);
+constexpr Button toClue = onward("btn_indice", "images/flight/btn_indice.png", 1330, clue);
+constexpr Button toCamp = onward("btn_camps", "images/rado/btn_camps.png", 1330, camp);
+constexpr Caption againCaption = retryCaption("Veux-tu recommencer\nl'ascension du pic ?");
 
 // Steer the pteranodon into the birds, as the briefing's rules say.
-constexpr Caption hints[] = {{"Dirige le ptéranodon sur les oiseaux\npour gagner des étoiles ! ", font, 28, 1027, 500,
-                              {.lineGap = 20}, darkBrown}};
-constexpr Stars stars{.countKey = "countFlight",
-                      .recordKey = "high_flight",
-                      .line = {"", "Helvetica-Bold", 36, 1027, 500, {}, darkBrown},
-                      .raisedBy = 30,
-                      .record = {"Tu as battu ton record !", "Helvetica-Bold", 36, 1027, 540, {}, darkBrown},
-                      .hints = hints};
-constexpr Caption wonCaptions[] = {againCaption,
-                                   {"Ou continuer l'aventure.", font, 36, 1330, 670, {.lineGap = 20}, darkBrown}};
+constexpr Caption hintLines[] = {hints("Dirige le ptéranodon sur les oiseaux\npour gagner des étoiles ! ")};
+constexpr Stars starLines = stars("countFlight", "high_flight", "Helvetica-Bold", hintLines);
+constexpr Caption wonCaptions[] = {againCaption, onCaption("Ou continuer l'aventure.")};
 constexpr Sound wonSounds[] = {{"incent", "audio/voix_off/generique/gen_incent.mp3", true}, {"victory_simple"}};
 constexpr Panel won{.name = "popup_V",
                     .picture = {"p1_pop_win_flight", "images/flight/p1_pop_win_flight.png", 1296, 936, 1027, 690},
                     .duckMs = duckMs,
                     .sounds = wonSounds,
-                    .title = {"Bien joué !", "Lobster", 85, 1027, 340},
+                    .title = wonTitle,
                     .captions = wonCaptions,
                     .buttons = {again, toCamp},
-                    .stars = &stars};
+                    .stars = &starLines};
 
-constexpr Caption lostCaptions[] = {
-    {"Le ptéranodon est fatigué. Il faut qu'il se repose !", font, 34, 1027, 490, {.width = 400}, darkBrown},
-    againCaption,
-    {"Ou revenir\nau camps de base.", font, 36, 1330, 660, {.lineGap = 20}, darkBrown}};
+constexpr Caption lostCaptions[] = {reason("Le ptéranodon est fatigué. Il faut qu'il se repose !", 34, 400),
+                                    againCaption, onCaption("Ou revenir\nau camps de base.", 660)};
 constexpr Sound lostSounds[] = {{"loose"}, {"incent", "audio/voix_off/cretace/pteranodon.mp3", true}};
 constexpr Panel lost{.name = "popup_D",
                      .picture = {"p1_pop_loose_fligh", "images/flight/p1_pop_loose_fligh.png", 1296, 936, 1027, 672},
                      .duckMs = duckMs,
                      .sounds = lostSounds,
-                     .title = {"Dommage !", "Lobster", 85, 1027, 340},
+                     .title = lostTitle,
                      .captions = lostCaptions,
-                     .buttons = {again, backToCamp}};
+                     .buttons = {again, square("camps", camp, onSquare)}};
 
 }  // namespace
 
