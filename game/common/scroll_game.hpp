@@ -153,7 +153,9 @@ struct Screen : std::enable_shared_from_this<Screen> {
     // Starts a run of the table at that level.
     void begin(const Table& t, std::optional<int> level);
 
-    // A timer or a transition in the stash under the game's name `name`.
+    // A timer or a transition in the stash under the game's name `name`; one
+    // the game made before under that name stops first (a new knockback stops
+    // the running one, a new burst the last one's fades).
     engine::TimerHandle timer(const std::string& name, double ms, std::function<void(Screen&)> fn,
                               int iterations = 1);
     engine::TransitionHandle transition(const std::string& name, const engine::ObjPtr& obj,
