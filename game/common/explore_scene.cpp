@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/device.hpp"
 #include "engine/timer.hpp"
 #include "engine/transition.hpp"
 #include "game/common/screen_kit.hpp"
@@ -13,13 +14,20 @@ namespace game::common::explore {
 namespace sfx = interface::sfx;
 
 constexpr kit::Picture arrowPicture{"bouton_LR", "palette/bouton_LR.png", 145, 145};
+constexpr kit::Picture glintPicture{"p1_reflet", "images/cretace/p1_reflet.png", 94, 7, 0, 0, 0, 0.2f};
+constexpr kit::Picture wavePicture{"vague", "images/cretace/vague.png", 697, 218, 0, 0, 0};
+constexpr float glintRestScale = 0.2f;
+constexpr double glintLegMs = 300, waveInMs = 1000, waveOutAfterMs = 800, waveOutMs = 1000;
+constexpr float waveAlpha = 0.5f;
 namespace transition = engine::transition;
 using engine::Easing;
 
 std::shared_ptr<engine::Skeleton> skeleton(const engine::GroupPtr& parent, const Skeleton& s) {
     engine::SkeletonOptions opts;
-    opts.smallSetBelow = dispose_all::spineRes;
+    if (s.folder) opts.folder = s.folder;
+    opts.smallSetBelow = s.ownPicturesOnly ? 0 : dispose_all::spineRes;
     auto sk = engine::newSkeleton(parent, s.name, opts);
+    sk->name = s.name;
     sk->x = s.x;
     sk->y = s.y;
     sk->xScale = s.xScale;
@@ -39,7 +47,7 @@ void rest(const engine::ObjPtr& zone, double ms, const char* timerName) {
 std::shared_ptr<engine::Image> arrow(const engine::GroupPtr& parent, const Arrow& a) {
     auto im = kit::place(parent, kit::movedTo(arrowPicture, a.fromX, a.y));
     if (a.mirrored) im->xScale = -1;
-    im->alpha = 0;
+    im->alpha = a.fromAlpha;
     transition::to(im, {.x = a.toX, .alpha = 1, .time = a.timeMs, .delay = a.delayMs, .transition = Easing::OutBounce});
     std::string target = a.target;
     bool stopsVoice = a.stopsVoice;
@@ -50,6 +58,42 @@ std::shared_ptr<engine::Image> arrow(const engine::GroupPtr& parent, const Arrow
         kit::leaveSoon(target, "newTimer_175");
         return true;
     });
+    return im;
+}
+
+std::shared_ptr<engine::Image> glint(const engine::GroupPtr& parent, const Glint& g) {
+    auto im = kit::place(parent, glintPicture);
+    auto& dev = engine::device();
+    const double everyMs = dev.random(g.minEveryMs, g.maxEveryMs);
+    auto flash = [w = std::weak_ptr(im), g] {
+        auto im = w.lock();
+        if (!im) return;
+        auto& dev = engine::device();
+        im->x = static_cast<float>(dev.random(static_cast<int>(g.left), static_cast<int>(g.right)));
+        im->y = static_cast<float>(dev.random(static_cast<int>(g.top), static_cast<int>(g.bottom)));
+        im->alpha = 1;
+        transition::to(im, {.xScale = g.stretch, .time = glintLegMs, .transition = Easing::OutQuad});
+        transition::to(im, {.xScale = glintRestScale, .alpha = 0, .time = glintLegMs, .delay = glintLegMs,
+                            .transition = Easing::OutQuad});
+    };
+    main::timerStash[g.timer] = engine::timer::performWithDelay(everyMs, flash, g.ticks);
+    return im;
+}
+
+std::shared_ptr<engine::Image> wave(const engine::GroupPtr& parent, const Wave& w) {
+    auto im = kit::place(parent, kit::movedTo(wavePicture, w.x, w.y));
+    auto roll = [wp = std::weak_ptr(im), w] {
+        auto im = wp.lock();
+        if (!im) return;
+        im->rotation = w.rotation;
+        im->x = w.x;
+        im->y = w.y;
+        im->alpha = 0;
+        transition::to(im, {.x = w.x + w.dx, .y = w.y + w.dy, .alpha = waveAlpha, .time = waveInMs,
+                            .transition = Easing::OutQuad});
+        transition::to(im, {.alpha = 0, .time = waveOutMs, .delay = waveOutAfterMs});
+    };
+    main::timerStash[w.timer] = engine::timer::performWithDelay(w.everyMs, roll, w.ticks);
     return im;
 }
 

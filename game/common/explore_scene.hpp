@@ -1,7 +1,8 @@
 // Builders of the painted exploration scenes, besides the rows of every
 // screen (pictures and zones: rows.hpp; weather: weather.hpp): skeletons from
 // their tables, hit zones that rest for a while after a tap, and the arrow
-// that slides in and leads on to the next scene.
+// that slides in and leads on to the next scene, and the light glinting and
+// the small waves rolling on a lake.
 #pragma once
 
 #include <memory>
@@ -14,8 +15,12 @@ namespace game::common::explore {
 
 // A skeleton placed by its root point, playing one animation in a loop and
 // advanced from its per-frame slot by the time since the previous frame,
-// divided by `pace` (2 plays it at half speed). The pictures come from the
-// "set@2" folder on displays narrower than `spineRes` pixels.
+// divided by `pace` (2 plays it at half speed). Its file and pictures lie in
+// "data/NAME/" unless `folder` names another (the pterosaur clue scene's two
+// children share "data/kid_indice_flight/"); the pictures come from the
+// folder's "set@2" on displays narrower than `spineRes` pixels, unless
+// `ownPicturesOnly` (the children of the lake shores and the clue scene).
+// The object is named after the skeleton.
 struct Skeleton {
     const char* name;
     float x, y;
@@ -23,15 +28,17 @@ struct Skeleton {
     const char* animation;
     main::Slot* slot;
     double pace = 1;
+    const char* folder = nullptr;
+    bool ownPicturesOnly = false;
 };
 std::shared_ptr<engine::Skeleton> skeleton(const engine::GroupPtr& parent, const Skeleton& s);
 
 // The zone takes no taps for `ms`, then takes them again (timer stashed under `timerName`).
 void rest(const engine::ObjPtr& zone, double ms, const char* timerName);
 
-// The arrow to the neighbouring scene: it starts at `fromX` at alpha 0 and,
-// after `delayMs`, slides to `toX` while it fades in, over `timeMs`
-// (out-bounce). It takes one tap: the click `but_blip1` on the click channel
+// The arrow to the neighbouring scene: it starts at `fromX` at `fromAlpha`
+// (0 unless given; the lake shores' 0.8) and, after `delayMs`, slides to `toX`
+// while it fades in to 1, over `timeMs` (out-bounce). It takes one tap: the click `but_blip1` on the click channel
 // (after stopping the voice when `stopsVoice`), then from a 0 ms timer
 // (stashed under "newTimer_175") the tear-down and the scene `target`.
 struct Arrow {
@@ -40,8 +47,39 @@ struct Arrow {
     double delayMs, timeMs;
     const char* target;
     bool stopsVoice = false;
+    float fromAlpha = 0;
 };
 std::shared_ptr<engine::Image> arrow(const engine::GroupPtr& parent, const Arrow& a);
+
+// Light glinting on the water: a thin streak that, at each tick of its own
+// timer (`ticks` ticks, one every `everyMs`, drawn once from the row's range
+// when the glint is built), jumps to a random point of its area, shows at once
+// and stretches to `stretch` in 300 ms, then shrinks back to its resting 0.2
+// while it fades out in 300 ms (both out-quadratic). The timer is stashed
+// under `timer`.
+struct Glint {
+    float left, right, top, bottom;  // where it may show (whole numbers drawn in each range)
+    float stretch;
+    int minEveryMs, maxEveryMs;
+    const char* timer;
+    int ticks = 2000;
+};
+// A glint picture ("images/cretace/p1_reflet.png") in `parent`, unseen until its first tick.
+std::shared_ptr<engine::Image> glint(const engine::GroupPtr& parent, const Glint& g);
+
+// A small wave rolling in: at each tick (every `everyMs`, `ticks` times, timer
+// stashed under `timer`) it is put back at (x, y), turned by `rotation`, at
+// alpha 0, then moves by (dx, dy) while it rises to alpha 0.5 in 1000 ms
+// (out-quadratic), and fades out over 1000 ms from 800 ms after the tick.
+struct Wave {
+    float x, y, rotation;
+    float dx, dy;
+    double everyMs;
+    const char* timer;
+    int ticks = 2000;
+};
+// A wave picture ("images/cretace/vague.png") in `parent`, unseen until its first tick.
+std::shared_ptr<engine::Image> wave(const engine::GroupPtr& parent, const Wave& w);
 
 
 }  // namespace game::common::explore
