@@ -46,6 +46,8 @@ Runtime::Runtime(Options o)
 }
 
 Runtime::~Runtime() {
+    // The saves still queued go to the disk before anything else ends.
+    storage_->flush();
     // Facilities go in the reverse order of their making, while the runtime is still current.
     facilities_.clear();
     while (!facilityOrder_.empty()) facilityOrder_.pop_back();
@@ -71,6 +73,7 @@ void Runtime::frame(double dtMs) {
     for (auto& fn : steps_[1]) fn();  // physics step and collisions
     for (auto& fn : steps_[2]) fn();  // audio and film end events
     for (auto& fn : steps_[3]) fn();  // drawing
+    storage_->deliver();  // what the save writer has to say
 }
 
 void Runtime::advance(double ms) {
@@ -90,6 +93,8 @@ void Runtime::advanceFrames(int n) {
 void Runtime::suspend() {
     if (suspended_) return;
     suspended_ = true;
+    // The system may end a suspended app without a word: the saves go first.
+    storage_->flush();
     for (auto& fn : suspendHooks_) fn(true);
 }
 
@@ -113,5 +118,7 @@ Runtime& runtime() {
 }
 
 bool hasRuntime() { return current != nullptr; }
+
+bool tellMissingAssets() { return !current || !current->opts.assetsKnownMissing; }
 
 }  // namespace engine

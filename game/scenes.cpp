@@ -23,6 +23,10 @@
 #include "game/interface/p_menu.hpp"
 #include "game/jurassique/carte_jurassique.hpp"
 #include "game/jurassique/jur_camps.hpp"
+#include "game/jurassique/jur_eat1.hpp"
+#include "game/jurassique/jur_eat2.hpp"
+#include "game/jurassique/jur_eat3.hpp"
+#include "game/jurassique/jur_explo1.hpp"
 #include "game/jurassique/jur_landing.hpp"
 #include "game/trias/p_carteT.hpp"
 #include "game/trias/p_explo.hpp"
@@ -65,7 +69,10 @@ constexpr Screen screens[] = {
     {"jurassique.jur_landing", jurassique::jur_landing::new_},
     {"jurassique.jur_camps", jurassique::jur_camps::new_},
     {"jurassique.carte_jurassique", jurassique::carte_jurassique::new_},
-    {"jurassique.jur_explo1"}, {"jurassique.jur_eat1"}, {"jurassique.jur_eat2"}, {"jurassique.jur_eat3"},
+    {"jurassique.jur_explo1", jurassique::jur_explo1::new_},
+    {"jurassique.jur_eat1", jurassique::jur_eat1::new_},
+    {"jurassique.jur_eat2", jurassique::jur_eat2::new_},
+    {"jurassique.jur_eat3", jurassique::jur_eat3::new_},
     {"jurassique.jur_steg1"}, {"jurassique.jur_stegBrief"}, {"jurassique.jur_steg2"},
     {"jurassique.jur_radobrief"}, {"jurassique.jeu_radeau"}, {"jurassique.jur_findrado"},
     {"jurassique.lab_indice"},

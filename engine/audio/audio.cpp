@@ -128,7 +128,7 @@ SoundPtr load(const std::string& file, bool stream) {
         s->missing = !decodeWhole(s->path, *pcm, why);
         if (!s->missing) s->pcm = std::move(pcm);
     }
-    if (s->missing)
+    if (s->missing && tellMissingAssets())
         logLine("audio: cannot read \"" + file + "\" (" + why + "); it plays as " +
                 std::to_string(static_cast<int>(silentMs())) + " ms of silence");
     return s;

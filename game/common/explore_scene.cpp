@@ -44,18 +44,40 @@ void rest(const engine::ObjPtr& zone, double ms, const char* timerName) {
     });
 }
 
+void slideIn(const std::shared_ptr<engine::Image>& arrow, const Arrow& a, const char* stashName) {
+    if (!arrow) return;
+    arrow->x = a.fromX;
+    arrow->alpha = a.fromAlpha;
+    engine::transition::Params slide{
+        .x = a.toX, .alpha = a.alpha, .time = a.timeMs, .delay = a.delayMs, .transition = Easing::OutBounce};
+    if (stashName)
+        kit::stashTransition(stashName, arrow, slide);
+    else
+        transition::to(arrow, slide);
+}
+
 std::shared_ptr<engine::Image> arrow(const engine::GroupPtr& parent, const Arrow& a) {
-    auto im = kit::place(parent, kit::movedTo(arrowPicture, a.fromX, a.y));
+    const bool stands = a.entrance == Entrance::Stands;
+    auto im = kit::place(parent, kit::movedTo(arrowPicture, stands ? a.toX : a.fromX, a.y));
     if (a.mirrored) im->xScale = -1;
-    im->alpha = a.fromAlpha;
-    transition::to(im, {.x = a.toX, .alpha = 1, .time = a.timeMs, .delay = a.delayMs, .transition = Easing::OutBounce});
+    im->rotation = a.rotation;
+    im->alpha = stands ? a.alpha : 0;
+    if (a.entrance == Entrance::Slides) slideIn(im, a);
     std::string target = a.target;
-    bool stopsVoice = a.stopsVoice;
-    im->onTap([w = std::weak_ptr(im), target, stopsVoice](engine::TapEvent&) {
+    bool stopsVoice = a.stopsVoice, clickWhenLeaving = a.clickWhenLeaving;
+    double leaveAfterMs = a.leaveAfterMs;
+    im->onTap([w = std::weak_ptr(im), target, stopsVoice, clickWhenLeaving, leaveAfterMs](engine::TapEvent&) {
         if (auto self = w.lock()) self->clearListeners();  // one tap only
         if (stopsVoice) sfx::shutVoice();
-        sfx::playPal("but_blip1");
-        kit::leaveSoon(target, "newTimer_175");
+        if (!clickWhenLeaving) sfx::playPal("but_blip1");
+        if (leaveAfterMs <= 0 && !clickWhenLeaving) {
+            kit::leaveSoon(target, "newTimer_175");
+            return true;
+        }
+        kit::stashTimer("newTimer_175", leaveAfterMs, [target, clickWhenLeaving] {
+            if (clickWhenLeaving) sfx::playPal("but_blip1");
+            kit::leaveNow(target);
+        });
         return true;
     });
     return im;
