@@ -17,7 +17,7 @@
 #include "game/common/screen_state.hpp"
 #include "game/common/weather.hpp"
 #include "game/cretace/cre_finds.hpp"
-#include "game/cretace/cre_flock.hpp"
+#include "game/cretace/cre_sky.hpp"
 #include "game/dispose_all.hpp"
 #include "game/interface/robot.hpp"
 #include "game/interface/sfx.hpp"
@@ -107,7 +107,7 @@ constexpr float lambeoMix = 0.2f, corythoMix = 0.5f;
 
 // A flock of pterosaurs from 4 s, a swarm of butterflies from 2 s, once each.
 const weather::Type skyTypes[] = {
-    cre_flock::pterosaurs,
+    cre_sky::pterosaurs,
     {"papillon",
      {.image = {}, .width = 179, .height = 134,
       .sheet = engine::ImageSheet::grid("sprite/papillon.png", 179, 134, 6, 183, 818),
@@ -117,7 +117,7 @@ const weather::Type skyTypes[] = {
       .fadeOutDelayMs = 5000, .scale = 1, .scaleVariation = -0.5f}},
 };
 constexpr weather::Emitter skyEmitters[] = {
-    cre_flock::emitter(3000),
+    cre_sky::emitter(3000),
     {.name = "E_papillon", .type = "papillon", .x = -60, .y = 700, .direction = 70, .loops = false, .rate = 5,
      .durationMs = 3000, .delayMs = 500, .startTimer = "papillon", .startAfterMs = 1500},
 };

@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "engine/particles.hpp"
 #include "engine/services.hpp"
 #include "engine/skeleton.hpp"
 #include "engine/storage.hpp"
@@ -13,6 +12,7 @@
 #include "game/common/screen_state.hpp"
 #include "game/common/weather.hpp"
 #include "game/cretace/cre_finds.hpp"
+#include "game/cretace/cre_sky.hpp"
 #include "game/dispose_all.hpp"
 #include "game/interface/robot.hpp"
 #include "game/interface/sfx.hpp"
@@ -25,7 +25,6 @@ namespace {
 
 namespace sfx = interface::sfx;
 namespace kit = common::kit;
-namespace particles = engine::particles;
 namespace weather = common::weather;
 using common::explore::Skeleton;
 using kit::Picture;
@@ -44,17 +43,8 @@ constexpr float talkMix = 0.1f;
 constexpr Picture groundClue{"p4_indice_flight", "images/cretace/p4_indice_flight.png", 244, 170, 1350, 1000};
 
 // The mist drifts in from the left over the whole scene.
-const weather::Type mistTypes[] = {
-    {"brume",
-     {.image = "images/trias/p16_brume.png", .width = 312, .height = 280, .blend = engine::BlendMode::Screen,
-      .shape = particles::Shape::Line, .radius = 1500, .lifeMs = 15000, .speed = 200, .speedVariation = 500,
-      .faceMotion = true, .removeOffScreen = false, .alpha = 0.8f, .fadeIn = 2, .fadeOut = 0.5f,
-      .fadeOutDelayMs = 10000, .scale = 1, .scaleVariation = 0.7f}},
-};
-constexpr weather::Emitter mistEmitters[] = {
-    {.name = "E_brume", .type = "brume", .x = -300, .y = 500, .direction = 90, .rate = 20, .durationMs = 99999,
-     .startTimer = "brume"},
-};
+const weather::Type mistTypes[] = {cre_sky::mist(200, 2)};
+constexpr weather::Emitter mistEmitters[] = {cre_sky::mistEmitter};
 
 struct Visit {
     engine::GroupPtr root, card;

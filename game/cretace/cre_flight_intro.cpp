@@ -13,7 +13,7 @@
 #include "game/common/screen_state.hpp"
 #include "game/common/weather.hpp"
 #include "game/cretace/cre_finds.hpp"
-#include "game/cretace/cre_flock.hpp"
+#include "game/cretace/cre_sky.hpp"
 #include "game/dispose_all.hpp"
 #include "game/interface/robot.hpp"
 #include "game/interface/sfx.hpp"
@@ -73,19 +73,8 @@ constexpr Skeleton girl{"kid_girl_back34", 960, 925, 1, 1, "animation", &main::s
 constexpr Skeleton boy{"kid_boy_jumelle", 1230, 1030, 1, 1, "animation", &main::spine_go3};
 
 // The flock from 8 s to 14 s, and mist streaming in from the left without end.
-const weather::Type skyTypes[] = {
-    cre_flock::pterosaurs,
-    {"brume",
-     {.image = "images/trias/p16_brume.png", .width = 312, .height = 280, .blend = engine::BlendMode::Screen,
-      .shape = particles::Shape::Line, .radius = 1500, .lifeMs = 15000, .speed = 150, .speedVariation = 500,
-      .faceMotion = true, .removeOffScreen = false, .alpha = 0.8f, .fadeIn = 70, .fadeOut = 0.5f,
-      .fadeOutDelayMs = 10000, .scale = 1, .scaleVariation = 0.7f}},
-};
-constexpr weather::Emitter skyEmitters[] = {
-    cre_flock::emitter(7000, 0.5f),
-    {.name = "E_brume", .type = "brume", .x = -300, .y = 500, .direction = 90, .rate = 20, .durationMs = 99999,
-     .startTimer = "brume"},
-};
+const weather::Type skyTypes[] = {cre_sky::pterosaurs, cre_sky::mist(150, 70)};
+constexpr weather::Emitter skyEmitters[] = {cre_sky::emitter(7000, 0.5f), cre_sky::mistEmitter};
 constexpr float mistEmitterToX = 200;
 constexpr double mistEmitterMs = 30000;
 

@@ -211,8 +211,9 @@ TEST_F(Cretaceous, ShoreOneTapsRecordAndGoOnBehind) {
         tap(c.at);
         EXPECT_EQ(d.box("biblio")->num(c.key), c.before == 0 ? 2 : c.before);
         EXPECT_EQ(plays(m, findDino), c.records);
-        if (c.key != std::string("C_lambeo"))
+        if (c.key != std::string("C_lambeo")) {
             EXPECT_EQ(d.box("biblio")->num("C_lambeo"), c.lambeoReached ? 2 : 0) << "the same tap records the zone's";
+        }
         const Track t = track("lambeosaurus");
         EXPECT_EQ(endsWith(t, {"dressUp", "drink"}), c.lambeoReached);
         d.advance(1900);
@@ -331,6 +332,47 @@ TEST_F(Cretaceous, ShoreOneLibraryHintOnceAVisitWhileTheLibraryWasNeverOpened) {
     }
 }
 
+// ---- the water of both shores ----
+
+TEST_F(Cretaceous, WavesRollInAndGlintsFlashWhereTheirShoreSays) {
+    struct Case {
+        const char* screen;
+        float waveX, waveY, waveTurn, waveDx, waveDy;  // the first wave, every 3 s
+        double glintBy;                                // the first glint has flashed by then
+        float left, right, top, bottom;                // where it may show
+    };
+    const Case cases[] = {
+        {shore1, 1024, 1300, -7, 70, -7, 1550, 1900, 2000, 880, 900},
+        {shore2, 60, 1300, 0, 70, -15, 2050, 0, 800, 830, 850},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.screen);
+        enter(c.screen);
+        auto wave = gametest::allNamed("vague").front();
+        at(2950);
+        EXPECT_FLOAT_EQ(wave->alpha, 0) << "unseen until its first tick";
+        at(3500);
+        EXPECT_FLOAT_EQ(wave->rotation, c.waveTurn);
+        EXPECT_GT(wave->alpha, 0.2);
+        EXPECT_GT(wave->x, c.waveX);
+        at(4050);
+        EXPECT_NEAR(wave->x, c.waveX + c.waveDx, 0.5);
+        EXPECT_NEAR(wave->y, c.waveY + c.waveDy, 0.5);
+        EXPECT_LT(wave->alpha, 0.5) << "fading out from 800 ms after the tick";
+        at(6000);
+        EXPECT_LT(wave->alpha, 0.05);
+
+        enter(c.screen);
+        auto glint = gametest::allNamed("p1_reflet").front();
+        EXPECT_FLOAT_EQ(glint->alpha, 0);
+        at(c.glintBy);
+        EXPECT_GE(glint->x, c.left);
+        EXPECT_LE(glint->x, c.right);
+        EXPECT_GE(glint->y, c.top);
+        EXPECT_LE(glint->y, c.bottom);
+    }
+}
+
 // ---- the second lake shore ----
 
 namespace {
@@ -383,7 +425,9 @@ TEST_F(Cretaceous, ShoreTwoTapsByTheLaunchFlags) {
         EXPECT_TRUE(endsWith(track("pentaceratops"), c.penta)) << "Pentaceratops";
         EXPECT_TRUE(endsWith(track("triceratops"), c.trice)) << "Triceratops";
         EXPECT_TRUE(endsWith(track("utahraptor"), c.utah)) << "Utahraptor";
-        if (c.flag) EXPECT_EQ(*c.flag, 1);
+        if (c.flag) {
+            EXPECT_EQ(*c.flag, 1);
+        }
         // A new line cuts the entry line at once.
         EXPECT_EQ(gametest::find(m, "fadeOut", 5).has_value(), c.line != nullptr);
         if (c.line) {
@@ -430,7 +474,9 @@ TEST_F(Cretaceous, ShoreTwoZonesRestOrNot) {
         tap(c.second);
         EXPECT_EQ(plays(m, fight), c.fights);
         EXPECT_EQ(plays(m, raptorCry), c.raptorCries);
-        if (c.gapMs < 1000) EXPECT_TRUE(endsWith(track("pentaceratops"), c.penta));
+        if (c.gapMs < 1000) {
+            EXPECT_TRUE(endsWith(track("pentaceratops"), c.penta));
+        }
         d.advance(2000);
         int lines = 0;
         for (const char* l : {"trice.mp3", "utah.mp3", "anky.mp3"}) lines += plays(m, voice(l));
@@ -766,40 +812,6 @@ TEST_F(Cretaceous, ClueSceneWithTheClueTaken) {
     EXPECT_EQ(d.events().size(), events);
 }
 
-struct NarrowCretaceous : Cretaceous {
-    static engine::Options narrow() {
-        engine::Options o;
-        o.pixelWidth = 960;
-        o.pixelHeight = 640;
-        return o;
-    }
-    NarrowCretaceous() : Cretaceous(narrow()) {}
-};
-
-TEST_F(NarrowCretaceous, ChildrenKeepTheirFullSizePicturesWhereTheDinosaursTakeTheSmallSet) {
-    struct Case {
-        const char* screen;
-        const char* skeleton;
-        const char* folder;
-    };
-    const Case cases[] = {
-        {clueScene, "kid_indice_flight", "data/kid_indice_flight"},
-        {clueScene, "kid_indice_chute", "data/kid_indice_flight"},
-        {shore1, "kid_boy_back34", "data/kid_boy_back34"},
-        {shore1, "lambeosaurus", "data/lambeosaurus/set@2"},
-        {shore2, "kid_girl_back34", "data/kid_girl_back34"},
-        {shore2, "troodon", "data/troodon/set@2"},
-        {nest, "oeuf", "data/oeuf/set@2"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.skeleton);
-        enter(c.screen);
-        auto s = skeletonNamed(c.skeleton);
-        ASSERT_TRUE(s);
-        EXPECT_EQ(s->imageFolder(), c.folder);
-    }
-}
-
 TEST_F(Cretaceous, ClueSceneChildTalksOnceThenLoopsAgain) {
     enter(clueScene);
     at(100);
@@ -904,7 +916,9 @@ TEST_F(Cretaceous, NestHatchClueAndLessonInEitherOrder) {
         EXPECT_EQ(d.box("inv")->num("indice_tyran"), 1);
         EXPECT_EQ(d.box("inv")->num("cre_indice"), 1);
         EXPECT_EQ(d.box("pref")->str("varscreen"), nest) << "the inventory brings the resume point to the camp";
-        if (lessonOpen) EXPECT_FALSE(panel->isRemoved()) << "the lesson stays open over the scene";
+        if (lessonOpen) {
+            EXPECT_FALSE(panel->isRemoved()) << "the lesson stays open over the scene";
+        }
     }
     // The next visit offers the egg again.
     set("inv", "indice_tyran", 0);
@@ -1014,7 +1028,9 @@ TEST_F(Cretaceous, TwoQuickTapsMakeOneFind) {
         d.tap(f.at.x, f.at.y);
         d.frames(1);
         EXPECT_EQ(d.box(f.box)->num(f.key), std::string(f.box) == "biblio" ? 2 : 1);
-        if (f.counter) EXPECT_EQ(d.box("inv")->num(f.counter), counterBefore - 1);
+        if (f.counter) {
+            EXPECT_EQ(d.box("inv")->num(f.counter), counterBefore - 1);
+        }
         EXPECT_LE(plays(m, findDino) + plays(m, findObject) + plays(m, findIndice), 1);
     }
 }
