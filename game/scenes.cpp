@@ -13,11 +13,8 @@
 #include "game/cretace/cre_flight_end.hpp"
 #include "game/cretace/cre_flight_intro.hpp"
 #include "game/cretace/cre_landing.hpp"
-<<<<<<< HEAD
 #include "game/cretace/cre_tyran_indice.hpp"
-=======
 #include "game/cretace/final_cut.hpp"
->>>>>>> main
 #include "game/fiches/cards.hpp"
 #include "game/game_pipe/brief_pipe.hpp"
 #include "game/game_pipe/game_pipe.hpp"
@@ -112,7 +109,6 @@ constexpr Screen screens[] = {
     {"cretace.cre_landing", cretace::cre_landing::new_},
     {"cretace.cre_camps", cretace::cre_camps::new_},
     {"cretace.carte_cretace", cretace::carte_cretace::new_},
-<<<<<<< HEAD
     {"cretace.cre_explo1", cretace::cre_explo1::new_},
     {"cretace.cre_explo2", cretace::cre_explo2::new_},
     {"cretace.cre_flight_intro", cretace::cre_flight_intro::new_},
@@ -120,18 +116,10 @@ constexpr Screen screens[] = {
     {"cretace.cre_flight_end", cretace::cre_flight_end::new_},
     {"cretace.cre_tyranIntro"}, {"cretace.cre_tyranBrief"}, {"cretace.cre_tyran"},
     {"cretace.cre_tyran_indice", cretace::cre_tyran_indice::new_},
-    {"cretace.cre_accident_cut"}, {"cretace.cre_accident_landing"},
-    {"cretace.final_cut"},
-=======
-    {"cretace.cre_explo1"},
-    {"cretace.cre_explo2"}, {"cretace.cre_flight_intro"}, {"cretace.cre_flightBrief"}, {"cretace.jeu_flight"},
-    {"cretace.cre_flight_end"}, {"cretace.cre_tyranIntro"}, {"cretace.cre_tyranBrief"}, {"cretace.cre_tyran"},
-    {"cretace.cre_tyran_indice"},
     // The finale.
     {"cretace.cre_accident_cut", cretace::cre_accident_cut::new_},
     {"cretace.cre_accident_landing", cretace::cre_accident_landing::new_},
     {"cretace.final_cut", cretace::final_cut::new_},
->>>>>>> main
     // The pipe repair.
     {"game_pipe.brief_pipe", game_pipe::brief_pipe::new_},
     {"game_pipe.game_pipe", game_pipe::game_pipe::new_},
