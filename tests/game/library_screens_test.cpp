@@ -192,13 +192,13 @@ TEST_F(Library, GlobeAnimationOfEveryCard) {
         EXPECT_FLOAT_EQ(map->x, c.globe.mapStart.x);
         EXPECT_FLOAT_EQ(map->y, c.globe.mapStart.y);
         d.advance(1780);
-        EXPECT_FALSE(d.isShown(std::string(fact_card::fixed::dot)));
+        EXPECT_FALSE(d.isShown(std::string(fact_card::fixed::dot.path)));
         EXPECT_LT(map->x, c.globe.mapStart.x);
         d.advance(230);
         EXPECT_FLOAT_EQ(map->x, c.globe.mapEndX);
         EXPECT_FLOAT_EQ(map->y, c.globe.mapStart.y);
         d.advance(800);
-        EXPECT_EQ(d.shown(std::string(fact_card::fixed::dot)).size(), c.globe.dots.size());
+        EXPECT_EQ(d.shown(std::string(fact_card::fixed::dot.path)).size(), c.globe.dots.size());
         engine::walk(engine::stage(), [&](engine::DisplayObject& o) {
             if (o.name.rfind("dotLUM", 0) == 0) {
                 EXPECT_FLOAT_EQ(o.alpha, 1) << o.name;
@@ -206,8 +206,8 @@ TEST_F(Library, GlobeAnimationOfEveryCard) {
         });
         // The icon of the diet shows, the other one is hidden.
         bool meat = c.texts.icon == fact_card::Icon::Meat;
-        EXPECT_EQ(d.isShown(std::string(fact_card::fixed::meat)), meat);
-        EXPECT_EQ(d.isShown(std::string(fact_card::fixed::plant)), !meat);
+        EXPECT_EQ(d.isShown(std::string(fact_card::fixed::meat.path)), meat);
+        EXPECT_EQ(d.isShown(std::string(fact_card::fixed::plant.path)), !meat);
         EXPECT_EQ(d.textShown(std::string(c.texts.title.text)), true);
     }
 }
@@ -299,7 +299,7 @@ TEST_F(Library, FromTheSummaryMenuTheBackButtonAndTheHomeToolbar) {
         setStates({{"T_place", 2}});
         game::palette_iphone::menuGroup = nullptr;
         open("interface.bibliotheque_trias");
-        EXPECT_EQ(d.isShown(std::string(era_library::fixed::backButton)), c.back);
+        EXPECT_EQ(d.isShown(std::string(era_library::fixed::backButton.path)), c.back);
         EXPECT_EQ(game::palette_iphone::menuGroup != nullptr, !c.back);
         game::palette_iphone::menuGroup = nullptr;
         game::palette_acceuil::menuGroup = nullptr;
@@ -361,7 +361,7 @@ TEST(LibraryFit, WideScreenPage) {
     auto back = findNamed(era_library::names::back)->contentBounds();
     EXPECT_LE(back.yMax, t + v);
     EXPECT_GT(back.yMin, t);
-    EXPECT_TRUE(d.isShown(std::string(era_library::fixed::backButton)));
+    EXPECT_TRUE(d.isShown(std::string(era_library::fixed::backButton.path)));
 }
 
 // Every text of every card shows whole inside the visible width: on a 4:3
