@@ -1,0 +1,31 @@
+#include "game/physic/empil_phys.hpp"
+
+namespace game::physic::empil_phys {
+
+namespace {
+
+using common::shape_table::Piece;
+using common::shape_table::Shape;
+using namespace outlines;
+
+constexpr Piece bigCaillou[] = {
+    {.id = "gros", .density = 5, .friction = 100, .groupIndex = 1, .shape = bigCaillou1},
+    {.id = "gros", .density = 5, .friction = 100, .groupIndex = 1, .shape = bigCaillou2},
+};
+constexpr Piece baton[] = {
+    {.density = 2, .friction = 5, .groupIndex = 2, .shape = baton1},
+    {.density = 2, .friction = 5, .groupIndex = 2, .shape = baton2},
+};
+
+constexpr Shape shapes[] = {
+    {"p10_big_caillou", bigCaillou},
+    {"p10_bloc_baz", blocBaz},
+    {"p10_petit_cai", petitCai},
+    {"p10_baton", baton},
+};
+
+}  // namespace
+
+common::shape_table::Table physicsData(float scale) { return common::shape_table::build(shapes, scale); }
+
+}  // namespace game::physic::empil_phys
