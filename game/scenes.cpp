@@ -26,6 +26,9 @@
 #include "game/jurassique/jur_eat3.hpp"
 #include "game/jurassique/jur_explo1.hpp"
 #include "game/jurassique/jur_landing.hpp"
+#include "game/jurassique/jur_steg1.hpp"
+#include "game/jurassique/jur_steg2.hpp"
+#include "game/jurassique/jur_stegBrief.hpp"
 #include "game/trias/p_carteT.hpp"
 #include "game/trias/p_explo.hpp"
 #include "game/trias/p_explo2.hpp"
@@ -71,7 +74,9 @@ constexpr Screen screens[] = {
     {"jurassique.jur_eat1", jurassique::jur_eat1::new_},
     {"jurassique.jur_eat2", jurassique::jur_eat2::new_},
     {"jurassique.jur_eat3", jurassique::jur_eat3::new_},
-    {"jurassique.jur_steg1"}, {"jurassique.jur_stegBrief"}, {"jurassique.jur_steg2"},
+    {"jurassique.jur_steg1", jurassique::jur_steg1::new_},
+    {"jurassique.jur_stegBrief", jurassique::jur_stegBrief::new_},
+    {"jurassique.jur_steg2", jurassique::jur_steg2::new_},
     {"jurassique.jur_radobrief"}, {"jurassique.jeu_radeau"}, {"jurassique.jur_findrado"},
     {"jurassique.lab_indice"},
     // The labyrinth.

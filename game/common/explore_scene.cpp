@@ -58,12 +58,14 @@ std::shared_ptr<engine::Image> arrow(const engine::GroupPtr& parent, const Arrow
     im->alpha = stands ? a.alpha : 0;
     if (a.entrance == Entrance::Slides) slideIn(im, a);
     std::string target = a.target;
-    bool stopsVoice = a.stopsVoice, clickWhenLeaving = a.clickWhenLeaving;
+    bool stopsVoice = a.stopsVoice, clickWhenLeaving = a.clickWhenLeaving, cleansParticles = a.cleansParticles;
     double leaveAfterMs = a.leaveAfterMs;
-    im->onTap([w = std::weak_ptr(im), target, stopsVoice, clickWhenLeaving, leaveAfterMs](engine::TapEvent&) {
+    im->onTap([w = std::weak_ptr(im), target, stopsVoice, clickWhenLeaving, cleansParticles,
+               leaveAfterMs](engine::TapEvent&) {
         if (auto self = w.lock()) self->clearListeners();  // one tap only
         if (stopsVoice) sfx::shutVoice();
         if (!clickWhenLeaving) sfx::playPal("but_blip1");
+        if (cleansParticles && main::cleanupParticles) main::cleanupParticles();
         if (leaveAfterMs <= 0 && !clickWhenLeaving) {
             kit::leaveSoon(target, "newTimer_175");
             return true;

@@ -44,7 +44,8 @@ void rest(const engine::ObjPtr& zone, double ms, const char* timerName);
 // - Waits: it waits at `fromX` at alpha 0, taking no taps, until the screen
 //   brings it in (`slideIn`, or a move of its own).
 // It takes one tap: the click `but_blip1` on the click channel (after
-// stopping the voice when `stopsVoice`), then from a timer of `leaveAfterMs`
+// stopping the voice when `stopsVoice`; every particle cleaned up at once
+// when `cleansParticles`), then from a timer of `leaveAfterMs`
 // (0 ms unless given; stashed under "newTimer_175") the tear-down and the
 // scene `target`. With `clickWhenLeaving` the click waits for that timer too,
 // and sounds as the screen changes.
@@ -60,6 +61,7 @@ struct Arrow {
     float rotation = 0;
     double leaveAfterMs = 0;
     bool clickWhenLeaving = false;
+    bool cleansParticles = false;
 };
 std::shared_ptr<engine::Image> arrow(const engine::GroupPtr& parent, const Arrow& a);
 // Starts the slide of an arrow from `fromX` to `toX` as its row says (the
