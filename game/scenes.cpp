@@ -29,6 +29,12 @@
 #include "game/jurassique/jur_steg1.hpp"
 #include "game/jurassique/jur_steg2.hpp"
 #include "game/jurassique/jur_stegBrief.hpp"
+#include "game/jurassique/labEnd_vid.hpp"
+#include "game/jurassique/lab_careB.hpp"
+#include "game/jurassique/lab_carefour.hpp"
+#include "game/jurassique/lab_deadB.hpp"
+#include "game/jurassique/lab_entre.hpp"
+#include "game/jurassique/lab_fractur.hpp"
 #include "game/trias/p_carteT.hpp"
 #include "game/trias/p_explo.hpp"
 #include "game/trias/p_explo2.hpp"
@@ -80,10 +86,15 @@ constexpr Screen screens[] = {
     {"jurassique.jur_radobrief"}, {"jurassique.jeu_radeau"}, {"jurassique.jur_findrado"},
     {"jurassique.lab_indice"},
     // The labyrinth.
-    {"jurassique.lab_entre"}, {"jurassique.lab_deadB"}, {"jurassique.lab_dent"}, {"jurassique.lab_carefour"},
-    {"jurassique.lab_empil"}, {"jurassique.lab_fractur"}, {"jurassique.lab_careB"},
+    {"jurassique.lab_entre", jurassique::lab_entre::new_},
+    {"jurassique.lab_deadB", jurassique::lab_deadB::new_},
+    {"jurassique.lab_dent"},
+    {"jurassique.lab_carefour", jurassique::lab_carefour::new_},
+    {"jurassique.lab_empil"},
+    {"jurassique.lab_fractur", jurassique::lab_fractur::new_},
+    {"jurassique.lab_careB", jurassique::lab_careB::new_},
     {"jurassique.lab_dead_allo"}, {"jurassique.lab_balanc"}, {"jurassique.lab_chut"},
-    {"jurassique.labEnd_vid"},
+    {"jurassique.labEnd_vid", jurassique::labEnd_vid::new_},
     // Cretaceous.
     {"cretace.cre_landing", cretace::cre_landing::new_},
     {"cretace.cre_camps", cretace::cre_camps::new_},

@@ -158,6 +158,20 @@ private:
         } else if (what == "shown" && w.size() == 2) {
             held = driver_.isShown(w[1]);
             detail = held ? "it is on screen" : "it is not on screen";
+        } else if (what == "at" && w.size() == 4) {
+            // The front-most object of that name on screen, at (x, y) of its parent's space.
+            std::shared_ptr<DisplayObject> found;
+            walk(stage(), [&](DisplayObject& o) {
+                if (o.name == w[1] && onScreen(o)) found = o.shared_from_this();
+            });
+            if (!found) {
+                detail = "nothing named \"" + w[1] + "\" is on screen";
+            } else {
+                held = std::fabs(found->x - num(w[2])) <= 1 && std::fabs(found->y - num(w[3])) <= 1;
+                std::ostringstream at;
+                at << w[1] << " stands at (" << found->x << ", " << found->y << ")";
+                detail = at.str();
+            }
         } else {
             return "unknown expectation";
         }

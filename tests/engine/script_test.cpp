@@ -49,6 +49,8 @@ TEST(Scripts, APlayerRunHolds) {
     auto r = run(R"(# tap the button, wait for the camp
 expect scene menu
 expect shown images/btn.png
+expect at btn 300 300
+expect not at btn 300 302
 expect box pref aventure absent
 tap 300 300
 expect box pref aventure 1
@@ -90,6 +92,8 @@ TEST(Scripts, FailuresNameTheLineAndTheReason) {
         {"touch pressed 1 2\n", 2, "began, moved or ended"},
         {"expect colour red\n", 1, "unknown expectation"},
         {"tap-on ghost\n", 1, "nothing named \"ghost\""},
+        {"expect at ghost 1 2\n", 1, "nothing named \"ghost\""},
+        {"expect at btn 300 310\n", 1, "btn stands at (300, 300)"},
         {"tap 300 300\nwait-scene camp 1000\ntap-on btn\n", 1, "nothing named"},  // gone with its screen
     };
     for (auto& c : cases) {
