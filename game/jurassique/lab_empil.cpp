@@ -244,10 +244,12 @@ void buildPile(Visit& v) {
 
 // ---- The Archaeopteryx, the feather, the book ----
 
+// The fall leaves the feather's alpha alone, so that one caught on its way
+// down fades out as it is found.
 void dropFeather(Visit& v) {
     v.feather->alpha = 1;
     main::gtStash["gt_plume"] =
-        tween::to(v.feather, {.xScale = featherScale, .yScale = featherScale, .rotation = featherTurn, .alpha = 1,
+        tween::to(v.feather, {.xScale = featherScale, .yScale = featherScale, .rotation = featherTurn,
                               .time = featherFallS, .delay = featherDelayS, .easing = Easing::InQuad,
                               .path = {std::begin(featherPath), std::end(featherPath)}, .orientToPath = false});
 }
