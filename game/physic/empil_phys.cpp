@@ -5,7 +5,6 @@ namespace game::physic::empil_phys {
 namespace {
 
 using common::shape_table::Piece;
-using common::shape_table::Shape;
 using namespace outlines;
 
 constexpr Piece bigCaillou[] = {
@@ -17,12 +16,7 @@ constexpr Piece baton[] = {
     {.density = 2, .friction = 5, .groupIndex = 2, .shape = baton2},
 };
 
-constexpr Shape shapes[] = {
-    {"p10_big_caillou", bigCaillou},
-    {"p10_bloc_baz", blocBaz},
-    {"p10_petit_cai", petitCai},
-    {"p10_baton", baton},
-};
+constexpr auto shapes = pile(bigCaillou, baton);
 
 }  // namespace
 

@@ -4,6 +4,9 @@
 // pictures, so their outlines are given here once.
 #pragma once
 
+#include <array>
+#include <span>
+
 #include "game/common/shape_table.hpp"
 
 namespace game::physic::empil_phys {
@@ -35,6 +38,13 @@ inline constexpr Piece petitCai[] = {
     {.id = "petit", .density = 2, .friction = 3, .shape = petitCai1},
     {.id = "petit", .density = 2, .friction = 3, .shape = petitCai2},
 };
+
+// The four shapes, with a table's own big rock and stick.
+constexpr std::array<common::shape_table::Shape, 4> pile(std::span<const Piece> bigCaillou,
+                                                         std::span<const Piece> baton) {
+    return {{{"p10_big_caillou", bigCaillou}, {"p10_bloc_baz", blocBaz}, {"p10_petit_cai", petitCai},
+             {"p10_baton", baton}}};
+}
 }  // namespace outlines
 
 }  // namespace game::physic::empil_phys

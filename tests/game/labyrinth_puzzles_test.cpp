@@ -138,7 +138,7 @@ TEST_F(Puzzles, TheDoorRoomSetsItsWorldUpWhileTheDoorIsShut) {
     EXPECT_EQ(physics::bodyCount(), 0);
 }
 
-TEST_F(Puzzles, ASolvedDoorLiesDownAtOnceAndItsCardTakesOneTap) {
+TEST_F(Puzzles, ASolvedDoorLiesDownAtOnce) {
     da::gameDent = 1;
     size_t m = gametest::mark();
     enter(doorRoom);
@@ -149,24 +149,48 @@ TEST_F(Puzzles, ASolvedDoorLiesDownAtOnceAndItsCardTakesOneTap) {
     EXPECT_FALSE(physics::bodyOf(*door));
     d.frames(1);
     EXPECT_EQ(plays(m, roc1), 1) << "the fallen door has sunk at the first frame";
-    auto card = one(dent::names::card);
-    EXPECT_FLOAT_EQ(card->alpha, 1);
+    EXPECT_FLOAT_EQ(one(dent::names::card)->alpha, 1) << "its card can be tapped at once";
     at(500);
     EXPECT_EQ(plays(m, doorLine), 0) << "no spoken line";
+}
 
-    tapOn(card);
-    d.frames(1);
-    EXPECT_EQ(plays(m, echo6), 1);
-    EXPECT_EQ(plays(m, cardLine, 5), 1);
-    EXPECT_EQ(da::initRadar, 2) << "the radar moves on to block 2";
-    tapOn(card);
-    d.advance(1400);
-    EXPECT_EQ(plays(m, echo6), 1) << "one tap";
-    EXPECT_EQ(plays(m, footsteps), 0);
-    d.advance(200);
-    EXPECT_EQ(plays(m, footsteps), 1);
-    d.advance(4600);
-    EXPECT_EQ(d.scene(), crossroads);
+// Both cards of a solved room: one tap, its click, its line, the footsteps
+// 1.5 s later and the block change, which opens the next centre 6 s later.
+TEST_F(Puzzles, AMiniMapCardTakesOneTapAndMovesTheRadarOn) {
+    struct Case {
+        const char* room;
+        const char* card;
+        int block;
+        const char* opens;
+    };
+    const Case cases[] = {
+        {doorRoom, dent::names::card, 2, crossroads},
+        {rockPile, empil::names::card, 3, thirdCentre},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.room);
+        da::gameDent = 1;
+        da::gameEmpile = 1;
+        da::xBig = 1100;
+        size_t m = gametest::mark();
+        enter(c.room);
+        at(300);
+        auto card = one(c.card);
+        m = gametest::mark();
+        tapOn(card);
+        d.frames(1);
+        EXPECT_EQ(plays(m, echo6), 1);
+        EXPECT_EQ(plays(m, cardLine, 5), 1);
+        EXPECT_EQ(da::initRadar, c.block) << "the block change has begun";
+        tapOn(card);
+        d.advance(1400);
+        EXPECT_EQ(plays(m, echo6), 1) << "one tap";
+        EXPECT_EQ(plays(m, footsteps), 0);
+        d.advance(200);
+        EXPECT_EQ(plays(m, footsteps), 1);
+        d.advance(4500);
+        EXPECT_EQ(d.scene(), c.opens);
+    }
 }
 
 TEST_F(Puzzles, TheCardTakesNoTapBeforeTheDoorUncoversIt) {
@@ -335,7 +359,6 @@ TEST(RockPileShadow, ShrinksAndFadesAsTheSmallRockSlidesOrRises) {
 TEST_F(Puzzles, ASolvedPileShowsTheFallenRockWithoutPhysics) {
     da::gameEmpile = 1;
     da::xBig = 1100;
-    size_t m = gametest::mark();
     enter(rockPile);
     auto big = one(empil::names::bigRock);
     EXPECT_FLOAT_EQ(big->x, 850);
@@ -350,17 +373,6 @@ TEST_F(Puzzles, ASolvedPileShowsTheFallenRockWithoutPhysics) {
     EXPECT_FLOAT_EQ(card->alpha, 1);
     EXPECT_FLOAT_EQ(card->x, 1567);
     EXPECT_FLOAT_EQ(card->y, 954);
-
-    tapOn(card);
-    d.frames(1);
-    tapOn(card);
-    d.frames(1);
-    EXPECT_EQ(plays(m, echo6), 1);
-    EXPECT_EQ(plays(m, cardLine, 5), 1);
-    EXPECT_EQ(da::initRadar, 3);
-    d.advance(6100);
-    EXPECT_EQ(d.scene(), thirdCentre);
-    EXPECT_EQ(plays(m, footsteps), 1);
 }
 
 TEST_F(Puzzles, TheRockPileHasOneToolbarAVisit) {
