@@ -168,8 +168,8 @@ const Room nine[radar_rules::roomCount] = {
     {R::Empil, "J_empil", background("p10_fond_empile", "images/jurassique/p10_fond_empile.jpg"),
      {"lab_caillou", "audio/voix_off/jurassique/lab_caillou.mp3"}, robot::robot_empil, {},
      {empilMist, empilEmitters}, nullptr, {},
-     // The children keep to the left, clear of where the big rock lands.
-     {{kid(boy, &main::spine_go2, 250, 1480), kid(girl, &main::spine_go3, 450, 1500)}}, empilOrder},
+     // The children stand on the right, clear of the falling rock and the feather.
+     {{kid(boy, &main::spine_go2, 1680, 1480), kid(girl, &main::spine_go3, 1890, 1500)}}, empilOrder},
     {R::Fracture, "J_fractur", background("p18_fond_fracture", "images/jurassique/p18_fond_fracture.jpg"),
      {"lab_bloque", "audio/voix_off/jurassique/lab_bloque.mp3"}, robot::robot_lab_fracture, fractureDrift, {},
      nullptr, fractureShadows,
