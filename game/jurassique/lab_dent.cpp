@@ -32,13 +32,13 @@ namespace physics_rows = common::physics_rows;
 // ---- The room's table ----
 
 // Behind the door, the mini-map card; the rock edge covers the door's right side.
-constexpr kit::Picture card{"p12_map_icone", "images/jurassique/p12_map_icone.png", 150, 150, 1608, 760, 0};
-constexpr physics_rows::Piece door{{"p12_porte", "images/jurassique/p12_porte.png", 214, 348, 1622, 765},
+constexpr kit::Picture card{names::card, "images/jurassique/p12_map_icone.png", 150, 150, 1608, 760, 0};
+constexpr physics_rows::Piece door{{names::door, "images/jurassique/p12_porte.png", 214, 348, 1622, 765},
                                    {}, physics::BodyType::Dynamic, true};
 constexpr kit::Picture rockEdge{"p12_rock_mask", "images/jurassique/p12_rock_mask.png", 80, 456, 1698, 750};
 constexpr kit::Picture cycad{"p12_cyca_avplan", "images/jurassique/p12_cyca_avplan.png", 268, 228, 360, 988};
 // The handle the finger drags, seen by nobody but taking touches.
-constexpr kit::Picture handle{"p1_pinpoint", "images/jurassique/p1_pinpoint.png", 170, 300, 1620, 750, 0.01f};
+constexpr kit::Picture handle{names::handle, "images/jurassique/p1_pinpoint.png", 170, 300, 1620, 750, 0.01f};
 // Where a door pulled down in an earlier visit of the launch lies.
 constexpr float fallenX = 1300, fallenY = 850;
 
@@ -127,7 +127,7 @@ engine::GroupPtr new_() {
                     visit->door->y = fallenY;
                 }
                 lab_frame::miniMapCard(visit->card, radar::bloc2);
-                kit::zone(f.layer, dryoZone, "dryo_zone")->onTap(common::tapOn(visit, recordDryosaurus));
+                kit::zone(f.layer, dryoZone, names::dryoZone)->onTap(common::tapOn(visit, recordDryosaurus));
             },
         });
 }
