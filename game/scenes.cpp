@@ -25,7 +25,10 @@
 #include "game/jurassique/jur_eat2.hpp"
 #include "game/jurassique/jur_eat3.hpp"
 #include "game/jurassique/jur_explo1.hpp"
+#include "game/jurassique/jur_findrado.hpp"
 #include "game/jurassique/jur_landing.hpp"
+#include "game/jurassique/lab_chut.hpp"
+#include "game/jurassique/lab_indice.hpp"
 #include "game/trias/p_carteT.hpp"
 #include "game/trias/p_explo.hpp"
 #include "game/trias/p_explo2.hpp"
@@ -72,12 +75,14 @@ constexpr Screen screens[] = {
     {"jurassique.jur_eat2", jurassique::jur_eat2::new_},
     {"jurassique.jur_eat3", jurassique::jur_eat3::new_},
     {"jurassique.jur_steg1"}, {"jurassique.jur_stegBrief"}, {"jurassique.jur_steg2"},
-    {"jurassique.jur_radobrief"}, {"jurassique.jeu_radeau"}, {"jurassique.jur_findrado"},
-    {"jurassique.lab_indice"},
+    {"jurassique.jur_radobrief"}, {"jurassique.jeu_radeau"},
+    {"jurassique.jur_findrado", jurassique::jur_findrado::new_},
+    {"jurassique.lab_chut", jurassique::lab_chut::new_},
+    {"jurassique.lab_indice", jurassique::lab_indice::new_},
     // The labyrinth.
     {"jurassique.lab_entre"}, {"jurassique.lab_deadB"}, {"jurassique.lab_dent"}, {"jurassique.lab_carefour"},
     {"jurassique.lab_empil"}, {"jurassique.lab_fractur"}, {"jurassique.lab_careB"},
-    {"jurassique.lab_dead_allo"}, {"jurassique.lab_balanc"}, {"jurassique.lab_chut"},
+    {"jurassique.lab_dead_allo"}, {"jurassique.lab_balanc"},
     {"jurassique.labEnd_vid"},
     // Cretaceous.
     {"cretace.cre_landing", cretace::cre_landing::new_},

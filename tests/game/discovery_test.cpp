@@ -11,6 +11,7 @@
 #include "game/common/discovery.hpp"
 #include "game/dispose_all.hpp"
 #include "game/initbox.hpp"
+#include "game/jurassique/jur_finds.hpp"
 #include "game/main.hpp"
 #include "game/palette_iphone.hpp"
 #include "game/trias/trias_finds.hpp"
@@ -272,12 +273,9 @@ TEST_F(Discovery, AFoundPictureFadesAsItsRowSays) {
 
 namespace {
 
-constexpr discovery::Era jurassic{"jur_indice", "jur_objet", "jurassique.jur_camps"};
+constexpr const auto& jurassic = game::jurassique::jur_finds::era;
 // The cave's card: built ahead, centred, a 30 s turn, the camp as resume point, the music ducked.
-constexpr discovery::Clue cave{"indice_rado", "indice radeau",
-                               {.picture = "images/trias/p7_indice_rado.png", .width = 323, .height = 270, .x = 1150,
-                                .y = 1070, .centred = true, .turnMs = 30000, .builtAhead = true},
-                               300, true, true};
+constexpr const auto& cave = game::jurassique::jur_finds::raft;
 // The nest's: the clue off the wheel's middle, the group's centre placed.
 constexpr discovery::Clue nest{"indice_tyran", "indice tyranosaure",
                                {.picture = "images/trias/p7_indice_tyran.png", .width = 598, .height = 361, .x = 1000,
