@@ -1,6 +1,7 @@
-// The Jurassic's finds that its screens share: the era's counters and camp,
-// the waterfall's tooth, the raft clue of the cave and the completion icon of
-// its explorations (the meadow and the waterfall).
+// Finds of the Jurassic: the era's counters and the rows of its dinosaurs,
+// objects and clue, for the discovery steps, and the completion icon of its
+// explorations (the meadow and the waterfall). The era's labels settle to 0.8
+// and fade out out-quadratic.
 #pragma once
 
 #include "game/common/completion_icon.hpp"
@@ -10,10 +11,25 @@
 namespace game::jurassique::jur_finds {
 
 using common::discovery::Clue;
+using common::discovery::Dinosaur;
 using common::discovery::Era;
 using common::discovery::Object;
 
 inline constexpr Era era{"jur_indice", "jur_objet", "jurassique.jur_camps"};
+
+// Othnielia, in the block-3 centre of the labyrinth: its name a little
+// smaller, at the top of its zone, with the object sound.
+inline constexpr Dinosaur othnielia{"J_oni",
+                                    "Othnielia",
+                                    {.x = 700, .y = 1000, .centred = true, .sizeDown = 5, .alpha = 0.8f,
+                                     .fadeInMs = 1000, .dy = -40, .moveMs = 4000, .fadeOutAfterMs = 3500,
+                                     .fadeOutMs = 3000, .fadeOutEases = true},
+                                    "find_object"};
+
+// The iron meteorite of the labyrinth's block-2 dead end: "Objet trouvé !"
+// just above it.
+inline constexpr float meteoriteX = 1720, meteoriteY = 1270;
+inline constexpr Object meteorite{"meteorite", meteoriteX, meteoriteY - 90, 0.8f, 0.8f, 1.1f, nullptr, false, true};
 
 // The tooth by the falls: its label grows beside it, and it fades out-quadratic.
 inline constexpr Object tooth{"dent", 1850, 1100, 0.8f, 0.8f, 1.1f, nullptr, false, true};
