@@ -1,6 +1,5 @@
 #include "game/jurassique/lab_indice.hpp"
 
-#include <algorithm>
 #include <memory>
 
 #include "engine/particles.hpp"
@@ -46,10 +45,6 @@ constexpr Picture shadow{"p15_shadow", "images/jurassique/p15_shadow.png", 575, 
 constexpr Skeleton children{.name = "kid_indice_chute", .x = 1650, .y = 1560, .xScale = 1, .yScale = 1,
                             .animation = "animation", .slot = &main::spine_go, .folder = "data/kid_indice_flight/",
                             .ownPicturesOnly = true};
-// They talk once: the dialogue comes this long before the running animation
-// ends, and the animation loops again just before the dialogue ends.
-constexpr float dialogueBeforeEnd = 5.1f, loopBeforeEnd = 0.1f, mixSeconds = 0.1f;
-
 // Twenty clouds of spray, faint, drifting every way out of the cave.
 constexpr float cloudsX = 200, cloudsY = 400;
 constexpr weather::Drift clouds{.puff = falls_spray::cloud, .count = 20, .x = {0, 1000}, .y = {0, 800},
@@ -73,16 +68,6 @@ constexpr weather::Emitter mistEmitters[] = {
     {.name = "E_vapor_grotte", .type = "vapor_grotte", .x = 800, .y = 800, .rate = 2, .durationMs = 99999},
 };
 
-// "animation" loops; "dialogue" is queued once behind it and "animation"
-// again behind that, each mixed in over 0.1 s.
-void talkOnce(engine::Skeleton& kids) {
-    kids.setMixBothWays("animation", "dialogue", mixSeconds);
-    auto running = kids.state().current();
-    const float start = running ? running->duration - dialogueBeforeEnd : 0;
-    auto dialogue = start > 0 ? kids.addAnimation("dialogue", false, start) : kids.setAnimation("dialogue", false);
-    kids.addAnimation("animation", true, std::max(dialogue->duration - loopBeforeEnd, 0.0f));
-}
-
 }  // namespace
 
 engine::GroupPtr new_() {
@@ -104,7 +89,7 @@ engine::GroupPtr new_() {
     place(scene, rockFrame);
     auto cluePicture = place(scene, clue);
     place(scene, shadow)->blend = engine::BlendMode::Multiply;
-    talkOnce(*skeleton(scene, children));
+    talkOnce(*skeleton(scene, children));  // they talk once
     auto cloudLayer = engine::display::newGroup(scene);
     cloudLayer->x = cloudsX;
     cloudLayer->y = cloudsY;
