@@ -48,6 +48,8 @@
 #include "game/jurassique/lab_carefour.hpp"
 #include "game/jurassique/lab_chut.hpp"
 #include "game/jurassique/lab_deadB.hpp"
+#include "game/jurassique/lab_dent.hpp"
+#include "game/jurassique/lab_empil.hpp"
 #include "game/jurassique/lab_entre.hpp"
 #include "game/jurassique/lab_fractur.hpp"
 #include "game/jurassique/lab_indice.hpp"
@@ -107,9 +109,9 @@ constexpr Screen screens[] = {
     // The labyrinth.
     {"jurassique.lab_entre", jurassique::lab_entre::new_},
     {"jurassique.lab_deadB", jurassique::lab_deadB::new_},
-    {"jurassique.lab_dent"},
+    {"jurassique.lab_dent", jurassique::lab_dent::new_},
     {"jurassique.lab_carefour", jurassique::lab_carefour::new_},
-    {"jurassique.lab_empil"},
+    {"jurassique.lab_empil", jurassique::lab_empil::new_, jurassique::lab_empil::load},
     {"jurassique.lab_fractur", jurassique::lab_fractur::new_},
     {"jurassique.lab_careB", jurassique::lab_careB::new_},
     {"jurassique.lab_dead_allo"}, {"jurassique.lab_balanc"},
