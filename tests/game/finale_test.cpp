@@ -105,10 +105,7 @@ struct Finale : ::testing::Test {
         return bg ? bg->parentPtr() : nullptr;
     }
     // The box as it is on disk, once the saves handed to the writer are written.
-    std::shared_ptr<engine::Box> onDisk(const std::string& box) {
-        d.rt().storage().flush();
-        return engine::Storage::readFile(box, d.rt().storage().pathOf(box));
-    }
+    std::shared_ptr<engine::Box> onDisk(const std::string& box) { return gametest::onDisk(d, box); }
     std::string saved(const std::string& box, const std::string& key) { return onDisk(box)->str(key); }
 };
 

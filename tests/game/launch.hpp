@@ -2,11 +2,13 @@
 // driver, and a look at the audio log from a mark on.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/probe.hpp"
+#include "engine/storage.hpp"
 #include "harness/test_driver.hpp"
 #include "game/boot.hpp"
 
@@ -48,6 +50,13 @@ inline engine::Options onAWidePhone() {
     o.pixelWidth = 640;
     o.pixelHeight = 1136;
     return o;
+}
+
+// The box `name` as the device holds it, once every save handed to the
+// writer is written.
+inline std::shared_ptr<engine::Box> onDisk(harness::TestDriver& d, const std::string& name) {
+    d.rt().storage().flush();
+    return engine::Storage::readFile(name, d.rt().storage().pathOf(name));
 }
 
 // A launch that has reached the summary menu.

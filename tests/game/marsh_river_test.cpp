@@ -333,12 +333,7 @@ TEST_F(Triassic, RiverCompletionComesOnlyOnceTheGameIsDone) {
         d.advance(100);
         EXPECT_EQ(d.scene(), map);
         EXPECT_EQ(plays(m, blip), 0) << "no click";
-        auto pref = d.box("pref");
-        EXPECT_EQ(pref->num("go_ave"), 1);
-        EXPECT_EQ(pref->num("go_inv"), 1);
-        EXPECT_EQ(pref->num("go_carte"), 0);
-        EXPECT_EQ(pref->num("go_machine"), 1);
-        EXPECT_EQ(pref->num("go_biblio"), 1);
+        gametest::expectToolbar(*d.box("pref"), {.ave = 1, .inv = 1, .carte = 0, .machine = 1, .biblio = 1});
     }
 }
 

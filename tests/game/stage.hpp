@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/display.hpp"
+#include "engine/skeleton.hpp"
 #include "game/common/adult_gate.hpp"
 #include "harness/test_driver.hpp"
 
@@ -25,6 +28,24 @@ inline std::vector<engine::ObjPtr> allNamed(std::string_view name) {
 inline engine::ObjPtr named(std::string_view name) {
     auto all = allNamed(name);
     return all.empty() ? nullptr : all.back();
+}
+
+// The backmost object of that name, or null.
+inline engine::ObjPtr backmostNamed(std::string_view name) {
+    auto all = allNamed(name);
+    return all.empty() ? nullptr : all.front();
+}
+
+// The frontmost skeleton of that name, or null.
+inline std::shared_ptr<engine::Skeleton> skeletonNamed(std::string_view name) {
+    return std::dynamic_pointer_cast<engine::Skeleton>(named(name));
+}
+
+// The animation that skeleton plays now ("" when there is none).
+inline std::string playingNow(std::string_view skeleton) {
+    auto s = skeletonNamed(skeleton);
+    if (!s || !s->state().current()) return "";
+    return s->state().current()->animation;
 }
 
 // The middle of an object as it shows on screen.
