@@ -22,6 +22,11 @@ engine::TransitionHandle stashTransition(const std::string& name, const engine::
     return h;
 }
 
+engine::TransitionHandle fadeTo(const engine::ObjPtr& obj, float alpha, double ms, double delayMs) {
+    return engine::transition::to(
+        obj, {.alpha = alpha, .time = ms, .delay = delayMs, .transition = engine::Easing::OutQuad});
+}
+
 namespace {
 
 struct Legs {

@@ -24,6 +24,10 @@ namespace game::common::kit {
 engine::TimerHandle stashTimer(const std::string& name, double ms, std::function<void()> fn);
 engine::TransitionHandle stashTransition(const std::string& name, const engine::ObjPtr& obj, engine::transition::Params tw);
 
+// A fade: `obj`'s alpha to `alpha` over `ms`, after `delayMs`, easing out
+// (OutQuad), the way a screen shows or hides a text, a glow or a button.
+engine::TransitionHandle fadeTo(const engine::ObjPtr& obj, float alpha, double ms, double delayMs = 0);
+
 // A ping-pong without end, the one way a screen writes a pulse, a wave or a
 // swing: `obj` moves as `there` says, then as `back` says, each leg starting
 // when the other ends, until the object is removed or a leg is cancelled.

@@ -61,13 +61,9 @@ struct Brief {
     bool armed = false;
 };
 
-void fade(const engine::ObjPtr& o, float alpha, double ms, double delay = 0) {
-    engine::transition::to(o, {.alpha = alpha, .time = ms, .delay = delay, .transition = Easing::OutQuad});
-}
-
 void lightUp(const std::shared_ptr<engine::Image>& light) {
     sfx::playSound("alarm", 0);
-    fade(light, 1, lightInMs);
+    kit::fadeTo(light, 1, lightInMs);
 }
 
 void beginStep2(Brief& b) {
@@ -76,11 +72,11 @@ void beginStep2(Brief& b) {
     sfx::playSound("but_blip1", 0);
     engine::transition::to(b.button,
                            {.xScale = 0.9f, .yScale = 0.9f, .alpha = 0.5f, .time = 500, .transition = Easing::OutQuad});
-    fade(b.text1, 0, 500);
+    kit::fadeTo(b.text1, 0, 500);
     engine::transition::cancel(main::transitionStash["p1"]);  // the swing ends
     engine::transition::cancel(main::transitionStash["p2"]);
 
-    fade(b.texts2, 1, textsInMs, textsIn);
+    kit::fadeTo(b.texts2, 1, textsInMs, textsIn);
     kit::stashTransition("txt2", b.line2b,
                          {.alpha = 1, .time = secondLineMs, .delay = secondLineIn, .transition = Easing::OutQuad});
     engine::transition::to(b.marker,
@@ -99,8 +95,8 @@ void beginStep2(Brief& b) {
 
 void beginStep3(Brief& b) {
     b.armed = false;
-    fade(b.texts2, 0, step3OutMs);
-    fade(b.text3, 1, step3InMs, step3InDelay);
+    kit::fadeTo(b.texts2, 0, step3OutMs);
+    kit::fadeTo(b.text3, 1, step3InMs, step3InDelay);
     lightUp(b.lights[2]);
     kit::stashTimer("newTimer_go", step3Lock, common::later(common::currentState<Brief>(), [](Brief& b) {
                         b.step = Step::Ready;
