@@ -539,10 +539,7 @@ TEST(PipeBoardFit, TheBoardFitsTheVisibleHeightAndDotsMarkTheTsOnAnIPadOnly) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.model + std::string(" ") + std::to_string(c.pixelHeight));
-        engine::Options o;
-        o.deviceModel = c.model;
-        o.pixelWidth = c.pixelWidth;
-        o.pixelHeight = c.pixelHeight;
+        const engine::Options o = gametest::onDevice(c.model, c.pixelWidth, c.pixelHeight);
         harness::TestDriver d(gametest::bootWithStandIns({}), o);
         gametest::toMenu(d);
         sfx::loadCretace();

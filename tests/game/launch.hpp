@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/probe.hpp"
@@ -41,6 +42,16 @@ inline std::optional<engine::AudioLogEntry> find(size_t from, const std::string&
 inline std::string playing(int channel) {
     auto& f = engine::probes().channelFile;
     return f ? f(channel) : "";
+}
+
+// The options of a launch on the device `model` whose screen is
+// `pixelWidth` by `pixelHeight` pixels (held upright).
+inline engine::Options onDevice(std::string model, int pixelWidth, int pixelHeight) {
+    engine::Options o;
+    o.deviceModel = std::move(model);
+    o.pixelWidth = pixelWidth;
+    o.pixelHeight = pixelHeight;
+    return o;
 }
 
 // The options of a wide phone's launch (1136 x 640, the iPhone 5 class):

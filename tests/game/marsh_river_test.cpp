@@ -570,10 +570,7 @@ TEST(RiverRobot, LowerOnATallIPhone) {
     float base = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.model) + " " + std::to_string(c.pixelHeight));
-        engine::Options o;
-        o.deviceModel = c.model;
-        o.pixelWidth = c.pixelWidth;
-        o.pixelHeight = c.pixelHeight;
+        const engine::Options o = gametest::onDevice(c.model, c.pixelWidth, c.pixelHeight);
         harness::TestDriver d(gametest::bootWithStandIns({map}), o);
         gametest::toMenu(d);
         engine::scene::gotoScene(river);
