@@ -252,9 +252,8 @@ engine::GroupPtr new_() {
     engine::transition::to(teaserText, {.y = 100 + top, .alpha = 1, .time = 2000, .transition = Easing::OutQuad,
                                         .delta = true});
 
-    auto home = display::newRect(root, homeZone.left, homeZone.top, homeZone.width, homeZone.height);
-    home->name = std::string(names::home);
-    home->setFillColor(0, 255, 255, 10);
+    auto home = common::kit::zone(root, homeZone, names::home);
+    home->setFillColor(0, 255, 255, 10);  // a faint tint, more than a bare hit zone's
     home->onTap([](engine::TapEvent&) {
         // The credits are no longer on show: the menu's information button
         // must not stay lit and dead there.
