@@ -7,6 +7,7 @@
 #include "engine/display.hpp"
 #include "harness/script.hpp"
 #include "engine/services.hpp"
+#include "engine/transition.hpp"
 #include "harness/test_driver.hpp"
 
 using namespace engine;
@@ -24,6 +25,14 @@ void boot() {
                            Box::open("pref")->save();
                            analytics::logEvent("jeu pipe");
                            timer::performWithDelay(500, [] { scene::gotoScene("camp"); });
+                           return true;
+                       });
+                       // Runs across the screen in 2 s; a tap on it is a catch.
+                       auto runner = display::newImage(g, "images/runner.png", 100, 100, 0, 900);
+                       runner->name = "runner";
+                       transition::to(runner, {.x = 2000, .time = 2000});
+                       runner->onTap([](TapEvent&) {
+                           Box::open("pref")->set("caught", 1);
                            return true;
                        });
                        return g;
@@ -91,6 +100,11 @@ TEST(Scripts, FailuresNameTheLineAndTheReason) {
         {"expect colour red\n", 1, "unknown expectation"},
         {"tap-on ghost\n", 1, "nothing named \"ghost\""},
         {"tap 300 300\nwait-scene camp 1000\ntap-on btn\n", 1, "nothing named"},  // gone with its screen
+        {"wait-until runner 0 0 10 10 500\n", 1, "nothing named \"runner\" came inside 0 0 10 10 within 500 ms"},
+        {"wait-until ghost 0 0 2048 1536 100\n", 1, "within 100 ms"},
+        {"wait-until runner 0 0 10\n", 2, "wrong number"},
+        {"wait-until runner 0 0 10 10 -5\n", 2, "not a time"},
+        {"wait-until runner 0 0 1e9 10\n", 2, "not a coordinate"},
     };
     for (auto& c : cases) {
         auto r = run(c.script);
@@ -103,6 +117,17 @@ TEST(Scripts, FailuresNameTheLineAndTheReason) {
 TEST(Scripts, TapOnFindsTheNamedObject) {
     auto r = run("tap-on btn\nexpect box pref aventure 1\nwait-scene camp 1000\n");
     EXPECT_EQ(r.exitCode, 0) << r.message;
+}
+
+// Waiting for a moving object: the wait ends in the first frame that has
+// its centre inside, so a tap there catches it; one that comes no more
+// times out.
+TEST(Scripts, WaitUntilCatchesAMovingObject) {
+    auto r = run("wait-until runner 990 850 1010 950 3000\ntap 1000 900\nexpect box pref caught 1\n");
+    EXPECT_EQ(r.exitCode, 0) << r.message;
+    r = run("wait-until runner 990 850 1010 950\nwait-until runner 90 850 110 950 1000\n");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.message.find("line 2"), std::string::npos) << r.message;
 }
 
 // A script run on a launch already going leaves it where the script ended.
