@@ -7,6 +7,9 @@
 #include "game/cretace/carte_cretace.hpp"
 #include "game/cretace/cre_camps.hpp"
 #include "game/cretace/cre_landing.hpp"
+#include "game/cretace/cre_tyran.hpp"
+#include "game/cretace/cre_tyranBrief.hpp"
+#include "game/cretace/cre_tyranIntro.hpp"
 #include "game/fiches/cards.hpp"
 #include "game/initialisation.hpp"
 #include "game/interface/bibliotheque_cre.hpp"
@@ -90,7 +93,10 @@ constexpr Screen screens[] = {
     {"cretace.carte_cretace", cretace::carte_cretace::new_},
     {"cretace.cre_explo1"},
     {"cretace.cre_explo2"}, {"cretace.cre_flight_intro"}, {"cretace.cre_flightBrief"}, {"cretace.jeu_flight"},
-    {"cretace.cre_flight_end"}, {"cretace.cre_tyranIntro"}, {"cretace.cre_tyranBrief"}, {"cretace.cre_tyran"},
+    {"cretace.cre_flight_end"},
+    {"cretace.cre_tyranIntro", cretace::cre_tyranIntro::new_},
+    {"cretace.cre_tyranBrief", cretace::cre_tyranBrief::new_},
+    {"cretace.cre_tyran", cretace::cre_tyran::new_},
     {"cretace.cre_tyran_indice"}, {"cretace.cre_accident_cut"}, {"cretace.cre_accident_landing"},
     {"cretace.final_cut"},
     // The pipe repair.
