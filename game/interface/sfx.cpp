@@ -410,7 +410,11 @@ void letGoChannel(int channel) {
     if (channel >= 1 && channel <= audio::channelCount) held.reset(static_cast<size_t>(channel));
 }
 
-void letGoChannels() { held.reset(); }
+void letGoChannels() {
+    for (int c = 1; c <= audio::channelCount; ++c)
+        if (held[static_cast<size_t>(c)]) audio::stop(c);
+    held.reset();
+}
 
 bool isHeld(int channel) {
     return channel >= 1 && channel <= audio::channelCount && held[static_cast<size_t>(channel)];
