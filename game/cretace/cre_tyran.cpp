@@ -261,7 +261,6 @@ void removePassedRocks(Race& r) {
 void endRun(Race& r, run::End end) {
     engine::timer::cancel(main::timerStash["dust"]);
     if (end == run::End::Lost) {
-        sfx::loadSound("decept1", defeatVoice);
         sfx::playVoice("decept1");
     }
     for (auto* slot : {&main::main, &main::spine_go, &main::spine_go2, &main::Collision}) slot->clear();
@@ -285,7 +284,6 @@ void frame(Race& r) {
     for (const auto& rock : f.rocks) spawn(r, rock);
     r.tyrano->x = r.run.tyranX();
     if (f.courage) {
-        sfx::loadSound("courage", courageVoice);
         sfx::playVoice("courage");
     }
     if (f.end != run::End::None) {
@@ -333,7 +331,6 @@ void hit(Race& r, const engine::ObjPtr& rock) {
     if (!r.run.hit()) return;
     sfx::playSound("stone_hit", hitSoundMs);
     if (between(1, 2) == 1) {
-        sfx::loadSound("ouille", ouilleVoice);
         sfx::playVoice("ouille");
     }
     transition::to(r.life, {.xScale = r.run.lifeShare(), .time = lifeBarMs, .transition = Easing::OutQuad});
@@ -408,6 +405,12 @@ engine::GroupPtr new_() {
     sfx::ensureMusic("music_game");
     sfx::playAmbient("J_tyran");
     palette_iphone::callpal();
+    // The race's three spoken lines are read now: decoding one in the frame
+    // of a hit, of the half-time or of the end would take that frame well
+    // past its time.
+    sfx::loadSound("courage", courageVoice);
+    sfx::loadSound("ouille", ouilleVoice);
+    sfx::loadSound("decept1", defeatVoice);
 
     auto r = common::freshState<Race>();
     const run::Tuning& tuning = r->run.tuning();
