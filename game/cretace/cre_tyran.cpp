@@ -22,6 +22,7 @@
 #include "game/common/rows.hpp"
 #include "game/common/screen_kit.hpp"
 #include "game/common/screen_state.hpp"
+#include "game/common/star_record.hpp"
 #include "game/common/weather.hpp"
 #include "game/cretace/cre_tyranEnd.hpp"
 #include "game/dispose_all.hpp"
@@ -227,15 +228,8 @@ void burst(const engine::GroupPtr& group, const Burst& b, int& bursts) {
     }
 }
 
-// A saved count read as a whole number: anything but a number of 0 or more reads 0.
-int savedCount(const char* key) {
-    auto v = engine::Box::open("game")->get(key);
-    const double* d = v ? std::get_if<double>(&*v) : nullptr;
-    return d && *d >= 0 && *d < 1e9 ? static_cast<int>(*d) : 0;
-}
-
 void showRecord(const engine::GroupPtr& bar) {
-    const int record = savedCount("high_tyran");
+    const int record = common::star_record::saved("high_tyran");
     auto t = engine::display::newText(bar, std::to_string(record), record >= 10 ? recordWideX : recordX, recordY,
                                       "Helvetica", 30);
     t->name = recordName;
@@ -269,13 +263,15 @@ void endRun(Race& r, run::End end) {
     r.kid->isVisible = false;
     r.rocks->isVisible = false;
     physics::pause();
-    auto game = engine::Box::open("game");
-    game->set("countTyran", r.run.stars());
-    game->save();
-    if (end == run::End::Won)
+    if (end == run::End::Won) {
+        common::star_record::settleWin("countTyran", "high_tyran", r.run.stars());
         cre_tyranEnd::popWin();
-    else
+    } else {
+        auto game = engine::Box::open("game");
+        game->set("countTyran", r.run.stars());
+        game->save();
         cre_tyranEnd::popLoose();
+    }
 }
 
 void frame(Race& r) {

@@ -368,6 +368,7 @@ TEST_F(Race, TheMedalPopUpHidesTheHand) {
 // stop and the defeat panel opens over the frozen race.
 TEST_F(Race, TheNinthRockLosesTheRace) {
     box("game")->set("countTyran", 7);
+    box("game")->set("high_tyran", 0);
     start(3);
     auto ptero = pterosaur();
     ASSERT_TRUE(ptero);
@@ -384,6 +385,7 @@ TEST_F(Race, TheNinthRockLosesTheRace) {
     EXPECT_TRUE(d.isShown(endPanel));
     EXPECT_EQ(box("game")->num("countTyran", -1), 1);
     EXPECT_EQ(onDisk("game")->num("countTyran", -1), 1);
+    EXPECT_EQ(box("game")->num("high_tyran", -1), 0) << "a lost race raises no record";
     d.advance(100);
     EXPECT_TRUE(d.textShown("Dommage"));
     EXPECT_EQ(plays(m, defeatVoice, 5), 1);
@@ -404,19 +406,27 @@ TEST_F(Race, TheNinthRockLosesTheRace) {
     EXPECT_EQ(run()->frameCount(), frames);
 }
 
-// Jumping every rock, the race is won at its last frame, with the panel at once.
+// Jumping every rock, the race is won at its last frame, with the panel at
+// once; the record is raised with the stars as the run is won.
 TEST_F(Race, JumpingTheRocksWinsTheRace) {
+    box("game")->set("high_tyran", 0);
     start(1);
     size_t m = gametest::mark();
+    auto ptero = pterosaur();
+    ASSERT_TRUE(ptero);
+    touch(ptero);
     jumpTheRocks();
     ASSERT_TRUE(run()->over());
     EXPECT_EQ(run()->end(), game::cretace::tyran_run::End::Won);
     EXPECT_EQ(run()->frameCount(), 7000);
     EXPECT_GE(run()->life(), 2);
     EXPECT_TRUE(d.isShown(endPanel));
-    EXPECT_EQ(box("game")->num("countTyran", -1), 0);
+    EXPECT_EQ(onDisk("game")->num("countTyran", -1), 1);
+    EXPECT_EQ(onDisk("game")->num("high_tyran", -1), 1);
     d.advance(100);
     EXPECT_TRUE(d.textShown("Bien jou"));
+    EXPECT_TRUE(gametest::text("Tu as gagné 1 étoile !"));
+    EXPECT_FALSE(gametest::text("Tu as battu ton record !")) << "a first record has no record line";
     EXPECT_EQ(plays(m, "audio/interface/sfx/victory_simple.mp3"), 1);
     EXPECT_EQ(plays(m, defeatVoice), 0);
     EXPECT_EQ(gametest::playing(race::footstepsChannel), "");
@@ -495,4 +505,52 @@ TEST_F(RacePanels, WhereTheButtonsLead) {
         EXPECT_EQ(openings(c.target) - before, 1);
         EXPECT_EQ(d.scene(), c.target);
     }
+}
+
+// The stars of a won race against the record: the first rule that holds.
+TEST_F(RacePanels, StarsAgainstTheRecord) {
+    struct Case {
+        int stars, record;
+        const char* line;  // none: the three hint lines
+        bool recordLine;
+        int recordAfter;
+    };
+    const Case cases[] = {
+        {0, 5, nullptr, false, 5},
+        {1, 0, "Tu as gagné 1 étoile !", false, 1},
+        {1, 4, "Tu as gagné 1 étoile !", false, 4},
+        {3, 3, "Tu as gagné 3 étoiles !", false, 3},
+        {2, 0, "Tu as gagné 2 étoiles !", false, 2},
+        {4, 3, "Tu as gagné 4 étoiles !", true, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.stars) + " against " + std::to_string(c.record));
+        box("game")->set("countTyran", c.stars);
+        box("game")->set("high_tyran", c.record);
+        box("game")->save();
+        start();
+        d.frames(1);
+        game::cretace::cre_tyranEnd::popWin();
+        d.advance(1100);
+        EXPECT_EQ(static_cast<bool>(gametest::text("Sam a distancé le Tyranosaure ! ")), c.line == nullptr);
+        EXPECT_EQ(static_cast<bool>(gametest::text("Touche les ptérosaures")), c.line == nullptr);
+        if (c.line) EXPECT_TRUE(gametest::text(c.line));
+        EXPECT_EQ(static_cast<bool>(gametest::text("Tu as battu ton record !")), c.recordLine);
+        EXPECT_EQ(onDisk("game")->num("high_tyran", -1), c.recordAfter);
+        EXPECT_TRUE(gametest::text("Bien joué !"));
+        EXPECT_TRUE(gametest::text("Ou continuer l'aventure ?"));
+    }
+}
+
+// The defeat panel shows no stars and leaves the record alone.
+TEST_F(RacePanels, TheDefeatPanelShowsTheReasonAndNoStars) {
+    box("game")->set("countTyran", 3);
+    box("game")->set("high_tyran", 1);
+    game::cretace::cre_tyranEnd::popLoose();
+    d.advance(1100);
+    EXPECT_TRUE(gametest::text("Sam a trop touché les rochers,"));
+    EXPECT_TRUE(gametest::text("il doit se cacher et se reposer !"));
+    EXPECT_TRUE(gametest::text("la course?"));
+    EXPECT_FALSE(gametest::text("Tu as gagné 3 étoiles !"));
+    EXPECT_EQ(box("game")->num("high_tyran", -1), 1);
 }
