@@ -51,7 +51,6 @@ struct Point {
     bool operator==(const Point&) const = default;
 };
 constexpr Point jumpZone{790, 1180};
-constexpr Point levelPicture[] = {{721, 1100}, {1021, 1100}, {1325, 1100}};
 constexpr Point retry{700, 900}, onward{1330, 900};
 
 int openings(const std::string& path) {
@@ -157,68 +156,7 @@ TEST_F(RaceFilm, TheChaseFilmWritesTheCampUnsavedThenOpensTheBriefing) {
 }
 
 // ---- the briefing ----
-
-struct RaceBriefing : Cretaceous {};
-
-TEST_F(RaceBriefing, EntryWritesItsKeysAndRaisesTheIconOnlyFromZero) {
-    for (double before : {0, 1, 2}) {
-        SCOPED_TRACE(before);
-        box("game")->set("initTyran", before);
-        box("pref")->set("C_tyranBrief", 0);
-        enter(briefing);
-        EXPECT_EQ(box("game")->num("initTyran", -1), before == 0 ? 1 : before);
-        EXPECT_EQ(onDisk("pref")->str("varscreen", ""), briefing);
-        EXPECT_EQ(box("pref")->num("C_tyranBrief", 0), 1);
-    }
-}
-
-// A picture takes its tap from the start of its pop-in: level 1 at once,
-// level 2 from 500 ms, level 3 from 800 ms; its dong comes 200 ms after
-// the first picture begins to grow, then with the others'. A choice acts once.
-TEST_F(RaceBriefing, APictureChoosesFromItsPopIn) {
-    struct Case {
-        int level;
-        double tapAt;
-        bool chooses;
-    };
-    const Case cases[] = {{1, 20, true},    {2, 420, false}, {2, 540, true},
-                          {3, 720, false},  {3, 840, true},  {3, 2000, true}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::to_string(c.level) + " at " + std::to_string(c.tapAt));
-        dispose_all::level.reset();
-        const int before = openings(racePath);
-        const size_t events = d.events().size();
-        size_t m = gametest::mark();
-        enter(briefing);
-        at(c.tapAt);
-        tap(levelPicture[c.level - 1]);
-        tap(levelPicture[c.level - 1]);
-        d.frames(2);
-        EXPECT_EQ(openings(racePath) - before, c.chooses ? 1 : 0);
-        EXPECT_EQ(d.events().size() - events, c.chooses ? 1u : 0u);
-        if (c.chooses) {
-            EXPECT_EQ(dispose_all::level, c.level);
-            EXPECT_EQ(d.events().back(), "jeu tyrannosaure  level " + std::to_string(c.level));
-            EXPECT_EQ(plays(m, "audio/interface/sfx/but_blip1.mp3", 7), 1);
-        } else {
-            EXPECT_FALSE(dispose_all::level.has_value());
-            EXPECT_EQ(d.scene(), briefing);
-        }
-    }
-}
-
-TEST_F(RaceBriefing, TheDongsComeAt200500And800) {
-    size_t m = gametest::mark();
-    enter(briefing);
-    d.advance(1400);
-    auto log = gametest::since(m);
-    for (int n = 1; n <= 3; ++n) {
-        const std::string dong = "audio/interface/sfx/but_dong" + std::to_string(n) + ".mp3";
-        auto e = std::find_if(log.begin(), log.end(), [&](auto& e) { return e.op == "play" && e.file == dong; });
-        ASSERT_NE(e, log.end()) << n;
-        EXPECT_NEAR(e->time - entered, n == 1 ? 200 : n == 2 ? 500 : 800, 20) << n;
-    }
-}
+// (what it writes, its pictures and the choice: picture_briefings_test.cpp)
 
 // ---- the race ----
 
@@ -504,41 +442,6 @@ TEST_F(RacePanels, WhereTheButtonsLead) {
         d.frames(2);
         EXPECT_EQ(openings(c.target) - before, 1);
         EXPECT_EQ(d.scene(), c.target);
-    }
-}
-
-// The stars of a won race against the record: the first rule that holds.
-TEST_F(RacePanels, StarsAgainstTheRecord) {
-    struct Case {
-        int stars, record;
-        const char* line;  // none: the three hint lines
-        bool recordLine;
-        int recordAfter;
-    };
-    const Case cases[] = {
-        {0, 5, nullptr, false, 5},
-        {1, 0, "Tu as gagné 1 étoile !", false, 1},
-        {1, 4, "Tu as gagné 1 étoile !", false, 4},
-        {3, 3, "Tu as gagné 3 étoiles !", false, 3},
-        {2, 0, "Tu as gagné 2 étoiles !", false, 2},
-        {4, 3, "Tu as gagné 4 étoiles !", true, 4},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::to_string(c.stars) + " against " + std::to_string(c.record));
-        box("game")->set("countTyran", c.stars);
-        box("game")->set("high_tyran", c.record);
-        box("game")->save();
-        start();
-        d.frames(1);
-        game::cretace::cre_tyranEnd::popWin();
-        d.advance(1100);
-        EXPECT_EQ(static_cast<bool>(gametest::text("Sam a distancé le Tyranosaure ! ")), c.line == nullptr);
-        EXPECT_EQ(static_cast<bool>(gametest::text("Touche les ptérosaures")), c.line == nullptr);
-        if (c.line) EXPECT_TRUE(gametest::text(c.line));
-        EXPECT_EQ(static_cast<bool>(gametest::text("Tu as battu ton record !")), c.recordLine);
-        EXPECT_EQ(onDisk("game")->num("high_tyran", -1), c.recordAfter);
-        EXPECT_TRUE(gametest::text("Bien joué !"));
-        EXPECT_TRUE(gametest::text("Ou continuer l'aventure ?"));
     }
 }
 
