@@ -14,6 +14,9 @@
 #include "game/cretace/cre_flight_end.hpp"
 #include "game/cretace/cre_flight_intro.hpp"
 #include "game/cretace/cre_landing.hpp"
+#include "game/cretace/cre_tyran.hpp"
+#include "game/cretace/cre_tyranBrief.hpp"
+#include "game/cretace/cre_tyranIntro.hpp"
 #include "game/cretace/cre_tyran_indice.hpp"
 #include "game/cretace/final_cut.hpp"
 #include "game/fiches/cards.hpp"
@@ -126,7 +129,9 @@ constexpr Screen screens[] = {
     {"cretace.cre_flightBrief", cretace::cre_flightBrief::new_},
     {"cretace.jeu_flight"},
     {"cretace.cre_flight_end", cretace::cre_flight_end::new_},
-    {"cretace.cre_tyranIntro"}, {"cretace.cre_tyranBrief"}, {"cretace.cre_tyran"},
+    {"cretace.cre_tyranIntro", cretace::cre_tyranIntro::new_},
+    {"cretace.cre_tyranBrief", cretace::cre_tyranBrief::new_},
+    {"cretace.cre_tyran", cretace::cre_tyran::new_},
     {"cretace.cre_tyran_indice", cretace::cre_tyran_indice::new_},
     // The finale.
     {"cretace.cre_accident_cut", cretace::cre_accident_cut::new_},
