@@ -8,7 +8,12 @@
 #include "game/cretace/cre_accident_cut.hpp"
 #include "game/cretace/cre_accident_landing.hpp"
 #include "game/cretace/cre_camps.hpp"
+#include "game/cretace/cre_explo1.hpp"
+#include "game/cretace/cre_explo2.hpp"
+#include "game/cretace/cre_flight_end.hpp"
+#include "game/cretace/cre_flight_intro.hpp"
 #include "game/cretace/cre_landing.hpp"
+#include "game/cretace/cre_tyran_indice.hpp"
 #include "game/cretace/final_cut.hpp"
 #include "game/fiches/cards.hpp"
 #include "game/game_pipe/brief_pipe.hpp"
@@ -104,10 +109,13 @@ constexpr Screen screens[] = {
     {"cretace.cre_landing", cretace::cre_landing::new_},
     {"cretace.cre_camps", cretace::cre_camps::new_},
     {"cretace.carte_cretace", cretace::carte_cretace::new_},
-    {"cretace.cre_explo1"},
-    {"cretace.cre_explo2"}, {"cretace.cre_flight_intro"}, {"cretace.cre_flightBrief"}, {"cretace.jeu_flight"},
-    {"cretace.cre_flight_end"}, {"cretace.cre_tyranIntro"}, {"cretace.cre_tyranBrief"}, {"cretace.cre_tyran"},
-    {"cretace.cre_tyran_indice"},
+    {"cretace.cre_explo1", cretace::cre_explo1::new_},
+    {"cretace.cre_explo2", cretace::cre_explo2::new_},
+    {"cretace.cre_flight_intro", cretace::cre_flight_intro::new_},
+    {"cretace.cre_flightBrief"}, {"cretace.jeu_flight"},
+    {"cretace.cre_flight_end", cretace::cre_flight_end::new_},
+    {"cretace.cre_tyranIntro"}, {"cretace.cre_tyranBrief"}, {"cretace.cre_tyran"},
+    {"cretace.cre_tyran_indice", cretace::cre_tyran_indice::new_},
     // The finale.
     {"cretace.cre_accident_cut", cretace::cre_accident_cut::new_},
     {"cretace.cre_accident_landing", cretace::cre_accident_landing::new_},
