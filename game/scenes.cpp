@@ -10,6 +10,7 @@
 #include "game/cretace/cre_camps.hpp"
 #include "game/cretace/cre_explo1.hpp"
 #include "game/cretace/cre_explo2.hpp"
+#include "game/cretace/cre_flightBrief.hpp"
 #include "game/cretace/cre_flight_end.hpp"
 #include "game/cretace/cre_flight_intro.hpp"
 #include "game/cretace/cre_landing.hpp"
@@ -30,6 +31,8 @@
 #include "game/interface/p_machine.hpp"
 #include "game/interface/p_menu.hpp"
 #include "game/jurassique/carte_jurassique.hpp"
+#include "game/jurassique/jeu_radeau.hpp"
+#include "game/jurassique/jur_radobrief.hpp"
 #include "game/jurassique/jur_camps.hpp"
 #include "game/jurassique/jur_eat1.hpp"
 #include "game/jurassique/jur_eat2.hpp"
@@ -93,7 +96,9 @@ constexpr Screen screens[] = {
     {"jurassique.jur_steg1", jurassique::jur_steg1::new_},
     {"jurassique.jur_stegBrief", jurassique::jur_stegBrief::new_},
     {"jurassique.jur_steg2", jurassique::jur_steg2::new_},
-    {"jurassique.jur_radobrief"}, {"jurassique.jeu_radeau"}, {"jurassique.jur_findrado"},
+    {"jurassique.jur_radobrief", jurassique::jur_radobrief::new_},
+    {"jurassique.jeu_radeau", jurassique::jeu_radeau::new_, jurassique::jeu_radeau::load},
+    {"jurassique.jur_findrado"},
     {"jurassique.lab_indice"},
     // The labyrinth.
     {"jurassique.lab_entre", jurassique::lab_entre::new_},
@@ -112,7 +117,8 @@ constexpr Screen screens[] = {
     {"cretace.cre_explo1", cretace::cre_explo1::new_},
     {"cretace.cre_explo2", cretace::cre_explo2::new_},
     {"cretace.cre_flight_intro", cretace::cre_flight_intro::new_},
-    {"cretace.cre_flightBrief"}, {"cretace.jeu_flight"},
+    {"cretace.cre_flightBrief", cretace::cre_flightBrief::new_},
+    {"cretace.jeu_flight"},
     {"cretace.cre_flight_end", cretace::cre_flight_end::new_},
     {"cretace.cre_tyranIntro"}, {"cretace.cre_tyranBrief"}, {"cretace.cre_tyran"},
     {"cretace.cre_tyran_indice", cretace::cre_tyran_indice::new_},
