@@ -15,10 +15,16 @@ std::vector<const Wave*> wavesOf(int level) {
     return flown;
 }
 
+const Recycling* recyclingOf(std::string_view body) {
+    for (const auto& r : recyclings)
+        if (r.body == body) return &r;
+    return nullptr;
+}
+
 std::optional<Back> comeBack(std::string_view body, float x, float hazardSpeed, float birdSpeed, int drift, int extra,
                              float rotation) {
-    for (const auto& r : recyclings) {
-        if (r.body != body) continue;
+    if (const Recycling* row = recyclingOf(body)) {
+        const Recycling& r = *row;
         const float birdFall = birdSpeed + static_cast<float>(extra);
         switch (r.fall) {
             case Fall::Zones: {

@@ -9,7 +9,40 @@
 #include <string_view>
 #include <vector>
 
+#include "game/common/scroll_run.hpp"
+
 namespace game::cretace::flight_run {
+
+namespace run = common::scroll_run;
+using run::Step;
+
+// ---- The level table: each level flies longer and a hit costs more. The
+// decor moves 2 units a frame at every level.
+inline constexpr float decorStep = 2;
+inline constexpr run::Level level1{200, 100, 800, 400, 300, 8000, 0.05, decorStep, 0};
+inline constexpr run::Level level2{300, 200, 800, 450, 300, 9000, 0.07, decorStep, 0};
+inline constexpr run::Level level3{365, 265, 700, 500, 300, 10000, 0.12, decorStep, 0};
+
+// The six pterosaurs hit and throw the young pteranodon aside; the four birds give a star.
+inline constexpr Step hazard[] = {Step::HitVoice, Step::Energy, Step::Knockback};
+inline constexpr Step bird[] = {Step::Star};
+inline constexpr run::Contact contacts[] = {
+    {"ptero1", hazard},   {"ptero2", hazard},   {"ptero3", hazard},  {"ptero4", hazard},
+    {"pteroSP1", hazard}, {"pteroSP2", hazard}, {"BirdRed", bird},   {"BirdRed2", bird},
+    {"BirdWhit", bird},   {"BirdWhit2", bird},
+};
+
+// The anchor is held between 501 and 1519 and keeps its velocity there, so a
+// held button keeps it pressed against the bound and, released, it stays.
+inline constexpr run::Bounds bounds{.below = 500, .belowTo = 501, .above = 1520, .aboveTo = 1519};
+
+inline constexpr run::Rules rules{
+    .levels = {level1, level2, level3},
+    .contacts = contacts,
+    .bounds = bounds,
+    .halfTimeVoice = false,
+    .buttonLockMs = 1500,
+};
 
 // ---- The release schedule: one-shot timers from the build set each body
 // going; until then it waits at its first place above the screen.
@@ -47,7 +80,7 @@ inline constexpr Wave waves[] = {{3.5, 1, wave1}, {2, 2, wave2}, {1.7, 3, wave3}
 
 // The frame of the run clock that starts the wave.
 int waveFrame(const Wave& w, int runLength);
-// The waves that a level flies, in order.
+// The waves that a level (1 to 3) flies, in order.
 std::vector<const Wave*> wavesOf(int level);
 
 // ---- Coming back at the top.
@@ -91,6 +124,9 @@ inline constexpr Recycling recyclings[] = {
     {"BirdWhit", Fall::WhiteBird, 0},
     {"BirdWhit2", Fall::WhiteBird, 0},
 };
+
+// The row of the body of that name, or null.
+const Recycling* recyclingOf(std::string_view body);
 
 // What a body does once back at the top: its velocity, its spin (none: as it
 // was) and its rotation (none: as it was).
