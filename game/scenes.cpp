@@ -39,6 +39,7 @@
 #include "game/jurassique/jur_eat2.hpp"
 #include "game/jurassique/jur_eat3.hpp"
 #include "game/jurassique/jur_explo1.hpp"
+#include "game/jurassique/jur_findrado.hpp"
 #include "game/jurassique/jur_landing.hpp"
 #include "game/jurassique/jur_steg1.hpp"
 #include "game/jurassique/jur_steg2.hpp"
@@ -46,9 +47,13 @@
 #include "game/jurassique/labEnd_vid.hpp"
 #include "game/jurassique/lab_careB.hpp"
 #include "game/jurassique/lab_carefour.hpp"
+#include "game/jurassique/lab_chut.hpp"
 #include "game/jurassique/lab_deadB.hpp"
+#include "game/jurassique/lab_dent.hpp"
+#include "game/jurassique/lab_empil.hpp"
 #include "game/jurassique/lab_entre.hpp"
 #include "game/jurassique/lab_fractur.hpp"
+#include "game/jurassique/lab_indice.hpp"
 #include "game/trias/p_carteT.hpp"
 #include "game/trias/p_explo.hpp"
 #include "game/trias/p_explo2.hpp"
@@ -99,17 +104,18 @@ constexpr Screen screens[] = {
     {"jurassique.jur_steg2", jurassique::jur_steg2::new_},
     {"jurassique.jur_radobrief", jurassique::jur_radobrief::new_},
     {"jurassique.jeu_radeau", jurassique::jeu_radeau::new_, jurassique::jeu_radeau::load},
-    {"jurassique.jur_findrado"},
-    {"jurassique.lab_indice"},
+    {"jurassique.jur_findrado", jurassique::jur_findrado::new_},
+    {"jurassique.lab_chut", jurassique::lab_chut::new_},
+    {"jurassique.lab_indice", jurassique::lab_indice::new_},
     // The labyrinth.
     {"jurassique.lab_entre", jurassique::lab_entre::new_},
     {"jurassique.lab_deadB", jurassique::lab_deadB::new_},
-    {"jurassique.lab_dent"},
+    {"jurassique.lab_dent", jurassique::lab_dent::new_},
     {"jurassique.lab_carefour", jurassique::lab_carefour::new_},
-    {"jurassique.lab_empil"},
+    {"jurassique.lab_empil", jurassique::lab_empil::new_, jurassique::lab_empil::load},
     {"jurassique.lab_fractur", jurassique::lab_fractur::new_},
     {"jurassique.lab_careB", jurassique::lab_careB::new_},
-    {"jurassique.lab_dead_allo"}, {"jurassique.lab_balanc"}, {"jurassique.lab_chut"},
+    {"jurassique.lab_dead_allo"}, {"jurassique.lab_balanc"},
     {"jurassique.labEnd_vid", jurassique::labEnd_vid::new_},
     // Cretaceous.
     {"cretace.cre_landing", cretace::cre_landing::new_},

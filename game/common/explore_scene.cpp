@@ -37,6 +37,14 @@ std::shared_ptr<engine::Skeleton> skeleton(const engine::GroupPtr& parent, const
     return sk;
 }
 
+void talkOnce(engine::Skeleton& children, float mixSeconds) {
+    constexpr float dialogueBeforeEnd = 5.1f, loopBeforeEnd = 0.1f;
+    children.setMixBothWays("animation", "dialogue", mixSeconds);
+    // A delay of 0 or less counts back from the end of the entry before, less the mix.
+    children.addAnimation("dialogue", false, mixSeconds - dialogueBeforeEnd);
+    children.addAnimation("animation", true, mixSeconds - loopBeforeEnd);
+}
+
 void rest(const engine::ObjPtr& zone, double ms, const char* timerName) {
     zone->hitTestable = false;
     main::timerStash[timerName] = engine::timer::performWithDelay(ms, [w = std::weak_ptr(zone)] {

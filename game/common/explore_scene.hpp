@@ -36,6 +36,13 @@ struct Skeleton {
 };
 std::shared_ptr<engine::Skeleton> skeleton(const engine::GroupPtr& parent, const Skeleton& s);
 
+// The children's talk in the clue scenes (the cave's, the pterosaur's): while
+// "animation" loops, "dialogue" comes once, when the running animation has
+// played for its own length less 5.1 s (at once when it is shorter), and
+// "animation" loops again from 0.1 s before the dialogue ends; the two mix
+// over `mixSeconds` each way.
+void talkOnce(engine::Skeleton& children, float mixSeconds = 0.1f);
+
 // The zone takes no taps for `ms`, then takes them again (timer stashed under `timerName`).
 void rest(const engine::ObjPtr& zone, double ms, const char* timerName);
 

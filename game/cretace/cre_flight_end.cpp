@@ -70,10 +70,7 @@ engine::GroupPtr new_() {
     auto root = visit->root = std::make_shared<engine::Group>();
     kit::place(root, background);
     common::explore::skeleton(root, watchingKid);
-    auto talking = common::explore::skeleton(root, talkingKid);
-    talking->setMixBothWays("animation", "dialogue", talkMix);
-    talking->addAnimation("dialogue", false, -5);
-    talking->addAnimation("animation", true, 0);
+    common::explore::talkOnce(*common::explore::skeleton(root, talkingKid), talkMix);
     if (inv->num(cre_finds::ptero.key, 0) == 0) {
         visit->groundClue = kit::place(root, groundClue);
         visit->groundClue->onTap(common::tapOn(visit, [](Visit& v) {

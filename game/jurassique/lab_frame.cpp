@@ -168,7 +168,8 @@ const Room nine[radar_rules::roomCount] = {
     {R::Empil, "J_empil", background("p10_fond_empile", "images/jurassique/p10_fond_empile.jpg"),
      {"lab_caillou", "audio/voix_off/jurassique/lab_caillou.mp3"}, robot::robot_empil, {},
      {empilMist, empilEmitters}, nullptr, {},
-     {{kid(boy, &main::spine_go2, 700, 1480), kid(girl, &main::spine_go3, 950, 1500)}}, empilOrder},
+     // The children stand on the right, clear of the falling rock and the feather.
+     {{kid(boy, &main::spine_go2, 1680, 1480), kid(girl, &main::spine_go3, 1890, 1500)}}, empilOrder},
     {R::Fracture, "J_fractur", background("p18_fond_fracture", "images/jurassique/p18_fond_fracture.jpg"),
      {"lab_bloque", "audio/voix_off/jurassique/lab_bloque.mp3"}, robot::robot_lab_fracture, fractureDrift, {},
      nullptr, fractureShadows,
@@ -308,6 +309,19 @@ void factZone(const engine::GroupPtr& parent, const Fact& fact, const engine::Gr
     kit::onTapDo(z, [w = std::weak_ptr(panel)] {
         sfx::playSound("but_blip1", 0);
         if (auto p = w.lock()) transition::to(p, {.alpha = 1, .time = 500, .transition = Easing::OutQuad});
+    });
+}
+
+void miniMapCard(const engine::ObjPtr& card, void (*blockChange)()) {
+    if (!card) return;
+    card->onTap([blockChange](engine::TapEvent& e) {
+        e.target->onTap(nullptr);
+        sfx::playSound("but_echo6", 0);
+        kit::stashTimer("foot", 1500, [] { sfx::playSound("footsteps", 0); });
+        sfx::shutVoice();
+        kit::loadAndSay("lab_minicarte", "audio/voix_off/jurassique/lab_minicarte.mp3");
+        blockChange();
+        return true;
     });
 }
 

@@ -133,4 +133,13 @@ engine::GroupPtr factPanel(const engine::GroupPtr& parent, const Fact& f);
 // (out-quadratic, 500 ms); it then stays shown.
 void factZone(const engine::GroupPtr& parent, const Fact& f, const engine::GroupPtr& panel);
 
+// ---- The mini-map cards of the door room and the rock-pile room ----
+
+// Arms the card's one tap: the click `but_echo6` at once and the footsteps
+// 1500 ms later (timer "foot"), the voice in play stopped and the card's
+// line `lab_minicarte` said, then `blockChange` (the radar's `bloc2` or
+// `bloc4`, which opens the next block's centre 6 s later). The card, at
+// alpha 0 until its room shows it, takes no tap before.
+void miniMapCard(const engine::ObjPtr& card, void (*blockChange)());
+
 }  // namespace game::jurassique::lab_frame

@@ -12,6 +12,7 @@
 #include "game/cretace/cre_finds.hpp"
 #include "game/dispose_all.hpp"
 #include "game/initbox.hpp"
+#include "game/jurassique/jur_finds.hpp"
 #include "game/main.hpp"
 #include "game/palette_iphone.hpp"
 #include "game/trias/trias_finds.hpp"
@@ -273,12 +274,9 @@ TEST_F(Discovery, AFoundPictureFadesAsItsRowSays) {
 
 namespace {
 
-constexpr discovery::Era jurassic{"jur_indice", "jur_objet", "jurassique.jur_camps"};
+constexpr const auto& jurassic = game::jurassique::jur_finds::era;
 // The cave's card: built ahead, centred, a 30 s turn, the camp as resume point, the music ducked.
-constexpr discovery::Clue cave{"indice_rado", "indice radeau",
-                               {.picture = "images/trias/p7_indice_rado.png", .width = 323, .height = 270, .x = 1150,
-                                .y = 1070, .centred = true, .turnMs = 30000, .builtAhead = true},
-                               300, true, true};
+constexpr const auto& cave = game::jurassique::jur_finds::raft;
 // The nest's: the clue off the wheel's middle, the group's centre placed.
 constexpr const discovery::Clue& nest = game::cretace::cre_finds::tyran;
 

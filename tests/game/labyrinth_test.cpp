@@ -1,8 +1,8 @@
 // The labyrinth played through the test driver: the radar over its rooms
 // (how it shows, its walks, its block changes, a second radar in a room), the
 // room frame of the nine rooms, the entrance's reset, the fact corners, the
-// Othnielia, the meteorite and the exit film. The four puzzle rooms stand
-// in as their frame alone.
+// Othnielia, the meteorite and the exit film. The puzzles of the door room
+// and the rock-pile room are labyrinth_puzzles_test.cpp's.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,124 +25,9 @@
 #include "game/main.hpp"
 #include "era_screens.hpp"
 
-namespace sfx = game::interface::sfx;
-namespace rules = game::jurassique::radar_rules;
-namespace lab_frame = game::jurassique::lab_frame;
-namespace radar = game::jurassique::radar;
-namespace da = game::dispose_all;
-using gametest::plays;
-using rules::Room;
+#include "labyrinth.hpp"
 
-namespace {
-
-constexpr const char* entrance = "jurassique.lab_entre";
-constexpr const char* deadEnd = "jurassique.lab_deadB";
-constexpr const char* doorRoom = "jurassique.lab_dent";
-constexpr const char* crossroads = "jurassique.lab_carefour";
-constexpr const char* rockPile = "jurassique.lab_empil";
-constexpr const char* meteorRoom = "jurassique.lab_fractur";
-constexpr const char* thirdCentre = "jurassique.lab_careB";
-constexpr const char* ceratoRoom = "jurassique.lab_dead_allo";
-constexpr const char* seesawRoom = "jurassique.lab_balanc";
-constexpr const char* exitFilm = "jurassique.labEnd_vid";
-constexpr const char* raftFinding = "jurassique.jur_findrado";
-
-constexpr const char* footsteps = "audio/jura/sfx/footsteps.mp3";
-constexpr const char* quickSteps = "audio/jura/sfx/footsteps_quick.mp3";
-constexpr const char* othni = "audio/jura/sfx/othni.mp3";
-constexpr const char* robot6 = "audio/interface/sfx/robot_6.mp3";
-constexpr const char* blip = "audio/interface/sfx/but_blip1.mp3";
-constexpr const char* findObject = "audio/interface/sfx/find_object.mp3";
-constexpr const char* labMusic = "audio/jura/lab_explo.mp3";
-constexpr const char* entranceLine = "audio/voix_off/jurassique/lab_entre_1.mp3";
-constexpr const char* lostLine = "audio/voix_off/jurassique/lab_perdu.mp3";
-constexpr const char* careBLine = "audio/voix_off/jurassique/lab_careb.mp3";
-constexpr const char* deadEndLine = "audio/voix_off/jurassique/lab_bloque.mp3";
-constexpr const char* meteoritePicture = "images/jurassique/p18_meteorite.png";
-
-std::shared_ptr<engine::Box> box(const char* name) { return engine::Box::open(name); }
-
-// The puzzle rooms as their frame alone: enough for the radar's walks and block changes.
-void bootWithFrameRooms() {
-    gametest::bootWithStandIns({raftFinding, "interface.p_inv"})();
-    for (Room r : {Room::Dent, Room::Empil, Room::DeadAllo, Room::Balance})
-        engine::runtime().scenes.add(rules::rooms[r].scene,
-                                     {nullptr, [r] { return lab_frame::build(lab_frame::row(r)); }});
-}
-
-struct Labyrinth : ::testing::Test {
-    harness::TestDriver d;
-    double entered = 0;
-    explicit Labyrinth(engine::Options o = {}) : d(bootWithFrameRooms, o) {}
-
-    void SetUp() override { toTheJurassic(); }
-    void toTheJurassic(double labBrief = 2) {
-        gametest::toMenu(d);
-        auto pref = box("pref");
-        pref->set("epoch", "jurassique");
-        pref->set("epochMem", "jurassique");
-        pref->set("upMem", 1);
-        pref->set("labBrief", labBrief);
-        pref->save();
-        sfx::switchToBank(sfx::Bank::Jura);
-    }
-    // The way a screen is left: the tear-down, then the next screen.
-    void enter(const char* path) {
-        da::distroy();
-        engine::scene::gotoScene(path);
-        entered = engine::clock().now();
-        d.frames(1);
-    }
-    void at(double ms) {
-        double left = entered + ms - engine::clock().now();
-        if (left > 0) d.advance(left);
-    }
-    static void setFlags(std::initializer_list<std::pair<Room, int>> flags) {
-        auto s = rules::State::fromShared();
-        for (auto [r, v] : flags) s.setFlag(r, v);
-        s.toShared();
-    }
-    static int flag(Room r) { return rules::State::fromShared().flag(r); }
-
-    // The front-most object of that name on screen, or null.
-    static engine::ObjPtr shownNamed(const std::string& name) {
-        engine::ObjPtr found;
-        engine::walk(engine::stage(), [&](engine::DisplayObject& o) {
-            if (o.name == name && harness::onScreen(o)) found = o.shared_from_this();
-        });
-        return found;
-    }
-    // Every object of that name still on the display, shown or not, back to front.
-    static std::vector<engine::ObjPtr> allNamed(const std::string& name) {
-        std::vector<engine::ObjPtr> out;
-        engine::walk(engine::stage(), [&](engine::DisplayObject& o) {
-            if (o.name == name && !o.isRemoved()) out.push_back(o.shared_from_this());
-        });
-        return out;
-    }
-    void tapOn(const engine::ObjPtr& o) {
-        ASSERT_TRUE(o);
-        auto b = o->contentBounds();
-        d.tap((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
-    }
-    void tapArrow(int side) { tapOn(shownNamed(radar::names::arrows[side])); }
-    static engine::ObjPtr marker() { return shownNamed(radar::names::marker); }
-    static engine::ObjPtr map() { return shownNamed(radar::names::map); }
-    int visits(const std::string& path) {
-        const auto& h = d.rt().scenes.history();
-        return static_cast<int>(std::count(h.begin(), h.end(), path));
-    }
-};
-
-constexpr int left = 0, right = 1, centre = 2;
-
-void expectAt(const engine::ObjPtr& o, float x, float y) {
-    ASSERT_TRUE(o);
-    EXPECT_NEAR(o->x, x, 0.01);
-    EXPECT_NEAR(o->y, y, 0.01);
-}
-
-}  // namespace
+using namespace gametest::labyrinth;
 
 // ---- the radar on screen ----
 
@@ -462,7 +347,8 @@ TEST_F(Labyrinth, EachRoomWritesItsResumePointVisitFlagAndRoomFlag) {
     };
     const Case cases[] = {
         {entrance, "J_entre", Room::Entre, 0},       {deadEnd, "J_deadB", Room::DeadB, 1},
-        {crossroads, "J_carefour", Room::Care, 2},   {meteorRoom, "J_fractur", Room::Fracture, 2},
+        {doorRoom, "J_dent", Room::Dent, 1},         {crossroads, "J_carefour", Room::Care, 2},
+        {rockPile, "J_empil", Room::Empil, 2},       {meteorRoom, "J_fractur", Room::Fracture, 2},
         {thirdCentre, "J_careB", Room::CareB, 3},
     };
     for (const auto& c : cases) {
@@ -501,15 +387,18 @@ TEST_F(Labyrinth, RoomsSayTheirLinesAsTheirRowsSay) {
         double labBrief;
         const char* line;
         double afterMs;  // -1: not said
+        int gameDent = 0;
     };
     const Case cases[] = {
         {entrance, 0, entranceLine, 0},   {entrance, 1, entranceLine, -1}, {entrance, 2, entranceLine, -1},
         {crossroads, 2, lostLine, 1500},  {thirdCentre, 2, careBLine, 700}, {deadEnd, 2, deadEndLine, 0},
-        {meteorRoom, 2, deadEndLine, 0},
+        {meteorRoom, 2, deadEndLine, 0},  {doorRoom, 2, doorLine, 0},       {doorRoom, 2, doorLine, -1, 1},
+        {rockPile, 2, rockPileLine, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.room) + " at labBrief " + std::to_string(c.labBrief));
         box("pref")->set("labBrief", c.labBrief);
+        da::gameDent = c.gameDent;
         size_t m = gametest::mark();
         enter(c.room);
         if (c.afterMs > 0) {
@@ -589,7 +478,8 @@ TEST_F(OnAPhone, TheChildrenNeverTakeTheSmallerPictures) {
         const char* room;
         const char* animal;
     };
-    for (const Case c : {Case{entrance, "lezard"}, Case{crossroads, "salam"}, Case{thirdCentre, "onithelia"}}) {
+    for (const Case c : {Case{entrance, "lezard"}, Case{crossroads, "salam"}, Case{thirdCentre, "onithelia"},
+                         Case{doorRoom, "dryosaurus"}, Case{rockPile, "archeo"}}) {
         SCOPED_TRACE(c.room);
         enter(c.room);
         auto skeletons = gametest::onStage<engine::Skeleton>(engine::Kind::Custom, [](engine::Skeleton&) { return true; });
