@@ -148,6 +148,11 @@ struct Sounds {
     const char* choc;       // the Choc step (null: none)
 };
 
+// The two steering buttons at the lower corners, one picture, the left one
+// mirrored: both scrolling games steer with them.
+inline constexpr kit::Picture rightButton{"bouton_right", "images/rado/p1_bouton_right.png", 176, 176, 1874, 1000, 1, 1.1f, 1.1f};
+inline constexpr kit::Picture leftButton{"bouton_right_co", "images/rado/p1_bouton_right.png", 176, 176, 174, 1000, 1, -1.1f, 1.1f};
+
 struct Table {
     const run::Rules* rules;
     Player player;
