@@ -63,9 +63,7 @@ constexpr const char* ambience2 = "audio/cretace/C_explo_ambiant3.mp3";
 constexpr const char* voices = "audio/voix_off/cretace/";
 std::string voice(const char* file) { return std::string(voices) + file; }
 
-struct Point {
-    float x, y;
-};
+using Point = gametest::Spot;
 // The first shore: the Lambeosaurus's zone clear of the other two, and a
 // point on the Parasaurolophus that lies over that zone too.
 constexpr Point lambeoAt{450, 1100}, paraOverZone{715, 980}, arrow1{1980, 400};
@@ -80,7 +78,7 @@ constexpr Point pteroClue{1350, 1000}, pteroCard{1350, 800};
 constexpr Point nestEgg{720, 1330}, nestClue{1100, 1220}, nestCard{1200, 900}, nestBook{100, 145},
     lessonClose{905, 180};
 // The toolbar: its toggle, then its home button.
-constexpr Point toggle{65, 1436}, homeButton{275, 1435};
+constexpr Point toggle = gametest::toolbar::toggle, homeButton = gametest::toolbar::home;
 
 using gametest::playingNow;
 using gametest::skeletonNamed;

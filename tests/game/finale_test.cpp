@@ -59,10 +59,8 @@ constexpr const char* lamp1 = "images/pipe/voyant_1.jpg";
 constexpr const char* lamp3 = "images/pipe/voyant_3.jpg";
 constexpr const char* bubble = "images/cretace/help_robot.png";
 
-struct Spot {
-    float x, y;
-};
-constexpr Spot toolbarToggle{65, 1436}, toolbarHelp{1949, 1434};
+using gametest::Spot;
+constexpr Spot toolbarToggle = gametest::toolbar::toggle, toolbarHelp = gametest::toolbar::help;
 
 using gametest::named;
 

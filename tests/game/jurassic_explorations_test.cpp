@@ -51,9 +51,7 @@ constexpr const char* eat = "audio/jura/sfx/eat.mp3";
 constexpr const char* firstFeedLine = "audio/voix_off/jurassique/eat2_3.mp3";
 constexpr const char* laterFeedLine = "audio/voix_off/jurassique/eat_beurk.mp3";
 
-struct Point {
-    float x, y;
-};
+using Point = gametest::Spot;
 
 using gametest::named;
 

@@ -46,9 +46,7 @@ constexpr const char* woosh = "audio/jura/sfx/whoosh.mp3";
 constexpr const char* alloCry = "audio/jura/sfx/allosaurus.mp3";
 constexpr const char* endPanel = "palette/p7_pop_end.png";
 
-struct Point {
-    float x, y;
-};
+using Point = gametest::Spot;
 constexpr Point adult{1400, 800}, youngOne{520, 800}, nextButton{1900, 1050};
 constexpr Point tail{580, 1200}, allosaurus{1600, 900};
 constexpr Point fightButton{700, 930}, campButton{1340, 930};

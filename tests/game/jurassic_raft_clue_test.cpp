@@ -56,9 +56,7 @@ constexpr const char* mapIcon = "images/interface/icon_carte.png";
 constexpr const char* toothPicture = "images/jurassique/p11_dent.png";
 constexpr const char* card = "images/jurassique/p15_roue_indice.png";
 
-struct Point {
-    float x, y;
-};
+using Point = gametest::Spot;
 
 // The finding's layer is drawn 100 higher: its places, on screen.
 constexpr float rise = 100;

@@ -15,6 +15,7 @@
 #include "game/interface/sfx.hpp"
 #include "game/main.hpp"
 #include "era_screens.hpp"
+#include "stage.hpp"
 
 namespace sfx = game::interface::sfx;
 using gametest::plays;
@@ -51,9 +52,7 @@ constexpr const char* marshDinosaurs[] = {"T_massos", "T_coelo"};
 constexpr const char* riverDinosaurs[] = {"T_eudi", "T_place", "T_posto"};
 
 // Places to tap (content units).
-struct Point {
-    float x, y;
-};
+using Point = gametest::Spot;
 constexpr Point eatingMassos{640, 750}, standingMassos{1260, 720}, coelophysis{1700, 1225}, marshArrow{1974, 708};
 constexpr Point placerias{620, 950}, postosuchus{1750, 725}, riverArrow{80, 708}, completionIcon{360, 150};
 constexpr Point icon{360, 150}, panel{1400, 200};

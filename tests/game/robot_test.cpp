@@ -15,6 +15,7 @@
 #include "game/interface/robot.hpp"
 #include "game/main.hpp"
 #include "launch.hpp"
+#include "stage.hpp"
 
 namespace robot = game::interface::robot;
 using engine::GroupPtr;
@@ -26,9 +27,7 @@ constexpr const char* click = "audio/interface/sfx/robot_6.mp3";
 constexpr const char* bubblePicture = "images/trias/p4_bulle.png";
 constexpr const char* testScreen = "test.robot";
 
-struct Point {
-    float x, y;
-};
+using Point = gametest::Spot;
 
 Point centre(const ObjPtr& o) {
     auto b = o->contentBounds();

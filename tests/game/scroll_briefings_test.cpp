@@ -31,9 +31,7 @@ namespace sfx = game::interface::sfx;
 namespace dispose_all = game::dispose_all;
 using gametest::plays;
 
-struct Point {
-    float x, y;
-};
+using Point = gametest::Spot;
 
 struct Game {
     const char* name;

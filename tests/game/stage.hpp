@@ -15,6 +15,19 @@
 
 namespace gametest {
 
+// A place on the screen, in content coordinates.
+struct Spot {
+    float x, y;
+};
+
+// The centres of the adventure toolbar's buttons on the open bar (its centre
+// 95 above the bottom edge, 1441), and of the toggle that opens it.
+namespace toolbar {
+constexpr Spot toggle{65, 1436};
+constexpr Spot home{275, 1435}, adventure{525, 1435}, map{855, 1434}, machine{1160, 1440}, inventory{1425, 1435},
+    library{1710, 1442}, help{1949, 1434};
+}  // namespace toolbar
+
 // Every object of that name on the stage that has not been removed, back to front.
 inline std::vector<engine::ObjPtr> allNamed(std::string_view name) {
     std::vector<engine::ObjPtr> found;
