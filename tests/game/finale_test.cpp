@@ -60,7 +60,6 @@ constexpr const char* lamp3 = "images/pipe/voyant_3.jpg";
 constexpr const char* bubble = "images/cretace/help_robot.png";
 
 using gametest::Spot;
-constexpr Spot toolbarToggle = gametest::toolbar::toggle, toolbarHelp = gametest::toolbar::help;
 
 using gametest::named;
 
@@ -93,9 +92,7 @@ struct Finale : ::testing::Test {
     void tap(Spot s) { d.tap(s.x, s.y); }
     void tapNamed(std::string_view name) { gametest::tapOn(d, name); }
     void leaveByToolbar() {
-        tap(toolbarToggle);
-        d.advance(600);
-        tap(toolbarHelp);
+        gametest::throughToolbar(d, gametest::toolbar::help);
         d.frames(3);
     }
     static std::shared_ptr<engine::Group> sceneLayer() {

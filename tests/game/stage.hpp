@@ -82,6 +82,14 @@ inline void tapOn(harness::TestDriver& d, std::string_view name) {
     tapOn(d, o);
 }
 
+// The adventure toolbar opened by its toggle and, once it has slid open,
+// its button at `button` tapped.
+inline void throughToolbar(harness::TestDriver& d, Spot button) {
+    d.tap(toolbar::toggle.x, toolbar::toggle.y);
+    d.advance(600);
+    d.tap(button.x, button.y);
+}
+
 // A grown-up's way through the adult gate when it shows: a finger held on its
 // ring for the whole time, then lifted. False when no gate shows.
 inline bool passAdultGate(harness::TestDriver& d, double holdMs = game::common::adult_gate::holdMs) {

@@ -49,7 +49,6 @@ constexpr Spot earthquakeSpot{370, 700}, eruptionSpot{800, 700};
 constexpr Spot earthquakeBookSpot{400, 150}, volcanoBookSpot{400, 300};
 constexpr Spot closeSpot{905, 180};
 constexpr Spot groundSpot{190, 925};  // the landed stone, above its ground cover
-constexpr Spot toolbarToggle = gametest::toolbar::toggle, toolbarHelp = gametest::toolbar::help;
 
 struct AtTheVolcano : ::testing::Test {
     harness::TestDriver d{gametest::bootWithStandIns({help})};
@@ -84,9 +83,7 @@ struct AtTheVolcano : ::testing::Test {
     void tap(Spot s) { d.tap(s.x, s.y); }
     // Leaves as the player does: the toolbar's help button.
     void leave() {
-        tap(toolbarToggle);
-        d.advance(600);
-        tap(toolbarHelp);
+        gametest::throughToolbar(d, gametest::toolbar::help);
         d.frames(3);
         ASSERT_EQ(d.scene(), help);
     }
