@@ -81,6 +81,11 @@ struct LastBlock : gametest::EraScreen {
         });
         return f;
     }
+    void tapOn(const engine::ObjPtr& o) {
+        ASSERT_TRUE(o);
+        auto b = o->contentBounds();
+        d.tap((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
+    }
     // The finger moves from `x0, y0` to `x, y` in `steps` frames.
     void slide(float x0, float y0, float x, float y, int steps) {
         for (int i = 1; i <= steps; ++i) d.touch(engine::Phase::Moved, x0 + (x - x0) * i / steps, y0 + (y - y0) * i / steps);
@@ -225,8 +230,7 @@ TEST_F(LastBlock, ALowDragLosesAndTheResetPutsEveryRockBackExactly) {
     Outcome r = follow(6000);
     EXPECT_TRUE(r.won);
     EXPECT_EQ(plays(w, bravo, 5), 1);
-    auto b = card->contentBounds();
-    d.tap((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
+    tapOn(card);
     d.frames(2);
     EXPECT_EQ(plays(w, echo6, 7), 1);
     EXPECT_EQ(d.scene(), exitFilm);
@@ -276,8 +280,7 @@ TEST_F(LastBlock, ASolvedSeesawHasNoPhysicsAndItsCardLeavesAtTheFirstTap) {
     EXPECT_FALSE(physics::isStarted());
     EXPECT_FLOAT_EQ(named(balanc::names::maskRock)->alpha, 0);
     size_t m = mark();
-    auto b = named(balanc::names::card)->contentBounds();
-    d.tap((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
+    tapOn(named(balanc::names::card));
     d.frames(2);
     EXPECT_EQ(plays(m, echo6, 7), 1);
     EXPECT_EQ(d.scene(), exitFilm);
@@ -369,9 +372,9 @@ TEST_F(LastBlock, TheCeratosaurusAndTheFossilAreEachFoundOnce) {
     enter(ceratoRoom);
     at(500);
     size_t m = mark();
-    auto zone = named(allo::names::ceratosaurusZone)->contentBounds();
+    auto zone = named(allo::names::ceratosaurusZone);
     for (int i = 0; i < 2; ++i) {
-        d.tap((zone.xMin + zone.xMax) / 2, (zone.yMin + zone.yMax) / 2);
+        tapOn(zone);
         d.advance(300);
     }
     EXPECT_EQ(engine::Box::open("biblio")->num("J_cera", 0), 2);
@@ -392,7 +395,7 @@ TEST_F(LastBlock, TheCeratosaurusAndTheFossilAreEachFoundOnce) {
     at(500);
     EXPECT_FALSE(named(allo::names::fossil)->isVisible);
     size_t again = mark();
-    d.tap((zone.xMin + zone.xMax) / 2, (zone.yMin + zone.yMax) / 2);
+    tapOn(named(allo::names::ceratosaurusZone));
     d.advance(300);
     EXPECT_EQ(plays(again, findDino), 0);
 }
