@@ -153,7 +153,9 @@ struct LastBlock : gametest::EraScreen {
                 EXPECT_TRUE(r.thrown) << "the counterweight reached the launch zone";
                 EXPECT_TRUE(r.won);
                 EXPECT_FALSE(r.lost);
-                if (r.leftPlankMs >= 0 && r.won) EXPECT_LT(r.wonMs - r.leftPlankMs, 5000);
+                if (r.leftPlankMs >= 0 && r.won) {
+                    EXPECT_LT(r.wonMs - r.leftPlankMs, 5000);
+                }
             }
     }
     void lowDefeat() {
