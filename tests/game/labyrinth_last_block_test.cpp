@@ -15,6 +15,7 @@
 #include "engine/physics_joint.hpp"
 #include "engine/scene.hpp"
 #include "engine/storage.hpp"
+#include "game/common/fit.hpp"
 #include "game/dispose_all.hpp"
 #include "game/jurassique/balanc_rules.hpp"
 #include "game/jurassique/lab_balanc.hpp"
@@ -55,7 +56,7 @@ double playedAt(size_t from, const std::string& file, int channel = 0) {
 }
 
 struct LastBlock : gametest::EraScreen {
-    LastBlock() : EraScreen({exitFilm, "interface.p_inv"}, {}) {}
+    explicit LastBlock(engine::Options o = {}) : EraScreen({exitFilm, "interface.p_inv"}, o) {}
     void SetUp() override {
         toEra("jurassique", game::interface::sfx::Bank::Jura);
         game::main::pref->set("labBrief", 2);
@@ -357,6 +358,22 @@ TEST_F(LastBlock, ASolvedCeratosaurusRoomShowsTheFallenRockWithoutPhysicsOrVoice
     EXPECT_EQ(plays(m, ceraLine), 0);
     at(3600);
     EXPECT_EQ(plays(m, ceraLine, 5), 1);
+}
+
+// On a wide phone the room stands lower by the top offset, its physics with it.
+struct LastBlockOnAPhone : LastBlock {
+    LastBlockOnAPhone() : LastBlock(gametest::onAWidePhone()) {}
+};
+
+TEST_F(LastBlockOnAPhone, TheHandleIsPulledWhereItIsSeen) {
+    enter(ceratoRoom);
+    at(1100);
+    float top = game::common::fit::topOffset();
+    ASSERT_GT(top, 0);
+    EXPECT_FLOAT_EQ(named(allo::names::content)->y, top);
+    d.drag(250, 160 + top, 900, 700 + top, 1500);
+    d.advance(2000);
+    EXPECT_EQ(da::gameAllo, 1);
 }
 
 TEST_F(LastBlock, TheCeratosaurusRoomLeftEarlyPlaysNothingMore) {
