@@ -61,8 +61,8 @@ constexpr rows::Piece heavyRock{
 // down by up to 40 degrees under the heavy rock; the counterweight tips it
 // the other way by 2 degrees at most, so that it rests with its left end
 // raised, inviting the rock. From there the counterweight flies into the
-// launch zone from nearly every drop onto that end (at 5 degrees, about one
-// drop in ten sent it up past the zone's right side).
+// launch zone from every drop onto that end that the tests' grid tries (at 5
+// degrees, 4 drops in 110 sent it up past the zone's right side).
 constexpr float pivotX = 1569, pivotY = 1169;
 constexpr float leftEndDown = -40, rightEndDown = 2;  // degrees, clockwise
 
