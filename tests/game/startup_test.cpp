@@ -280,7 +280,9 @@ TEST(GameScenes, AScreenNotBuiltYetOrAnUnknownPathShowsTheSummaryMenuWithOneLine
     harness::TestDriver d(game::boot);
     gametest::toMenu(d);
     engine::scene::gotoScene("interface.p_inv");
-    for (const char* path : {"jurassique.lab_balanc", "nothing.here", "../../interface.p_menu", ""}) {
+    // Every listed screen is built now (the labyrinth's seesaw room was the
+    // last): unknown paths are what is left to fall back.
+    for (const char* path : {"nothing.here", "../../interface.p_menu", ""}) {
         SCOPED_TRACE(path);
         engine::clearLoggedLines();
         engine::scene::gotoScene(path);
