@@ -335,10 +335,7 @@ TEST(DisplayConfig, ChosenByDevice) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.model) + " " + std::to_string(c.pixelHeight));
-        engine::Options o;
-        o.deviceModel = c.model;
-        o.pixelWidth = c.pixelWidth;
-        o.pixelHeight = c.pixelHeight;
+        const engine::Options o = gametest::onDevice(c.model, c.pixelWidth, c.pixelHeight);
         harness::TestDriver d(game::boot, o);
         const auto& cfg = d.rt().device.config;
         EXPECT_EQ(cfg.scaleMode, c.mode);
