@@ -12,16 +12,16 @@
 #include "game/dispose_all.hpp"
 #include "game/interface/sfx.hpp"
 #include "era_screens.hpp"
+#include "screen_probe.hpp"
 
 namespace {
 
 namespace sfx = game::interface::sfx;
 namespace dispose_all = game::dispose_all;
+using gametest::openings;
 using gametest::plays;
 
-struct Point {
-    float x, y;
-};
+using gametest::Spot;
 
 struct PictureBriefing {
     const char* name;
@@ -43,12 +43,7 @@ const std::array<PictureBriefing, 2> briefings{{
      "initTyran", "jeu tyrannosaure  level ", {0, 500, 800}, true},
 }};
 
-constexpr Point picture[] = {{721, 1100}, {1021, 1100}, {1325, 1100}};
-
-int openings(const std::string& path) {
-    auto& h = engine::runtime().scenes.history();
-    return static_cast<int>(std::count(h.begin(), h.end(), path));
-}
+constexpr Spot picture[] = {{721, 1100}, {1021, 1100}, {1325, 1100}};
 
 // The games stand in, so that a test sees which one a choice asks for.
 struct PictureBriefings : gametest::EraScreen {
@@ -119,7 +114,7 @@ TEST_F(PictureBriefings, APictureChoosesOnceItShows) {
                 brief(b);
                 at(tapAt);
                 size_t m = gametest::mark();
-                const Point p = picture[level - 1];
+                const Spot p = picture[level - 1];
                 d.tap(p.x, p.y);
                 d.tap(p.x, p.y);  // again, quickly
                 d.frames(2);
