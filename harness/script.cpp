@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <sstream>
 
 #include "engine/clock.hpp"
 #include "engine/probe.hpp"
 #include "engine/read_file.hpp"
+#include "engine/runtime.hpp"
 #include "harness/test_driver.hpp"
 
 namespace harness {
@@ -26,7 +28,7 @@ const std::map<std::string, Spec>& commands() {
         {"wait", {2, 2}},       {"tap", {3, 3}},     {"touch", {4, 5}},      {"drag", {6, 6}},
         {"wait-scene", {2, 3}}, {"expect", {3, 6}},  {"set", {5, 5}},        {"restart", {1, 1}},
         {"screenshot", {2, 2}}, {"tap-on", {2, 2}},    {"include", {2, 2}},
-        {"tap-on-until", {3, 3}},
+        {"tap-on-until", {3, 3}}, {"wait-until", {4, 8}},
     };
     return c;
 }
@@ -84,6 +86,8 @@ public:
             driver_.tap((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
         } else if (cmd == "tap-on-until") {
             return tapOnUntil(w[1], num(w[2]));
+        } else if (cmd == "wait-until") {
+            return waitUntil(l);
         } else if (cmd == "touch") {
             Phase p = w[1] == "began" ? Phase::Began : w[1] == "moved" ? Phase::Moved : Phase::Ended;
             int id = w.size() > 4 ? static_cast<int>(num(w[4])) : 1;
@@ -186,7 +190,9 @@ private:
             auto& log = probes().audioLog;
             int ch = w.size() == 3 ? static_cast<int>(num(w[2])) : 0;
             for (size_t i = 0; i < log.size(); ++i)
-                if (log[i].op == "play" && log[i].file == w[1] && (ch == 0 || log[i].channel == ch)) held = true;
+                if (log[i].op == "play" && log[i].file == w[1] && (ch == 0 || log[i].channel == ch) &&
+                    log[i].time >= playedSince_)
+                    held = true;
             detail = held ? "it was played" : "it was not played";
         } else if (what == "playing" && w.size() == 3) {
             auto& pr = probes();
@@ -221,8 +227,29 @@ private:
         return std::string(negate ? "expected not: " : "expected: ") + detail;
     }
 
+    // Frames go by until the expectation after the time holds, for that time
+    // at most: a sound counts as played only when it started during the wait.
+    std::string waitUntil(const ScriptLine& l) {
+        const double limit = num(l.words[1]);
+        ScriptLine e = l;
+        e.words.assign(l.words.begin() + 1, l.words.end());
+        e.words[0] = "expect";
+        if (!e.quoted.empty()) e.quoted.erase(e.quoted.begin());
+        playedSince_ = runtime().clock.now();
+        std::string why;
+        for (double waited = 0;; waited += Clock::frameMs) {
+            why = expect(e);
+            if (why.empty() || waited >= limit) break;
+            driver_.frames(1);
+        }
+        playedSince_ = -std::numeric_limits<double>::infinity();
+        if (why.empty()) return "";
+        return "not within " + l.words[1] + " ms: " + why;
+    }
+
     TestDriver& driver_;
     const ScriptOptions& how_;
+    double playedSince_ = -std::numeric_limits<double>::infinity();
 };
 
 }  // namespace
@@ -378,8 +405,10 @@ bool parseInto(const std::string& text, const std::string& source, const std::fi
             !(needNumber(1) && needNumber(2) && needNumber(3) && needNumber(4) && needNumber(5, Kind::Time)))
             return false;
         if (c == "wait-scene" && !needNumber(2, Kind::Time)) return false;
-        if (c == "expect") {
-            size_t at = l.words.size() > 1 && l.words[1] == "not" ? 2 : 1;
+        if (c == "wait-until" && !needNumber(1, Kind::Time)) return false;
+        if (c == "expect" || c == "wait-until") {
+            size_t at = c == "wait-until" ? 2 : 1;
+            if (at < l.words.size() && l.words[at] == "not") ++at;
             if (at < l.words.size() && l.words[at] == "played" && !needNumber(at + 2, Kind::Channel)) return false;
             if (at < l.words.size() && l.words[at] == "playing" && !needNumber(at + 1, Kind::Channel)) return false;
         }

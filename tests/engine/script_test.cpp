@@ -4,10 +4,12 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/audio.hpp"
 #include "engine/display.hpp"
 #include "harness/script.hpp"
 #include "engine/services.hpp"
 #include "engine/storage.hpp"
+#include "engine/timer.hpp"
 #include "engine/transition.hpp"
 #include "harness/test_driver.hpp"
 
@@ -44,7 +46,14 @@ void boot() {
                        stuck->onTouch([](TouchEvent&) { return true; });
                        return g;
                    }});
-    s.add("camp", {nullptr, [] { return std::make_shared<Group>(); }});
+    // The camp rings its bell 400 ms after it opens, then every second.
+    s.add("camp", {nullptr, [] {
+                       timer::performWithDelay(400, [] {
+                           audio::play(audio::loadSound("audio/bell.mp3"));
+                           timer::performWithDelay(1000, [] { audio::play(audio::loadSound("audio/bell.mp3")); }, 0);
+                       });
+                       return std::make_shared<Group>();
+                   }});
     s.setFallback("menu");
     s.gotoScene("menu");
 }
@@ -111,6 +120,36 @@ TEST(Scripts, FailuresNameTheLineAndTheReason) {
         {"expect at ghost 1 2\n", 1, "nothing named \"ghost\""},
         {"expect at btn 300 310\n", 1, "btn stands at (300, 300)"},
         {"tap 300 300\nwait-scene camp 1000\ntap-on btn\n", 1, "nothing named"},  // gone with its screen
+    };
+    for (auto& c : cases) {
+        auto r = run(c.script);
+        EXPECT_EQ(r.exitCode, c.code) << c.script;
+        EXPECT_NE(r.message.find(c.inMessage), std::string::npos) << c.script << " -> " << r.message;
+    }
+}
+
+// A wait until an expectation holds: it ends on the frame it holds, fails
+// past its time, and a sound counts only when it starts during the wait.
+TEST(Scripts, WaitUntilEndsWhenItsExpectationHolds) {
+    struct Case {
+        const char* script;
+        int code;
+        const char* inMessage;
+    };
+    const Case cases[] = {
+        {"tap 300 300\nwait-until 1000 scene camp\nexpect not played audio/bell.mp3\n", 0, "lines held"},
+        {"tap 300 300\nwait-until 200 scene camp\n", 1, "not within 200 ms: expected: the scene is \"menu\""},
+        {"wait-until 100 not scene menu\n", 1, "expected not"},
+        {"wait-until 50 box pref aventure absent\n", 0, "lines held"},
+        // the first bell 900 ms after the tap, the next one a second later
+        {"tap 300 300\nwait-until 1000 played audio/bell.mp3\nwait 100\nexpect box pref aventure 1\n"
+         "wait-until 500 played audio/bell.mp3\n", 1, "not within 500 ms: expected: it was not played"},
+        {"tap 300 300\nwait-until 1000 played audio/bell.mp3\nwait-until 1100 played audio/bell.mp3\n"
+         "expect played audio/bell.mp3\n", 0, "lines held"},
+        {"wait-until soon scene camp\n", 2, "not a number"},
+        {"wait-until 10\n", 2, "wrong number"},
+        {"wait-until 10 played a.mp3 1e30\n", 2, "not a channel"},
+        {"wait-until 10 not playing 4e9 a.mp3\n", 2, "not a channel"},
     };
     for (auto& c : cases) {
         auto r = run(c.script);
