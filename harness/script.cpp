@@ -28,7 +28,7 @@ const std::map<std::string, Spec>& commands() {
         {"wait", {2, 2}},       {"tap", {3, 3}},     {"touch", {4, 5}},      {"drag", {6, 6}},
         {"wait-scene", {2, 3}}, {"expect", {3, 6}},  {"set", {5, 5}},        {"restart", {1, 1}},
         {"screenshot", {2, 2}}, {"tap-on", {2, 2}},    {"include", {2, 2}},
-        {"tap-on-until", {3, 3}}, {"wait-until", {4, 8}},
+        {"tap-on-until", {3, 3}}, {"wait-until", {4, 8}}, {"forget-sounds", {1, 1}},
     };
     return c;
 }
@@ -86,6 +86,8 @@ public:
             driver_.tap((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
         } else if (cmd == "tap-on-until") {
             return tapOnUntil(w[1], num(w[2]));
+        } else if (cmd == "forget-sounds") {
+            probes().audioLog.clear();
         } else if (cmd == "wait-until") {
             return waitUntil(l);
         } else if (cmd == "touch") {

@@ -146,6 +146,9 @@ TEST(Scripts, WaitUntilEndsWhenItsExpectationHolds) {
          "wait-until 500 played audio/bell.mp3\n", 1, "not within 500 ms: expected: it was not played"},
         {"tap 300 300\nwait-until 1000 played audio/bell.mp3\nwait-until 1100 played audio/bell.mp3\n"
          "expect played audio/bell.mp3\n", 0, "lines held"},
+        // forgetting the sounds played so far: only the bells after it count
+        {"tap 300 300\nwait 1000\nforget-sounds\nexpect not played audio/bell.mp3\nwait 1000\n"
+         "expect played audio/bell.mp3\n", 0, "lines held"},
         {"wait-until soon scene camp\n", 2, "not a number"},
         {"wait-until 10\n", 2, "wrong number"},
         {"wait-until 10 played a.mp3 1e30\n", 2, "not a channel"},
