@@ -76,6 +76,21 @@ ScriptResult run(const std::string& text) {
     o.saveDir = probeDir.saveDir() + "/s";
     return runScript(lines, o, boot);
 }
+
+// A script, the exit code its run ends with and a part of its message.
+struct RunCase {
+    const char* script;
+    int code;
+    const char* inMessage;
+};
+template <size_t N>
+void expectRuns(const RunCase (&cases)[N]) {
+    for (auto& c : cases) {
+        auto r = run(c.script);
+        EXPECT_EQ(r.exitCode, c.code) << c.script;
+        EXPECT_NE(r.message.find(c.inMessage), std::string::npos) << c.script << " -> " << r.message;
+    }
+}
 }  // namespace
 
 TEST(Scripts, APlayerRunHolds) {
@@ -100,12 +115,7 @@ expect scene menu
 }
 
 TEST(Scripts, FailuresNameTheLineAndTheReason) {
-    struct Case {
-        const char* script;
-        int code;
-        const char* inMessage;
-    };
-    const Case cases[] = {
+    const RunCase cases[] = {
         {"expect scene camp\n", 1, "line 1"},
         {"wait 10\nexpect box pref aventure 1\n", 1, "absent"},
         {"wait-scene camp 100\n", 1, "not shown"},
@@ -134,22 +144,13 @@ TEST(Scripts, FailuresNameTheLineAndTheReason) {
         {"wait-until runner 0 0 10 10 -5\n", 2, "not a time"},
         {"wait-until runner 0 0 1e9 10\n", 2, "not a coordinate"},
     };
-    for (auto& c : cases) {
-        auto r = run(c.script);
-        EXPECT_EQ(r.exitCode, c.code) << c.script;
-        EXPECT_NE(r.message.find(c.inMessage), std::string::npos) << c.script << " -> " << r.message;
-    }
+    expectRuns(cases);
 }
 
 // A wait until an expectation holds: it ends on the frame it holds, fails
 // past its time, and a sound counts only when it starts during the wait.
 TEST(Scripts, WaitUntilEndsWhenItsExpectationHolds) {
-    struct Case {
-        const char* script;
-        int code;
-        const char* inMessage;
-    };
-    const Case cases[] = {
+    const RunCase cases[] = {
         {"tap 300 300\nwait-until 1000 scene camp\nexpect not played audio/bell.mp3\n", 0, "lines held"},
         {"tap 300 300\nwait-until 200 scene camp\n", 1, "not within 200 ms: expected: the scene is \"menu\""},
         {"wait-until 100 not scene menu\n", 1, "expected not"},
@@ -167,11 +168,7 @@ TEST(Scripts, WaitUntilEndsWhenItsExpectationHolds) {
         {"wait-until 10 played a.mp3 1e30\n", 2, "not a channel"},
         {"wait-until 10 not playing 4e9 a.mp3\n", 2, "not a channel"},
     };
-    for (auto& c : cases) {
-        auto r = run(c.script);
-        EXPECT_EQ(r.exitCode, c.code) << c.script;
-        EXPECT_NE(r.message.find(c.inMessage), std::string::npos) << c.script << " -> " << r.message;
-    }
+    expectRuns(cases);
 }
 
 // A tap by name lands on the object wherever the screen put it.
@@ -194,12 +191,7 @@ TEST(Scripts, WaitUntilCatchesAMovingObject) {
 // A tap by name until the object has turned to an angle: no tap when it
 // stands there already, four at most.
 TEST(Scripts, TapOnUntilTurnsTheNamedObjectToItsAngle) {
-    struct Case {
-        const char* script;
-        int code;
-        const char* inMessage;
-    };
-    const Case cases[] = {
+    const RunCase cases[] = {
         {"tap-on-until dial 180\nexpect box pref turns 2\n", 0, "lines held"},
         {"tap-on-until dial 0\nexpect box pref turns absent\n", 0, "lines held"},
         {"tap-on-until dial 270\ntap-on-until dial 0\nexpect box pref turns 4\n", 0, "lines held"},
@@ -208,11 +200,7 @@ TEST(Scripts, TapOnUntilTurnsTheNamedObjectToItsAngle) {
         {"tap-on-until ghost 90\n", 1, "nothing named \"ghost\""},
         {"tap-on-until dial right\n", 2, "not a number"},
     };
-    for (auto& c : cases) {
-        auto r = run(c.script);
-        EXPECT_EQ(r.exitCode, c.code) << c.script;
-        EXPECT_NE(r.message.find(c.inMessage), std::string::npos) << c.script << " -> " << r.message;
-    }
+    expectRuns(cases);
 }
 
 // A script run on a launch already going leaves it where the script ended.
