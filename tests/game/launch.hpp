@@ -50,6 +50,25 @@ inline engine::Options onAWidePhone() {
     return o;
 }
 
+// The shapes of screen the game meets, from the tallest visible band to the
+// narrowest: a 4:3 tablet, a 16:9 phone and a 19.5:9 phone, whose visible
+// band is under two thirds of the content's height.
+struct ScreenShape {
+    const char* name;  // for the test's name
+    const char* model;
+    int pixelWidth, pixelHeight;
+};
+inline constexpr ScreenShape screenShapes[] = {
+    {"Tablet", "iPad", 1536, 2048}, {"Phone16by9", "iPhone", 640, 1136}, {"Phone19by9", "iPhone", 1125, 2436}};
+
+inline engine::Options on(const ScreenShape& s) {
+    engine::Options o;
+    o.deviceModel = s.model;
+    o.pixelWidth = s.pixelWidth;
+    o.pixelHeight = s.pixelHeight;
+    return o;
+}
+
 // A launch that has reached the summary menu.
 inline void toMenu(harness::TestDriver& d) { d.waitScene("interface.p_menu", 60000); }
 
