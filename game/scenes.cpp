@@ -14,8 +14,12 @@
 #include "game/cretace/cre_flight_end.hpp"
 #include "game/cretace/cre_flight_intro.hpp"
 #include "game/cretace/cre_landing.hpp"
+#include "game/cretace/cre_tyran.hpp"
+#include "game/cretace/cre_tyranBrief.hpp"
+#include "game/cretace/cre_tyranIntro.hpp"
 #include "game/cretace/cre_tyran_indice.hpp"
 #include "game/cretace/final_cut.hpp"
+#include "game/cretace/jeu_flight.hpp"
 #include "game/fiches/cards.hpp"
 #include "game/game_pipe/brief_pipe.hpp"
 #include "game/game_pipe/game_pipe.hpp"
@@ -124,9 +128,11 @@ constexpr Screen screens[] = {
     {"cretace.cre_explo2", cretace::cre_explo2::new_},
     {"cretace.cre_flight_intro", cretace::cre_flight_intro::new_},
     {"cretace.cre_flightBrief", cretace::cre_flightBrief::new_},
-    {"cretace.jeu_flight"},
+    {"cretace.jeu_flight", cretace::jeu_flight::new_},
     {"cretace.cre_flight_end", cretace::cre_flight_end::new_},
-    {"cretace.cre_tyranIntro"}, {"cretace.cre_tyranBrief"}, {"cretace.cre_tyran"},
+    {"cretace.cre_tyranIntro", cretace::cre_tyranIntro::new_},
+    {"cretace.cre_tyranBrief", cretace::cre_tyranBrief::new_},
+    {"cretace.cre_tyran", cretace::cre_tyran::new_},
     {"cretace.cre_tyran_indice", cretace::cre_tyran_indice::new_},
     // The finale.
     {"cretace.cre_accident_cut", cretace::cre_accident_cut::new_},

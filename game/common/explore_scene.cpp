@@ -33,7 +33,7 @@ std::shared_ptr<engine::Skeleton> skeleton(const engine::GroupPtr& parent, const
     sk->xScale = s.xScale;
     sk->yScale = s.yScale;
     sk->setAnimation(s.animation, true);
-    kit::advanceEachFrame(sk, *s.slot, 1000 * s.pace);
+    if (s.slot) kit::advanceEachFrame(sk, *s.slot, 1000 * s.pace);
     return sk;
 }
 

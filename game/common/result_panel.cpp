@@ -79,6 +79,7 @@ engine::GroupPtr show(const Panel& p) {
     g->name = p.name;
     main::popGroup = g;
     kit::place(g, p.picture);
+    for (const auto& picture : p.pictures) kit::place(g, picture);
     for (const auto& b : p.buttons) {
         engine::ObjPtr takes;
         if (!b.picture.path.empty()) takes = kit::place(g, b.picture);

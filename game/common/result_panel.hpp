@@ -52,6 +52,7 @@ struct Stars {
 struct Panel {
     const char* name;    // the panel group's
     kit::Picture picture;  // the panel itself, which takes no taps: what lies beneath still does
+    std::span<const kit::Picture> pictures = {};  // on the panel, under its buttons, taking no taps
     double duckMs;       // music and ambience (channels 1 to 4) down to 0.05 over this long
     std::span<const Sound> sounds;
     kit::Caption title;  // grows from alpha 0 and half size to full over 1000 ms (out-quadratic)
