@@ -48,10 +48,12 @@
 #include "game/jurassique/jur_steg2.hpp"
 #include "game/jurassique/jur_stegBrief.hpp"
 #include "game/jurassique/labEnd_vid.hpp"
+#include "game/jurassique/lab_balanc.hpp"
 #include "game/jurassique/lab_careB.hpp"
 #include "game/jurassique/lab_carefour.hpp"
 #include "game/jurassique/lab_chut.hpp"
 #include "game/jurassique/lab_deadB.hpp"
+#include "game/jurassique/lab_dead_allo.hpp"
 #include "game/jurassique/lab_dent.hpp"
 #include "game/jurassique/lab_empil.hpp"
 #include "game/jurassique/lab_entre.hpp"
@@ -118,7 +120,8 @@ constexpr Screen screens[] = {
     {"jurassique.lab_empil", jurassique::lab_empil::new_, jurassique::lab_empil::load},
     {"jurassique.lab_fractur", jurassique::lab_fractur::new_},
     {"jurassique.lab_careB", jurassique::lab_careB::new_},
-    {"jurassique.lab_dead_allo"}, {"jurassique.lab_balanc"},
+    {"jurassique.lab_dead_allo", jurassique::lab_dead_allo::new_},
+    {"jurassique.lab_balanc", jurassique::lab_balanc::new_},
     {"jurassique.labEnd_vid", jurassique::labEnd_vid::new_},
     // Cretaceous.
     {"cretace.cre_landing", cretace::cre_landing::new_},

@@ -34,6 +34,7 @@ struct Skeleton {
     double pace = 1;
     const char* folder = nullptr;
     bool ownPicturesOnly = false;
+    float readScale = 1;  // every length of the file times this as it is read (the Ceratosaurus' 1.2)
 };
 std::shared_ptr<engine::Skeleton> skeleton(const engine::GroupPtr& parent, const Skeleton& s);
 

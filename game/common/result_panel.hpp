@@ -59,11 +59,18 @@ struct Panel {
     std::span<const kit::Caption> captions;
     std::array<Button, 2> buttons;
     const Stars* stars = nullptr;
+    bool titleGrows = true;  // false: the title stands at full size from the start
+    float lift = 0;          // the whole panel stands this much higher than its rows say
 };
 
 // The panel over the current screen, kept weakly in `popGroup`. Its buttons
 // act once between them: after the first tap neither does anything. With
 // stars, the record is raised by the rule if the game has not done it yet.
 engine::GroupPtr show(const Panel& p);
+
+// What a tap on `b` does for the panel on show (a module's own call for one
+// of its buttons): it leaves unless a button of that panel has already acted;
+// before the launch's first panel, nothing.
+void take(const Button& b);
 
 }  // namespace game::common::result_panel

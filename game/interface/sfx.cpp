@@ -377,8 +377,11 @@ void playAmbientFull(const SoundRef& ambience) { crossFade(ambience, switchB, 3,
 
 void playSound(const SoundRef& s, double delayMs) {
     if (!s.get()) return;
+    // Channel 10 keeps its own volume (set at each repeated play), and with
+    // it a fade-out under way: a room that plays an effect as it opens must
+    // not keep the last room's loop going.
     for (int c = 7; c <= audio::channelCount; ++c)
-        if (!held[static_cast<size_t>(c)]) audio::setVolume(fxVolume, c);
+        if (c != 10 && !held[static_cast<size_t>(c)]) audio::setVolume(fxVolume, c);
     stashPlay("sounddelay", engine::timer::performWithDelay(delayMs, [s] {
                   if (auto snd = s.get()) audio::play(snd, {});
               }));

@@ -20,6 +20,7 @@
 #include "game/jurassique/jur_steg2.hpp"
 #include "game/main.hpp"
 #include "era_screens.hpp"
+#include "screen_probe.hpp"
 
 namespace sfx = game::interface::sfx;
 namespace dispose_all = game::dispose_all;
@@ -45,17 +46,12 @@ constexpr const char* woosh = "audio/jura/sfx/whoosh.mp3";
 constexpr const char* alloCry = "audio/jura/sfx/allosaurus.mp3";
 constexpr const char* endPanel = "palette/p7_pop_end.png";
 
-struct Point {
-    float x, y;
-};
+using Point = gametest::Spot;
 constexpr Point adult{1400, 800}, youngOne{520, 800}, nextButton{1900, 1050};
 constexpr Point tail{580, 1200}, allosaurus{1600, 900};
 constexpr Point fightButton{700, 930}, campButton{1340, 930};
 
-int openings(const std::string& path) {
-    auto& h = engine::runtime().scenes.history();
-    return static_cast<int>(std::count(h.begin(), h.end(), path));
-}
+using gametest::openings;
 
 // The Jurassic, its bank loaded, reached from the summary menu.
 struct Jurassic : gametest::EraScreen {

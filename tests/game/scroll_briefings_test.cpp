@@ -22,6 +22,7 @@
 #include "game/jurassique/pop_rado.hpp"
 #include "game/main.hpp"
 #include "era_screens.hpp"
+#include "screen_probe.hpp"
 #include "stage.hpp"
 
 namespace {
@@ -30,9 +31,7 @@ namespace sfx = game::interface::sfx;
 namespace dispose_all = game::dispose_all;
 using gametest::plays;
 
-struct Point {
-    float x, y;
-};
+using Point = gametest::Spot;
 
 struct Game {
     const char* name;
@@ -126,10 +125,7 @@ constexpr const char* blip = "audio/interface/sfx/but_blip1.mp3";
 constexpr const char* briefMusic = "audio/jura/music_brief.mp3";
 constexpr Point retry{710, 880}, onward{1330, 880};
 
-int openings(const std::string& path) {
-    auto& h = engine::runtime().scenes.history();
-    return static_cast<int>(std::count(h.begin(), h.end(), path));
-}
+using gametest::openings;
 
 // The games, the camps and the screens after a victory stand in, so that a
 // test sees which one a square asks for.
