@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: deps configure build run test bench test-sanitize soak fuzz memory clean
+.PHONY: deps configure build run test test-assets bench test-sanitize soak fuzz memory test-asset-pack clean
 
 deps:
 	@bash scripts/install-deps
@@ -57,11 +57,19 @@ fuzz: deps
 	  if ls build-fuzz/found/$$t-* >/dev/null 2>&1; then echo "fuzz_$$t found crashing inputs in build-fuzz/found: keep them in tests/fixtures/fuzz/$$t/"; exit 1; fi; \
 	done
 
-# Memory over MEMORY_CHANGES scene changes, on the synthetic asset pack (made
-# once in TEST_ASSETS, outside the repository; needs ffmpeg).
+# The synthetic asset pack: every picture, sound, film and skeleton at its
+# size, made once in TEST_ASSETS, outside the repository (needs ffmpeg).
 TEST_ASSETS ?= /tmp/dino-test-assets
 SHARED ?= $(firstword $(wildcard ../shared ../../shared /work/shared))
-MEMORY_CHANGES ?= 200
-memory: build
+test-asset-pack:
 	@test -f $(TEST_ASSETS)/MANIFEST.tsv || $(SHARED)/tools/make-test-assets --out $(TEST_ASSETS) --audio-scale 0.1
+
+# The play scripts once more, on the asset pack: real films and sounds last
+# as long as they last, not as long as their stand-ins.
+test-assets: build test-asset-pack
+	cd $(BUILD) && DINO_ASSETS=$(abspath $(TEST_ASSETS)) ctest -L play --output-on-failure -j $(JOBS)
+
+# Memory over MEMORY_CHANGES scene changes, on the asset pack.
+MEMORY_CHANGES ?= 200
+memory: build test-asset-pack
 	./$(BUILD)/dino-adventure --headless --memory-walk $(MEMORY_CHANGES) --memory-tour tests/memory/tour.play --seed 1 --assets $(TEST_ASSETS)

@@ -80,6 +80,7 @@ int soak(engine::Options opts, const std::string& scripts, bool scriptsGiven, do
 int main(int argc, char** argv) {
     engine::Options opts;
     double runFor = 10000;
+    bool runForGiven = false;
     bool assetsGiven = false;
     std::string soakScripts = "tests/soak";
     bool soakScriptsGiven = false;
@@ -134,7 +135,10 @@ int main(int argc, char** argv) {
         } else if (a == "--headless") opts.headless = true;
         else if (a == "--script") value(opts.scriptFile);
         else if (a == "--screenshot-dir") value(opts.screenshotDir);
-        else if (a == "--run-for") number(runFor, 0, "milliseconds");
+        else if (a == "--run-for") {
+            number(runFor, 0, "milliseconds");
+            runForGiven = true;
+        }
         else if (a == "--soak") number(opts.soakMinutes, 1e-9, "minutes of game time");
         else if (a == "--soak-scripts") {
             value(soakScripts);
@@ -186,5 +190,5 @@ int main(int argc, char** argv) {
         rt.advance(runFor);
         return 0;
     }
-    return engine::runWindow(rt);
+    return engine::runWindow(rt, runForGiven ? runFor : -1);
 }

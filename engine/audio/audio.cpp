@@ -27,6 +27,7 @@ namespace {
 struct AudioState {
     Mixer mixer;
     SDL_AudioDeviceID dev = 0;
+    bool subsystem = false;  // SDL's audio is up (with or without a device)
     int64_t mixed = 0;  // without a device: frames mixed so far, following the game's clock
     int reserved = 0;
     double silentMs = 1500;
@@ -42,10 +43,8 @@ struct AudioState {
     ~AudioState() {
         quit = true;
         if (feeder.joinable()) feeder.join();
-        if (dev) {
-            SDL_CloseAudioDevice(dev);
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        }
+        if (dev) SDL_CloseAudioDevice(dev);
+        if (subsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 
     void feed() {
@@ -277,9 +276,10 @@ void installMedia(Runtime& rt) {
         want.userdata = &a.mixer;
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             logLine(std::string("audio: no sound device (") + SDL_GetError() + "); playing silently");
-        } else if ((a.dev = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0)) == 0) {
+        } else if (a.subsystem = true; (a.dev = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0)) == 0) {
+            // SDL's audio stays up until the launch ends: taking it down at once
+            // can wait on the driver (a tenth of a second) before the first frame.
             logLine(std::string("audio: cannot open the sound device (") + SDL_GetError() + "); playing silently");
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
         } else {
             a.feeder = std::thread([&a] { a.feed(); });
             SDL_PauseAudioDevice(a.dev, 0);
