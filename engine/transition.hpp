@@ -37,9 +37,9 @@ public:
     void cancel(TransitionHandle h);
     void cancelObject(const DisplayObject* obj);
     void cancelAll();
-    bool isActive(TransitionHandle h) const { return items_.count(h.id) != 0; }
+    bool isActive(TransitionHandle h) const;
     void update(double now, uint64_t frame);
-    size_t running() const { return items_.size(); }
+    size_t running() const { return live_; }
 
 private:
     struct Track {
@@ -55,8 +55,16 @@ private:
         double startAt;
         uint64_t createdFrame;
         std::vector<Track> fields;
+        uint64_t id = 0;
+        bool ended = false;  // cancelled or completed; dropped after the frame's update
     };
-    std::map<uint64_t, Item> items_;
+    Item* find(uint64_t id);
+    void end(Item& it);
+    // In the order they were started (ids grow): a frame's update walks them
+    // once, in a line, whatever their number.
+    std::vector<Item> items_;
+    size_t live_ = 0;
+    int updating_ = 0;
     uint64_t nextId_ = 1;
 };
 
