@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/frame_stats.hpp"
 #include "engine/log.hpp"
 #include "engine/runtime.hpp"
 #include "engine/script.hpp"
@@ -20,7 +21,7 @@ const char* usage =
     "                      [--device-model NAME] [--pixel-size WxH] [--seed N] [--headless]\n"
     "                      [--script FILE] [--screenshot-dir DIR] [--run-for MS]\n"
     "                      [--soak MINUTES [--soak-scripts DIR] [--soak-wall SECONDS]]\n"
-    "                      [--memory-walk CHANGES [--memory-tour FILE]]\n";
+    "                      [--memory-walk CHANGES [--memory-tour FILE]] [--frame-stats]\n";
 
 bool parseSize(const std::string& s, int& w, int& h) {
     int a = 0, b = 0;
@@ -133,6 +134,7 @@ int main(int argc, char** argv) {
             opts.seed = s;
             opts.seedGiven = true;
         } else if (a == "--headless") opts.headless = true;
+        else if (a == "--frame-stats") opts.frameStats = true;
         else if (a == "--script") value(opts.scriptFile);
         else if (a == "--screenshot-dir") value(opts.screenshotDir);
         else if (a == "--run-for") {
@@ -166,7 +168,15 @@ int main(int argc, char** argv) {
         else opts.assetsDir = "assets";
     }
 
-    if (opts.soakMinutes > 0) return soak(opts, soakScripts, soakScriptsGiven, soakWall);
+    if (!opts.scriptFile.empty()) opts.headless = true;
+    // The frame probe draws every headless frame it times (a memory walk keeps its own pace).
+    if (opts.frameStats && opts.headless) opts.drawHeadless = true;
+    auto done = [&opts](int code) {
+        if (opts.frameStats) std::puts(engine::frameStats().report().c_str());
+        return code;
+    };
+
+    if (opts.soakMinutes > 0) return done(soak(opts, soakScripts, soakScriptsGiven, soakWall));
     if (memoryWalk >= 1) {
         // The tour of the built screens, when it is at hand (from the source folder).
         std::error_code ec;
@@ -174,21 +184,21 @@ int main(int argc, char** argv) {
         auto r = engine::runMemoryWalk(opts, game::boot, static_cast<size_t>(memoryWalk), opts.seedGiven ? opts.seed : 1,
                                        memoryTour);
         std::puts(r.summary().c_str());
-        return r.exitCode();
+        return done(r.exitCode());
     }
 
     if (!opts.scriptFile.empty()) {
-        opts.headless = true;
         auto r = engine::runScriptFile(opts.scriptFile, opts, game::boot);
         std::fprintf(r.exitCode == 0 ? stdout : stderr, "%s: %s\n", opts.scriptFile.c_str(), r.message.c_str());
-        return r.exitCode;
+        return done(r.exitCode);
     }
 
-    engine::Runtime rt(opts);
-    game::boot();
-    if (opts.headless) {
-        rt.advance(runFor);
-        return 0;
+    int code = 0;
+    {
+        engine::Runtime rt(opts);
+        game::boot();
+        if (opts.headless) rt.advance(runFor);
+        else code = engine::runWindow(rt, runForGiven ? runFor : -1);
     }
-    return engine::runWindow(rt, runForGiven ? runFor : -1);
+    return done(code);
 }

@@ -12,6 +12,10 @@ std::vector<std::function<void(DisplayObject&)>>& removalHooks() {
     static std::vector<std::function<void(DisplayObject&)>> hooks;
     return hooks;
 }
+std::vector<std::function<void(DisplayObject&)>>& insertionHooks() {
+    static std::vector<std::function<void(DisplayObject&)>> hooks;
+    return hooks;
+}
 GroupPtr& stageRef() {
     static GroupPtr s;
     return s;
@@ -115,7 +119,11 @@ DisplayObject::DisplayObject(Kind k) : kind(k), id_(nextId++) {}
 DisplayObject::~DisplayObject() = default;
 
 void DisplayObject::addRemovalHook(std::function<void(DisplayObject&)> fn) { removalHooks().push_back(std::move(fn)); }
-void DisplayObject::clearRemovalHooks() { removalHooks().clear(); }
+void DisplayObject::addInsertionHook(std::function<void(DisplayObject&)> fn) { insertionHooks().push_back(std::move(fn)); }
+void DisplayObject::clearRemovalHooks() {
+    removalHooks().clear();
+    insertionHooks().clear();
+}
 
 GroupPtr DisplayObject::parentPtr() const {
     if (!parent_) return nullptr;
@@ -224,6 +232,7 @@ void Group::insert(int index, const ObjPtr& child) {
     index = std::clamp(index, 1, numChildren() + 1);
     children_.insert(children_.begin() + (index - 1), child);
     child->parent_ = this;
+    for (auto& h : insertionHooks()) h(*child);
 }
 
 void Group::remove(const ObjPtr& child) {

@@ -154,7 +154,10 @@ public:
 
     // Called on removal (the whole subtree); facilities subscribe globally.
     static void addRemovalHook(std::function<void(DisplayObject&)> fn);
-    static void clearRemovalHooks();
+    // Called when an object joins a group (the renderer starts decoding a
+    // picture as soon as the screen being built puts it in).
+    static void addInsertionHook(std::function<void(DisplayObject&)> fn);
+    static void clearRemovalHooks();  // and the insertion hooks
 
 protected:
     virtual void onRemoved() {}

@@ -37,6 +37,8 @@ struct Options {
     // Headless drawing: one frame in this many is drawn (a long memory walk
     // needs every picture loaded, not every frame painted).
     int drawHeadlessEvery = 1;
+    // The frame probe: each frame's cost goes to engine::frameStats().
+    bool frameStats = false;
 };
 
 // The steps of a frame that facilities hook into, in frame order.
@@ -73,6 +75,8 @@ public:
     void addSuspendHook(std::function<void(bool suspended)> fn) { suspendHooks_.push_back(std::move(fn)); }
 
     void addStep(FrameStep step, std::function<void()> fn);
+    // The draw step really drew this frame (the frame probe counts only those).
+    void frameDrawn() { drawn_ = true; }
 
     // Per-launch state of facilities (audio mixer, physics world, particles...),
     // made on first use and destroyed with the launch.
@@ -102,6 +106,7 @@ public:
 private:
     std::unique_ptr<Storage> storage_;
     bool suspended_ = false;
+    bool drawn_ = false;
     double pendingMs_ = 0;
     std::vector<std::function<void()>> steps_[4];
     std::vector<std::function<void(bool)>> suspendHooks_;

@@ -6,8 +6,11 @@
 #include <cstring>
 #include <algorithm>
 #include <filesystem>
+#include <chrono>
+#include <thread>
 #include <unordered_map>
 
+#include "engine/frame_stats.hpp"
 #include "engine/log.hpp"
 #include "engine/probe.hpp"
 #include "engine/render/render_internal.hpp"
@@ -44,8 +47,19 @@ struct RenderState {
     SDL_Renderer* offSdl = nullptr;
     std::unique_ptr<Renderer> off;
     long headlessFrames = 0;
+    size_t entriesDrawn = 0;  // scene entries seen by the draw step
+
+    // Images whose pictures are being decoded ahead, by object, and how many
+    // images want each file.
+    struct Ahead {
+        std::weak_ptr<const DisplayObject> obj;
+        std::string file;
+    };
+    std::unordered_map<uint64_t, Ahead> ahead;
+    std::unordered_map<std::string, int> wanted;
 
     ~RenderState() {
+        shared.decodes.reset();  // the workers stop first
         window.reset();
         off.reset();
         if (offSdl) SDL_DestroyRenderer(offSdl);
@@ -64,6 +78,48 @@ struct RenderState {
             it = exists.emplace(alt, fs::is_regular_file(alt, ec)).first;
         }
         return it->second ? alt : file;
+    }
+
+    // Pictures are drawn in this launch: the window's, or headless frames.
+    bool draws() const { return window || (rt->opts.headless && rt->opts.drawHeadless); }
+
+    // An image joined the tree: its picture starts decoding on a worker.
+    void decodeAhead(const Image& im) {
+        if (im.path.empty() || im.dynamicTexture || !draws() || ahead.count(im.id())) return;
+        std::string file = resolve(im.path);
+        if (shared.reported.count(file)) return;
+        Renderer* r = window ? window.get() : off.get();
+        if (r && r->hasPicture(file)) return;
+        if (!shared.decodes) shared.decodes = std::make_unique<DecodePool>();
+        ahead[im.id()] = {im.weak_from_this(), file};
+        ++wanted[file];
+        shared.decodes->request(file);
+    }
+
+    void unwant(std::unordered_map<uint64_t, Ahead>::iterator it) {
+        auto w = wanted.find(it->second.file);
+        if (w != wanted.end() && --w->second <= 0) {
+            if (shared.decodes) shared.decodes->cancel(w->first);
+            wanted.erase(w);
+        }
+        ahead.erase(it);
+    }
+
+    // Before a draw: a picture decoded ahead for images that have gone, been
+    // hidden or taken off the stage is dropped (its job too, when it has not
+    // started); the ones a draw took are done with.
+    void settleAhead() {
+        for (auto it = ahead.begin(); it != ahead.end();) {
+            auto next = std::next(it);
+            auto o = it->second.obj.lock();
+            if (!shared.decodes || !shared.decodes->requested(it->second.file)) {
+                wanted.erase(it->second.file);
+                ahead.erase(it);
+            } else if (!o || !onStageAndVisible(*o)) {
+                unwant(it);
+            }
+            it = next;
+        }
     }
 
     Renderer* offscreen() {
@@ -102,6 +158,7 @@ Renderer* drawOff(int w, int h, const Mapping& m) {
     RenderState* st = state();
     Renderer* r = st ? st->offscreen() : nullptr;
     if (!r) return nullptr;
+    st->settleAhead();
     w = std::clamp(w, 1, offW);
     h = std::clamp(h, 1, offH);
     SDL_Rect vp{0, 0, w, h};
@@ -136,14 +193,32 @@ void attach(Runtime& rt) {
     st.shared.resolvePicture = [&st](const std::string& p) { return st.resolve(p); };
     // PNG and JPEG loaders; left loaded for the process (IMG_Quit is not counted per user).
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+    keepPixelsOutOfTheHeap();
     setTextMeasurer(std::make_shared<TtfMeasurer>(st.shared.fonts));
 
-    // A removed image lets go of its picture at once.
+    // A removed image lets go of its picture at once, and of its decoding.
     DisplayObject::addRemovalHook([](DisplayObject& o) {
         if (RenderState* s = state()) {
             if (s->window) s->window->forget(o.id());
             if (s->off) s->off->forget(o.id());
+            if (auto it = s->ahead.find(o.id()); it != s->ahead.end()) s->unwant(it);
         }
+    });
+    // An image put in a group (or a group of them) starts decoding at once, so
+    // that a screen's pictures decode side by side while it is being built.
+    // A picture put in hidden stays undecoded until it is shown.
+    DisplayObject::addInsertionHook([](DisplayObject& o) {
+        RenderState* s = state();
+        if (!s || !s->draws()) return;
+        for (const DisplayObject* p = &o; p; p = p->parent())
+            if (!p->isVisible) return;
+        std::function<void(const DisplayObject&)> visit = [&](const DisplayObject& x) {
+            if (!x.isVisible) return;
+            if (x.kind == Kind::Image) s->decodeAhead(static_cast<const Image&>(x));
+            else if (x.kind == Kind::Group)
+                for (const auto& c : static_cast<const Group&>(x).children()) visit(*c);
+        };
+        visit(o);
     });
     rt.facility<Probes>().screenshot = [](const std::string& path) {
         PixelImage img = snapshot(offW, offH);
@@ -156,9 +231,19 @@ void attach(Runtime& rt) {
     rt.addStep(FrameStep::Draw, [&rt] {
         RenderState* s = rt.findFacility<RenderState>();
         if (!s) return;
-        if (s->window) drawWindow(rt, true);
-        else if (rt.opts.headless && rt.opts.drawHeadless && s->headlessFrames++ % std::max(1, rt.opts.drawHeadlessEvery) == 0)
+        // A screen just entered is drawn at once, whatever the headless pace.
+        size_t entries = rt.scenes.history().size();
+        bool entered = entries != s->entriesDrawn;
+        s->entriesDrawn = entries;
+        if (s->window) {
+            drawWindow(rt, true);
+            rt.frameDrawn();
+            if (rt.opts.frameStats) frameStats().firstFrameShown();
+        } else if (rt.opts.headless && rt.opts.drawHeadless &&
+                   (s->headlessFrames++ % std::max(1, rt.opts.drawHeadlessEvery) == 0 || entered)) {
             drawOffscreen(offW, offH);
+            rt.frameDrawn();
+        }
     });
 }
 
@@ -182,6 +267,7 @@ Mapping windowMapping(Runtime& rt, SDL_Renderer* r) {
 void drawWindow(Runtime& rt, bool present) {
     RenderState* st = rt.findFacility<RenderState>();
     if (!st || !st->window) return;
+    st->settleAhead();
     SDL_Renderer* r = st->window->sdl();
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(r, &w, &h);
@@ -255,6 +341,25 @@ FrameStats offscreenStats() {
 int offscreenTextures() {
     RenderState* st = state();
     return st && st->off ? st->off->liveTextures() : 0;
+}
+
+DecodeStats decodeStats() {
+    DecodeStats out;
+    RenderState* st = state();
+    if (!st) return out;
+    out.onEventLoop = st->shared.decodedOnEventLoop;
+    if (const auto& pool = st->shared.decodes) {
+        out.outstanding = pool->outstanding();
+        out.running = pool->running();
+        out.byWorkers = pool->decodedByWorkers();
+    }
+    return out;
+}
+
+void waitForDecodes() {
+    RenderState* st = state();
+    if (!st || !st->shared.decodes) return;
+    while (!st->shared.decodes->idle()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 bool writePng(const PixelImage& img, const std::string& path) {

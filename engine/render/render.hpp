@@ -52,6 +52,24 @@ FrameStats offscreenStats();
 // Picture textures alive in the offscreen renderer (shared ones count once).
 int offscreenTextures();
 
+// Pictures decoded ahead. As an image joins the display tree (a screen being
+// built), its picture starts decoding on a worker thread, several side by side;
+// the first draw that needs it takes the pixels and makes the texture, waiting
+// for the worker when it has not finished. Only launches that draw do this.
+//
+// The game runs on one thread, the event loop: the workers only decode picture
+// files into memory and hand them over through a queue; they never touch the
+// display tree, SDL's renderer or game code. Textures are made on the event loop.
+struct DecodeStats {
+    size_t outstanding = 0;  // asked for and not taken: waiting, being decoded, or decoded
+    size_t running = 0;      // being decoded by a worker now
+    size_t byWorkers = 0;    // decoded by the workers since the launch began
+    size_t onEventLoop = 0;  // decoded by a draw itself (not asked for ahead, or not started yet)
+};
+DecodeStats decodeStats();
+// Waits until the workers have decoded everything asked of them (for tests).
+void waitForDecodes();
+
 // For the benchmark: one frame of the stage offscreen at w x h without
 // reading it back, and the same images drawn one SDL_RenderCopyEx each.
 void drawOffscreen(int w, int h);
