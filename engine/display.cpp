@@ -4,6 +4,8 @@
 #include <atomic>
 #include <cmath>
 
+#include "engine/text_layout.hpp"
+
 namespace engine {
 
 namespace {
@@ -21,35 +23,22 @@ GroupPtr& stageRef() {
     return s;
 }
 
-// Estimate used when no font renderer is present (pure logic tests).
+// Estimate used when no font renderer is present (pure logic tests): 0.5 em
+// a code point, 1.2 em a line, broken into lines as the real fonts are.
 class EstimateMeasurer : public TextMeasurer {
 public:
-    TextMetrics measure(const std::string& text, const std::string&, float size, float boxWidth) override {
-        // Count code points per line, 0.5 em each, 1.2 em a line.
-        float charW = size * 0.5f;
-        float lineH = size * 1.2f;
-        int lines = 0;
-        float widest = 0;
-        size_t start = 0;
-        while (true) {
-            size_t nl = text.find('\n', start);
-            std::string line = text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+    TextMetrics measure(const std::string& t, const std::string&, float size, float boxWidth) override {
+        const float charW = size * 0.5f;
+        auto widthOf = [charW](std::string_view line) {
             int cps = 0;
             for (unsigned char ch : line)
                 if ((ch & 0xC0) != 0x80) ++cps;
-            float w = cps * charW;
-            if (boxWidth > 0 && w > boxWidth) {
-                int wraps = static_cast<int>(std::ceil(w / boxWidth));
-                lines += wraps;
-                widest = boxWidth;
-            } else {
-                lines += 1;
-                widest = std::max(widest, w);
-            }
-            if (nl == std::string::npos) break;
-            start = nl + 1;
-        }
-        return {boxWidth > 0 ? boxWidth : widest, lines * lineH};
+            return cps * charW;
+        };
+        auto lines = text::breakLines(t, boxWidth, widthOf);
+        float widest = 0;
+        for (const auto& l : lines) widest = std::max(widest, widthOf(l));
+        return {boxWidth > 0 ? boxWidth : widest, static_cast<float>(lines.size()) * size * 1.2f};
     }
 };
 std::shared_ptr<TextMeasurer>& measurerRef() {

@@ -1,5 +1,6 @@
 // Skeletons on screen: a display object that poses a shared skeleton file with
-// its own animation state and draws it as textured quads.
+// its own animation state and draws it as textured triangles (a quad per
+// region, a mesh's own triangles), touched on those triangles.
 //
 //   engine::SkeletonOptions o;
 //   o.smallSetBelow = spineRes;  // the "set@2" pictures on narrow displays
@@ -72,15 +73,29 @@ public:
     static constexpr float placeholderWidth = 200, placeholderHeight = 240;
 
 private:
-    int regionOf(int slot) const;
-    // Calls fn(slot, region, corners in local space) for each shown picture, back to front.
+    // What one shown picture puts on screen: its vertices in local space (y
+    // down), their UVs and its triangles.
+    struct Shape {
+        const float* xy;
+        const float* uvs;
+        int vertexCount;
+        const int* triangles;
+        int indexCount;
+        const std::string* texture;
+        Color color;  // the attachment's own
+    };
+    AttachmentRef attachmentOf(int slot) const;
+    void meshVertices(int slot, const MeshAttachment& m, std::vector<float>& xy) const;
+    // Calls fn(slot, shape) for each shown picture, back to front.
     template <class Fn>
-    void forEachQuad(Fn&& fn) const;
+    void forEachShape(Fn&& fn) const;
 
     std::string skeletonName_;
     std::shared_ptr<const SkeletonData> data_;
     std::string imageFolder_;
-    std::vector<std::string> textures_;  // per region
+    std::vector<std::string> textures_;      // per region
+    std::vector<std::string> meshTextures_;  // per mesh
+    mutable std::vector<float> xy_;          // a mesh's vertices while it is drawn or touched
     AnimationState state_;
     Pose pose_;
     std::vector<BoneWorld> world_;

@@ -66,6 +66,10 @@ namespace {
 struct Malformed {
     std::string why;
 };
+// A well-formed file of a version this runtime does not read.
+struct Refused {
+    std::string why;
+};
 
 float num(const json& o, const char* key, float def) {
     auto it = o.find(key);
@@ -206,6 +210,47 @@ void computeCorners(RegionAttachment& r) {
     }
 }
 
+// A whole number read from a float of the file (a vertex's bone index or
+// weight count, a triangle's corner): refused unless it is one, in lo..hi.
+int wholeIn(const json& v, int lo, int hi, const std::string& what) {
+    need(v.is_number(), what + " is not a number");
+    double x = v.get<double>();
+    need(std::isfinite(x) && x == std::floor(x) && x >= lo && x <= hi, what + " is out of range");
+    return static_cast<int>(x);
+}
+
+std::vector<float> numbers(const json& arr, const std::string& what, float mul = 1) {
+    need(arr.is_array(), what + " is not a list of numbers");
+    std::vector<float> out;
+    out.reserve(arr.size());
+    for (auto& v : arr) {
+        need(v.is_number(), what + " holds something that is not a number");
+        out.push_back(v.get<float>() * mul);
+    }
+    return out;
+}
+
+// The version's first number ("3.8.99" -> 3), 0 when it has none.
+int majorVersion(const std::string& v) {
+    int major = 0;
+    size_t i = 0;
+    while (i < v.size() && i < 6 && v[i] >= '0' && v[i] <= '9') major = major * 10 + (v[i++] - '0');
+    return i == 0 ? 0 : major;
+}
+
+// The latest key time of a list of keys that is not read (a kind of timeline
+// left out still makes the animation last until its last key).
+float lastKeyTime(const json& keys) {
+    float t = 0;
+    if (!keys.is_array()) return t;
+    for (auto& k : keys) {
+        if (!k.is_object()) continue;
+        auto it = k.find("time");
+        if (it != k.end() && it->is_number()) t = std::max(t, it->get<float>());
+    }
+    return t;
+}
+
 class Reader {
 public:
     Reader(SkeletonData& d, float scale) : d_(d), scale_(scale) {}
@@ -218,8 +263,14 @@ public:
             d_.width = num(head, "width", 0) * scale_;
             d_.height = num(head, "height", 0) * scale_;
         }
+        // Version 4 moved and renamed keys that 3.x readers take for others.
+        if (majorVersion(d_.version) >= 4)
+            throw Refused{"a version " + d_.version + " export, which is not read (2.x and 3.x exports are)"};
         readBones(member(root, "bones"));
         readSlots(member(root, "slots"));
+        readIks(member(root, "ik"));
+        countList(member(root, "transform"), "transform constraint");
+        countList(member(root, "path"), "path constraint");
         readSkins(member(root, "skins"));
         readEvents(member(root, "events"));
         const json& anims = member(root, "animations");
@@ -229,14 +280,39 @@ public:
         }
         // Every skin answers for every attachment name of every slot.
         for (auto& skin : d_.skins) {
-            skin.regions.resize(d_.slots.size());
-            for (size_t s = 0; s < d_.slots.size(); ++s) skin.regions[s].resize(d_.slots[s].attachmentNames.size(), -1);
+            skin.attachments.resize(d_.slots.size());
+            for (size_t s = 0; s < d_.slots.size(); ++s) skin.attachments[s].resize(d_.slots[s].attachmentNames.size());
         }
     }
 
-    int skipped = 0;
+    // "2 clipping attachments, 1 path constraint, ..."; empty when nothing was left out.
+    std::string leftOut() const {
+        std::string out;
+        for (auto& l : leftOut_) {
+            if (!out.empty()) out += ", ";
+            out += std::to_string(l.count) + " " + (l.count > 1 ? l.many : l.one);
+        }
+        return out;
+    }
 
 private:
+    // `n` more of a kind of part the runtime does not draw or apply, named in
+    // the singular ("clipping attachment"); the plural is the singular and an
+    // "s" unless given.
+    void leave(const std::string& one, int n = 1, const std::string& many = "") {
+        for (auto& l : leftOut_)
+            if (l.one == one) {
+                l.count += n;
+                return;
+            }
+        leftOut_.push_back({one, many.empty() ? one + "s" : many, n});
+    }
+
+    void countList(const json& list, const std::string& kind) {
+        if (list.is_array() && !list.empty()) leave(kind, static_cast<int>(list.size()));
+        else if (!list.is_null() && !list.is_array()) leave(kind);
+    }
+
     void readBones(const json& bones) {
         need(bones.is_array() && !bones.empty(), "no bones");
         for (auto& b : bones) {
@@ -282,25 +358,83 @@ private:
         }
     }
 
+    int findIk(const std::string& n) const {
+        for (size_t i = 0; i < d_.iks.size(); ++i)
+            if (d_.iks[i].name == n) return static_cast<int>(i);
+        return -1;
+    }
+
+    void readIks(const json& iks) {
+        if (iks.is_null()) return;
+        need(iks.is_array(), "\"ik\" is not a list");
+        int index = 0;
+        for (auto& c : iks) {
+            need(c.is_object(), "an IK constraint is not an object");
+            IkConstraintData ik;
+            ik.name = str(c, "name");
+            ik.order = static_cast<int>(std::clamp(num(c, "order", static_cast<float>(index)), -1e6f, 1e6f));
+            ++index;
+            const json& bones = member(c, "bones");
+            need(bones.is_array(), "IK constraint \"" + ik.name + "\" has no list of bones");
+            bool known = true;
+            for (auto& b : bones) {
+                int i = b.is_string() ? d_.findBone(b.get<std::string>()) : -1;
+                known = known && i >= 0;
+                ik.bones.push_back(i);
+            }
+            ik.target = d_.findBone(str(c, "target"));
+            if (!known || ik.target < 0) {
+                leave("IK constraint naming an unknown bone", 1, "IK constraints naming an unknown bone");
+                continue;
+            }
+            if (ik.bones.empty() || ik.bones.size() > 2 ||
+                (ik.bones.size() == 2 && d_.bones[ik.bones[1]].parent != ik.bones[0])) {
+                leave("IK constraint that is not one bone or a parent and its child", 1,
+                      "IK constraints that are not one bone or a parent and its child");
+                continue;
+            }
+            ik.mix = num(c, "mix", 1);
+            ik.bend = flag(c, "bendPositive", true) ? 1 : -1;
+            ik.compress = flag(c, "compress", false);
+            ik.stretch = flag(c, "stretch", false);
+            ik.uniform = flag(c, "uniform", false);
+            ik.skinRequired = flag(c, "skin", false);
+            if (num(c, "softness", 0) != 0) leave("IK softness value");
+            d_.iks.push_back(std::move(ik));
+        }
+        std::stable_sort(d_.iks.begin(), d_.iks.end(),
+                         [](const IkConstraintData& a, const IkConstraintData& b) { return a.order < b.order; });
+    }
+
     void readSkins(const json& skins) {
         if (skins.is_null()) return;
         if (skins.is_object()) {  // 2.x to 3.7: { skin: { slot: { attachment: {...} } } }
-            for (auto it = skins.begin(); it != skins.end(); ++it) readSkin(it.key(), it.value());
+            for (auto it = skins.begin(); it != skins.end(); ++it) readSkin(it.key(), it.value(), json());
         } else {  // 3.8 on: [ { "name": skin, "attachments": { slot: { attachment: {...} } } } ]
             need(skins.is_array(), "\"skins\" is neither an object nor a list");
             for (auto& s : skins) {
                 need(s.is_object(), "a skin is not an object");
-                readSkin(str(s, "name", "default"), member(s, "attachments"));
+                readSkin(str(s, "name", "default"), member(s, "attachments"), s);
             }
         }
+        linkMeshes();
         // The default skin first: attachments not in the chosen skin come from it.
         std::stable_partition(d_.skins.begin(), d_.skins.end(), [](const SkinData& s) { return s.name == "default"; });
     }
 
-    void readSkin(const std::string& name, const json& slots) {
+    void readSkin(const std::string& name, const json& slots, const json& skinObject) {
         SkinData skin;
         skin.name = name;
-        skin.regions.resize(d_.slots.size());
+        skin.attachments.resize(d_.slots.size());
+        if (skinObject.is_object()) {
+            const json& iks = member(skinObject, "ik");
+            if (iks.is_array())
+                for (auto& n : iks)
+                    if (int i = n.is_string() ? findIk(n.get<std::string>()) : -1; i >= 0) skin.iks.push_back(i);
+            countList(member(skinObject, "transform"), "transform constraint");
+            countList(member(skinObject, "path"), "path constraint");
+        }
+        int skinIndex = static_cast<int>(d_.skins.size());
         if (!slots.is_null()) {
             need(slots.is_object(), "skin \"" + name + "\" is not an object");
             for (auto it = slots.begin(); it != slots.end(); ++it) {
@@ -309,29 +443,131 @@ private:
                 need(it->is_object(), "skin \"" + name + "\": slot \"" + it.key() + "\" is not an object");
                 for (auto a = it->begin(); a != it->end(); ++a) {
                     need(a->is_object(), "attachment \"" + a.key() + "\" is not an object");
-                    std::string type = str(*a, "type", "region");
-                    if (type != "region") continue;  // meshes, paths, boxes: not drawn
-                    RegionAttachment r;
-                    r.name = str(*a, "name", a.key());
-                    r.path = str(*a, "path", r.name);
-                    r.x = num(*a, "x", 0) * scale_;
-                    r.y = num(*a, "y", 0) * scale_;
-                    r.rotation = num(*a, "rotation", 0);
-                    r.width = num(*a, "width", 32) * scale_;
-                    r.height = num(*a, "height", 32) * scale_;
-                    r.scaleX = num(*a, "scaleX", 1);
-                    r.scaleY = num(*a, "scaleY", 1);
-                    r.color = hexColor(str(*a, "color", "ffffffff"));
-                    computeCorners(r);
+                    AttachmentRef ref = readAttachment(skinIndex, slot, a.key(), *a);
+                    if (ref.kind == AttachmentRef::None) continue;
                     int idx = nameIndex(d_.slots[slot], a.key());
-                    auto& row = skin.regions[slot];
-                    if (static_cast<int>(row.size()) <= idx) row.resize(idx + 1, -1);
-                    row[idx] = static_cast<int>(d_.regions.size());
-                    d_.regions.push_back(std::move(r));
+                    auto& row = skin.attachments[slot];
+                    if (static_cast<int>(row.size()) <= idx) row.resize(idx + 1);
+                    row[idx] = ref;
                 }
             }
         }
         d_.skins.push_back(std::move(skin));
+    }
+
+    AttachmentRef readAttachment(int skin, int slot, const std::string& key, const json& a) {
+        std::string type = str(a, "type", "region");
+        if (type == "region") {
+            RegionAttachment r;
+            r.name = str(a, "name", key);
+            r.path = str(a, "path", r.name);
+            r.x = num(a, "x", 0) * scale_;
+            r.y = num(a, "y", 0) * scale_;
+            r.rotation = num(a, "rotation", 0);
+            r.width = num(a, "width", 32) * scale_;
+            r.height = num(a, "height", 32) * scale_;
+            r.scaleX = num(a, "scaleX", 1);
+            r.scaleY = num(a, "scaleY", 1);
+            r.color = hexColor(str(a, "color", "ffffffff"));
+            computeCorners(r);
+            d_.regions.push_back(std::move(r));
+            return {AttachmentRef::Region, static_cast<int>(d_.regions.size() - 1)};
+        }
+        // 2.x named its weighted meshes apart.
+        if (type == "mesh" || type == "skinnedmesh" || type == "weightedmesh") return readMesh(key, a);
+        if (type == "linkedmesh" || type == "weightedlinkedmesh") {
+            MeshAttachment m = meshHead(key, a);
+            // 3.x says "deform", 2.x "ffd": whether it takes its parent's deform keys.
+            bool inherit = flag(a, "deform", flag(a, "ffd", true));
+            d_.meshes.push_back(std::move(m));
+            int index = static_cast<int>(d_.meshes.size() - 1);
+            links_.push_back({index, skin, slot, str(a, "skin", "default"), str(a, "parent"), inherit});
+            return {AttachmentRef::Mesh, index};
+        }
+        if (type == "boundingbox") leave("bounding box attachment");
+        else if (type == "path") leave("path attachment");
+        else if (type == "point") leave("point attachment");
+        else if (type == "clipping") leave("clipping attachment");
+        else leave("attachment of an unknown type", 1, "attachments of unknown types");
+        return {};
+    }
+
+    MeshAttachment meshHead(const std::string& key, const json& a) {
+        MeshAttachment m;
+        m.name = str(a, "name", key);
+        m.path = str(a, "path", m.name);
+        m.color = hexColor(str(a, "color", "ffffffff"));
+        m.width = num(a, "width", 32) * scale_;
+        m.height = num(a, "height", 32) * scale_;
+        return m;
+    }
+
+    AttachmentRef readMesh(const std::string& key, const json& a) {
+        MeshAttachment m = meshHead(key, a);
+        std::string what = "mesh \"" + m.name + "\"";
+        m.uvs = numbers(member(a, "uvs"), what + ": \"uvs\"");
+        need(m.uvs.size() % 2 == 0 && !m.uvs.empty(), what + " has an odd count of UVs");
+        m.vertexCount = static_cast<int>(m.uvs.size() / 2);
+        const json& tris = member(a, "triangles");
+        need(tris.is_array() && tris.size() % 3 == 0, what + " has no whole triangles");
+        for (auto& t : tris) m.triangles.push_back(wholeIn(t, 0, m.vertexCount - 1, what + ": a triangle's corner"));
+        const json& verts = member(a, "vertices");
+        need(verts.is_array(), what + " has no vertices");
+        if (verts.size() == m.uvs.size()) {
+            m.vertices = numbers(verts, what + ": \"vertices\"", scale_);
+        } else {
+            // Weighted: per vertex, the bones' count, then bone, x, y, weight for each.
+            int boneCount = static_cast<int>(d_.bones.size());
+            size_t at = 0;
+            for (int v = 0; v < m.vertexCount; ++v) {
+                need(at < verts.size(), what + " has fewer weighted vertices than UVs");
+                int n = wholeIn(verts[at++], 1, boneCount, what + ": a vertex's bone count");
+                need(at + 4 * static_cast<size_t>(n) <= verts.size(), what + ": a vertex's weights are cut short");
+                m.bones.push_back(n);
+                for (int k = 0; k < n; ++k, at += 4) {
+                    m.bones.push_back(wholeIn(verts[at], 0, boneCount - 1, what + ": a weight's bone"));
+                    for (int j = 1; j <= 3; ++j) need(verts[at + j].is_number(), what + ": a weight is not a number");
+                    m.vertices.push_back(verts[at + 1].get<float>() * scale_);
+                    m.vertices.push_back(verts[at + 2].get<float>() * scale_);
+                    m.vertices.push_back(verts[at + 3].get<float>());
+                }
+            }
+            need(at == verts.size(), what + " has more weighted vertices than UVs");
+        }
+        m.deformSource = static_cast<int>(d_.meshes.size());
+        d_.meshes.push_back(std::move(m));
+        return {AttachmentRef::Mesh, static_cast<int>(d_.meshes.size() - 1)};
+    }
+
+    // Linked meshes take their parent's vertices, UVs and triangles once every skin is read.
+    void linkMeshes() {
+        for (const Link& l : links_) {
+            int parent = -1;
+            for (auto& skin : d_.skins) {
+                if (skin.name != l.parentSkin) continue;
+                const SlotData& slot = d_.slots[l.slot];
+                for (size_t n = 0; n < slot.attachmentNames.size(); ++n)
+                    if (slot.attachmentNames[n] == l.parent && n < skin.attachments[l.slot].size() &&
+                        skin.attachments[l.slot][n].kind == AttachmentRef::Mesh)
+                        parent = skin.attachments[l.slot][n].index;
+                break;
+            }
+            MeshAttachment& m = d_.meshes[l.mesh];
+            if (parent < 0 || d_.meshes[parent].vertexCount == 0) {
+                leave("linked mesh whose parent is missing", 1, "linked meshes whose parent is missing");
+                // Drawn as nothing: the skin's entry is cleared.
+                for (auto& row : d_.skins[l.skin].attachments[l.slot])
+                    if (row.kind == AttachmentRef::Mesh && row.index == l.mesh) row = {};
+                continue;
+            }
+            const MeshAttachment& p = d_.meshes[parent];
+            m.vertexCount = p.vertexCount;
+            m.uvs = p.uvs;
+            m.triangles = p.triangles;
+            m.bones = p.bones;
+            m.vertices = p.vertices;
+            m.deformSource = l.inherit ? p.deformSource : l.mesh;
+        }
     }
 
     void readEvents(const json& events) {
@@ -341,7 +577,7 @@ private:
             need(it->is_object(), "event \"" + it.key() + "\" is not an object");
             SkeletonEventKey e;
             e.name = it.key();
-            e.intValue = static_cast<int>(num(*it, "int", 0));
+            e.intValue = static_cast<int>(std::clamp(num(*it, "int", 0), -2e9f, 2e9f));
             e.floatValue = num(*it, "float", 0);
             e.stringValue = str(*it, "string");
             eventDefaults_[e.name] = e;
@@ -352,10 +588,17 @@ private:
         need(a.is_object(), "animation \"" + name + "\" is not an object");
         AnimationData an;
         an.name = name;
-        eachTarget(member(a, "bones"), [&](const std::string& n) { return d_.findBone(n); },
-                   [&](int bone, const std::string& kind, const json& keys) { readBoneTimeline(an, bone, kind, keys); });
-        eachTarget(member(a, "slots"), [&](const std::string& n) { return d_.findSlot(n); },
-                   [&](int slot, const std::string& kind, const json& keys) { readSlotTimeline(an, slot, kind, keys); });
+        float last = 0;  // the last key of every timeline, read or left out
+        eachTarget(member(a, "bones"), "bone", [&](const std::string& n) { return d_.findBone(n); },
+                   [&](int bone, const std::string& kind, const json& keys) { readBoneTimeline(an, bone, kind, keys); },
+                   last);
+        eachTarget(member(a, "slots"), "slot", [&](const std::string& n) { return d_.findSlot(n); },
+                   [&](int slot, const std::string& kind, const json& keys) { readSlotTimeline(an, slot, kind, keys); },
+                   last);
+        readIkTimelines(an, member(a, "ik"), last);
+        leaveConstraintTimelines(member(a, "transform"), "transform constraint timeline", false, last);
+        leaveConstraintTimelines(member(a, "path"), "path constraint timeline", true, last);
+        readDeforms(an, a.contains("deform") ? a["deform"] : member(a, "ffd"), last);
 
         const json* order = a.contains("drawOrder") ? &a["drawOrder"] : a.contains("draworder") ? &a["draworder"] : nullptr;
         if (order) {
@@ -368,14 +611,15 @@ private:
         const json& events = member(a, "events");
         if (!events.is_null()) {
             for (const json* k : sortedKeys(events, "the events of \"" + name + "\"")) {
+                last = std::max(last, num(*k, "time", 0));
                 auto def = eventDefaults_.find(str(*k, "name"));
                 if (def == eventDefaults_.end()) {
-                    ++skipped;
+                    leave("event key of an undeclared event", 1, "event keys of undeclared events");
                     continue;
                 }
                 SkeletonEventKey e = def->second;
                 e.time = num(*k, "time", 0);
-                e.intValue = static_cast<int>(num(*k, "int", static_cast<float>(e.intValue)));
+                e.intValue = static_cast<int>(std::clamp(num(*k, "int", static_cast<float>(e.intValue)), -2e9f, 2e9f));
                 e.floatValue = num(*k, "float", e.floatValue);
                 e.stringValue = str(*k, "string", e.stringValue);
                 an.events.push_back(std::move(e));
@@ -383,14 +627,16 @@ private:
         }
 
         // The animation lasts until its last key.
-        auto last = [&](const std::vector<float>& times) {
-            if (!times.empty()) an.duration = std::max(an.duration, times.back());
+        auto lastOf = [&](const std::vector<float>& times) {
+            if (!times.empty()) last = std::max(last, times.back());
         };
-        for (auto& tl : an.bones) last(tl.times);
-        for (auto& tl : an.colors) last(tl.times);
-        for (auto& tl : an.attachments) last(tl.times);
-        last(an.drawOrder.times);
-        if (!an.events.empty()) an.duration = std::max(an.duration, an.events.back().time);
+        for (auto& tl : an.bones) lastOf(tl.times);
+        for (auto& tl : an.colors) lastOf(tl.times);
+        for (auto& tl : an.attachments) lastOf(tl.times);
+        for (auto& tl : an.deforms) lastOf(tl.times);
+        for (auto& tl : an.iks) lastOf(tl.times);
+        lastOf(an.drawOrder.times);
+        an.duration = last;
         d_.animations.push_back(std::move(an));
     }
 
@@ -409,7 +655,7 @@ private:
         } else if (kind == "shear") {
             tl.type = BoneTimeline::Shear;
         } else {
-            ++skipped;
+            leave("\"" + kind + "\" bone timeline");
             return;
         }
         for (const json* k : sortedKeys(keys, "timeline \"" + kind + "\" of \"" + an.name + "\"")) {
@@ -447,19 +693,128 @@ private:
             }
             if (!tl.times.empty()) an.colors.push_back(std::move(tl));
         } else {
-            ++skipped;
+            leave("\"" + kind + "\" slot timeline");
         }
     }
 
+    // Whether an animation's group of timelines is there to be read; one that
+    // is not an object is left out as a whole.
+    bool present(const json& group, const std::string& kind) {
+        if (group.is_null()) return false;
+        if (group.is_object()) return true;
+        leave(kind + " that is not an object", 1, kind + "s that are not objects");
+        return false;
+    }
+
+    void readIkTimelines(AnimationData& an, const json& group, float& last) {
+        if (!present(group, "IK timeline")) return;
+        for (auto it = group.begin(); it != group.end(); ++it) {
+            int c = findIk(it.key());
+            if (c < 0) {
+                last = std::max(last, lastKeyTime(*it));
+                leave("timeline of an unknown IK constraint", 1, "timelines of unknown IK constraints");
+                continue;
+            }
+            IkTimeline tl;
+            tl.constraint = c;
+            for (const json* k : sortedKeys(*it, "IK timeline \"" + it.key() + "\" of \"" + an.name + "\"")) {
+                tl.times.push_back(num(*k, "time", 0));
+                tl.mixes.push_back(num(*k, "mix", 1));
+                tl.bends.push_back(flag(*k, "bendPositive", true) ? 1 : -1);
+                tl.compress.push_back(flag(*k, "compress", false));
+                tl.stretch.push_back(flag(*k, "stretch", false));
+                tl.curves.push_back(curveOf(*k));
+                if (num(*k, "softness", 0) != 0) leave("IK softness value");
+            }
+            if (!tl.times.empty()) an.iks.push_back(std::move(tl));
+        }
+    }
+
+    // Transform constraints' keys lie under their name; path constraints' under
+    // their name and then "position", "spacing" or "mix".
+    void leaveConstraintTimelines(const json& group, const std::string& kind, bool nested, float& last) {
+        if (!present(group, kind)) return;
+        for (auto it = group.begin(); it != group.end(); ++it) {
+            if (!nested) {
+                last = std::max(last, lastKeyTime(*it));
+                leave(kind);
+                continue;
+            }
+            if (!it->is_object()) {
+                leave(kind);
+                continue;
+            }
+            for (auto t = it->begin(); t != it->end(); ++t) {
+                last = std::max(last, lastKeyTime(*t));
+                leave(kind);
+            }
+        }
+    }
+
+    // { skin: { slot: { attachment: [keys] } } }
+    void readDeforms(AnimationData& an, const json& group, float& last) {
+        if (!present(group, "deform timeline")) return;
+        for (auto sk = group.begin(); sk != group.end(); ++sk) {
+            int skin = d_.findSkin(sk.key());
+            if (!present(*sk, "deform timeline")) continue;
+            for (auto sl = sk->begin(); sl != sk->end(); ++sl) {
+                int slot = d_.findSlot(sl.key());
+                if (!present(*sl, "deform timeline")) continue;
+                for (auto at = sl->begin(); at != sl->end(); ++at) {
+                    int mesh = skin >= 0 && slot >= 0 ? meshIn(skin, slot, at.key()) : -1;
+                    if (mesh < 0) {
+                        last = std::max(last, lastKeyTime(*at));
+                        leave("deform timeline of an attachment that is not a mesh", 1,
+                              "deform timelines of attachments that are not meshes");
+                        continue;
+                    }
+                    readDeform(an, slot, mesh, *at);
+                }
+            }
+        }
+    }
+
+    int meshIn(int skin, int slot, const std::string& name) const {
+        const SlotData& s = d_.slots[slot];
+        const auto& row = d_.skins[skin].attachments[slot];
+        for (size_t n = 0; n < s.attachmentNames.size() && n < row.size(); ++n)
+            if (s.attachmentNames[n] == name && row[n].kind == AttachmentRef::Mesh) return row[n].index;
+        return -1;
+    }
+
+    void readDeform(AnimationData& an, int slot, int mesh, const json& keys) {
+        const MeshAttachment& m = d_.meshes[mesh];
+        DeformTimeline tl;
+        tl.slot = slot;
+        tl.mesh = mesh;
+        tl.length = m.deformLength();
+        std::string what = "deform timeline of \"" + m.name + "\" in \"" + an.name + "\"";
+        for (const json* k : sortedKeys(keys, what)) {
+            tl.times.push_back(num(*k, "time", 0));
+            tl.curves.push_back(curveOf(*k));
+            size_t row = tl.values.size();
+            tl.values.resize(row + tl.length, 0.0f);  // no offsets: the mesh as set up
+            const json& v = member(*k, "vertices");
+            if (v.is_null()) continue;
+            int offset = k->contains("offset") ? wholeIn((*k)["offset"], 0, tl.length, what + ": an offset") : 0;
+            std::vector<float> values = numbers(v, what, scale_);
+            need(values.size() <= static_cast<size_t>(tl.length - offset), what + " has more values than its mesh");
+            std::copy(values.begin(), values.end(), tl.values.begin() + static_cast<long>(row + offset));
+        }
+        if (!tl.times.empty()) an.deforms.push_back(std::move(tl));
+    }
+
     // Calls fn(index, timeline kind, keys) for each timeline of each bone or slot
-    // that `find` knows; the others are counted as left out.
+    // that `find` knows; the others are left out (their keys still count for the length).
     template <class Find, class Fn>
-    void eachTarget(const json& group, Find find, Fn fn) {
+    void eachTarget(const json& group, const std::string& what, Find find, Fn fn, float& last) {
         if (!group.is_object()) return;
         for (auto it = group.begin(); it != group.end(); ++it) {
             int index = find(it.key());
             if (index < 0 || !it->is_object()) {
-                ++skipped;
+                if (it->is_object())
+                    for (auto t = it->begin(); t != it->end(); ++t) last = std::max(last, lastKeyTime(t.value()));
+                leave("timeline of an unknown " + what, 1, "timelines of unknown " + what + "s");
                 continue;
             }
             for (auto t = it->begin(); t != it->end(); ++t) fn(index, t.key(), t.value());
@@ -474,9 +829,9 @@ private:
         int original = 0;
         for (auto& o : offsets) {
             int slot = o.is_object() ? d_.findSlot(str(o, "slot")) : -1;
-            int to = slot + static_cast<int>(o.is_object() ? num(o, "offset", 0) : 0);
+            int to = slot + static_cast<int>(o.is_object() ? std::clamp(num(o, "offset", 0), -1e6f, 1e6f) : 0);
             if (slot < original || to < 0 || to >= n || order[to] != -1) {
-                ++skipped;
+                leave("draw order key that does not fit the slots", 1, "draw order keys that do not fit the slots");
                 return {};
             }
             while (original != slot) unchanged.push_back(original++);
@@ -492,9 +847,21 @@ private:
         return order;
     }
 
+    struct Link {
+        int mesh, skin, slot;
+        std::string parentSkin, parent;
+        bool inherit;
+    };
+
     SkeletonData& d_;
     float scale_;
     std::map<std::string, SkeletonEventKey> eventDefaults_;
+    struct LeftOut {
+        std::string one, many;
+        int count;
+    };
+    std::vector<LeftOut> leftOut_;
+    std::vector<Link> links_;
 };
 
 std::string stem(const std::string& path) {
@@ -508,26 +875,10 @@ struct SkeletonDataCache {
     std::map<std::pair<std::string, float>, std::shared_ptr<const SkeletonData>> files;
 };
 
-std::shared_ptr<const SkeletonData> readSkeletonFile(const std::string& path, float scale) {
-    std::ifstream in(hasRuntime() ? runtime().assetPath(path) : path, std::ios::binary);
-    if (!in) {
-        logLine("skeleton: missing file " + path);
-        return nullptr;
-    }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    std::string error;
-    auto data = parseSkeletonJson(ss.str(), scale, error, stem(path));
-    if (!data) logLine("skeleton: " + path + " is malformed (" + error + ")");
-    else if (!error.empty()) logLine("skeleton: " + path + ": " + error);
-    return data;
-}
-
-}  // namespace
-
-std::shared_ptr<const SkeletonData> parseSkeletonJson(const std::string& text, float scale, std::string& error,
-                                                      const std::string& name) {
+std::shared_ptr<const SkeletonData> parse(const std::string& text, float scale, std::string& error,
+                                          const std::string& name, bool& refused) {
     error.clear();
+    refused = false;
     json root = json::parse(text, nullptr, false);
     if (root.is_discarded()) {
         error = "not valid JSON";
@@ -541,13 +892,42 @@ std::shared_ptr<const SkeletonData> parseSkeletonJson(const std::string& text, f
     } catch (const Malformed& m) {
         error = m.why;
         return nullptr;
+    } catch (const Refused& r) {
+        error = r.why;
+        refused = true;
+        return nullptr;
     } catch (const json::exception& e) {
         error = e.what();
         return nullptr;
     }
-    if (reader.skipped > 0)
-        error = std::to_string(reader.skipped) + " animation parts name unknown bones, slots or events and were left out";
+    std::string left = reader.leftOut();
+    if (!left.empty()) error = "left out, not drawn or applied: " + left;
     return d;
+}
+
+std::shared_ptr<const SkeletonData> readSkeletonFile(const std::string& path, float scale) {
+    std::ifstream in(hasRuntime() ? runtime().assetPath(path) : path, std::ios::binary);
+    if (!in) {
+        logLine("skeleton: missing file " + path);
+        return nullptr;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    std::string error;
+    bool refused = false;
+    auto data = parse(ss.str(), scale, error, stem(path), refused);
+    if (refused) logLine("skeleton: " + path + " is " + error + "; a placeholder stands in for it");
+    else if (!data) logLine("skeleton: " + path + " is malformed (" + error + ")");
+    else if (!error.empty()) logLine("skeleton: " + path + ": " + error);
+    return data;
+}
+
+}  // namespace
+
+std::shared_ptr<const SkeletonData> parseSkeletonJson(const std::string& text, float scale, std::string& error,
+                                                      const std::string& name) {
+    bool refused = false;
+    return parse(text, scale, error, name, refused);
 }
 
 std::shared_ptr<const SkeletonData> loadSkeletonData(const std::string& path, float scale) {

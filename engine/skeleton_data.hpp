@@ -45,10 +45,55 @@ struct RegionAttachment {
     float corners[8] = {};
 };
 
+// A picture drawn as triangles: on its slot's bone, or with each vertex
+// weighted between several bones (the bind positions then lie in each bone's
+// space). Each picture is its own file, so the UVs run 0..1 across it, v down.
+struct MeshAttachment {
+    std::string name;
+    std::string path;  // as for regions
+    Color color;
+    float width = 0, height = 0;
+    int vertexCount = 0;
+    std::vector<float> uvs;      // u, v per vertex
+    std::vector<int> triangles;  // three vertex indices per triangle
+    // Unweighted: x, y per vertex. Weighted: per vertex, its weights' count in
+    // `bones` followed by that many bone indices; `vertices` holds x, y, weight
+    // for each of those bones in turn.
+    std::vector<int> bones;
+    std::vector<float> vertices;
+    // The mesh whose deform keys move this one: itself, or a linked mesh's
+    // parent (when it takes the parent's deforms).
+    int deformSource = -1;
+
+    bool weighted() const { return !bones.empty(); }
+    // How many values a deform key holds: x, y per vertex, or per weight.
+    int deformLength() const { return weighted() ? static_cast<int>(vertices.size() / 3 * 2) : vertexCount * 2; }
+};
+
+// What a skin shows for a slot and an attachment name.
+struct AttachmentRef {
+    enum Kind : uint8_t { None, Region, Mesh } kind = None;
+    int index = -1;  // into SkeletonData::regions or SkeletonData::meshes
+};
+
 struct SkinData {
     std::string name;
-    // [slot][attachment name index] -> index into SkeletonData::regions, -1 when absent.
-    std::vector<std::vector<int>> regions;
+    // [slot][attachment name index]; every slot answers for every name of its own.
+    std::vector<std::vector<AttachmentRef>> attachments;
+    std::vector<int> iks;  // the skin-only IK constraints this skin turns on
+};
+
+// Turns one bone to point at a target bone, or two (a parent and its child)
+// so the child's tip reaches it, bending the way `bend` says.
+struct IkConstraintData {
+    std::string name;
+    int order = 0;
+    std::vector<int> bones;  // one, or a parent and its direct child
+    int target = 0;
+    float mix = 1;           // 0: the animated pose alone, 1: the constraint's
+    int bend = 1;            // 1: the child turns the positive way, -1: the other
+    bool compress = false, stretch = false, uniform = false;
+    bool skinRequired = false;  // only while the skin shown names it
 };
 
 // Interpolation from one key to the next.
@@ -85,6 +130,25 @@ struct DrawOrderTimeline {
     std::vector<std::vector<int>> orders;  // slot indices back to front; empty: the setup order
 };
 
+// Offsets added to a mesh's vertices (or, weighted, to each bind position).
+struct DeformTimeline {
+    int slot = 0;
+    int mesh = 0;    // the mesh keyed; linked meshes that take its deforms follow
+    int length = 0;  // values per key
+    std::vector<float> times;
+    std::vector<float> values;  // times.size() * length
+    std::vector<Curve> curves;
+};
+
+struct IkTimeline {
+    int constraint = 0;
+    std::vector<float> times;
+    std::vector<float> mixes;
+    std::vector<int> bends;
+    std::vector<char> compress, stretch;
+    std::vector<Curve> curves;
+};
+
 struct SkeletonEventKey {
     float time = 0;
     std::string name;
@@ -99,6 +163,8 @@ struct AnimationData {
     std::vector<BoneTimeline> bones;
     std::vector<ColorTimeline> colors;
     std::vector<AttachmentTimeline> attachments;
+    std::vector<DeformTimeline> deforms;
+    std::vector<IkTimeline> iks;
     DrawOrderTimeline drawOrder;     // no times: not keyed
     std::vector<SkeletonEventKey> events;  // sorted by time
 };
@@ -110,7 +176,9 @@ struct SkeletonData {
     std::vector<BoneData> bones;
     std::vector<SlotData> slots;
     std::vector<RegionAttachment> regions;
+    std::vector<MeshAttachment> meshes;
     std::vector<SkinData> skins;  // "default" first when present
+    std::vector<IkConstraintData> iks;  // in the order they are applied
     std::vector<AnimationData> animations;
 
     int findBone(const std::string& n) const;
@@ -119,9 +187,12 @@ struct SkeletonData {
     const AnimationData* findAnimation(const std::string& n) const;
 };
 
-// Reads a skeleton export (2.x and 3.x key names). `scale` multiplies every
-// length (bone positions, translations, attachment offsets and sizes). On a
-// malformed document returns null and says why in `error`.
+// Reads a skeleton export (2.x and 3.x key names; a file of version 4 or later
+// is refused). `scale` multiplies every length (bone positions, translations,
+// attachment offsets, sizes and vertices). On a malformed or refused document
+// returns null and says why in `error`; on a document read with parts left out
+// (kinds of attachment, constraint or timeline this runtime does not draw or
+// apply) returns the data and names them, by kind and count, in `error`.
 std::shared_ptr<const SkeletonData> parseSkeletonJson(const std::string& text, float scale, std::string& error,
                                                       const std::string& name = "");
 

@@ -50,10 +50,15 @@ void Pose::setToSetup(const SkeletonData& d) {
     }
     slots.resize(d.slots.size());
     drawOrder.resize(d.slots.size());
+    deforms.resize(d.slots.size());
     for (size_t i = 0; i < d.slots.size(); ++i) {
         slots[i] = {d.slots[i].color, d.slots[i].setupAttachment, false};
         drawOrder[i] = static_cast<int>(i);
+        deforms[i].mesh = -1;
+        deforms[i].offsets.clear();  // keeps its room for the next frame
     }
+    iks.resize(d.iks.size());
+    for (size_t i = 0; i < d.iks.size(); ++i) iks[i] = {d.iks[i].mix, d.iks[i].bend, d.iks[i].compress, d.iks[i].stretch};
     orderKeyed = false;
 }
 
@@ -90,6 +95,31 @@ void applyAnimation(const SkeletonData& d, const AnimationData& anim, float time
         pose.slots[tl.slot].attachment = tl.names[i];
         pose.slots[tl.slot].keyed = true;
     }
+    for (const DeformTimeline& tl : anim.deforms) {
+        int i = keyAt(tl.times, &tl.curves, time, f);
+        if (i < 0) continue;
+        bool last = i + 1 >= static_cast<int>(tl.times.size());
+        Pose::Deform& df = pose.deforms[tl.slot];
+        df.mesh = tl.mesh;
+        df.offsets.resize(tl.length);
+        const float* x = tl.values.data() + static_cast<size_t>(i) * tl.length;
+        if (last) {
+            std::copy(x, x + tl.length, df.offsets.begin());
+        } else {
+            const float* y = x + tl.length;
+            for (int k = 0; k < tl.length; ++k) df.offsets[k] = lerp(x[k], y[k], f);
+        }
+    }
+    for (const IkTimeline& tl : anim.iks) {
+        int i = keyAt(tl.times, &tl.curves, time, f);
+        if (i < 0) continue;
+        bool last = i + 1 >= static_cast<int>(tl.times.size());
+        Pose::Ik& k = pose.iks[tl.constraint];
+        k.mix = last ? tl.mixes[i] : lerp(tl.mixes[i], tl.mixes[i + 1], f);
+        k.bend = tl.bends[i];
+        k.compress = tl.compress[i];
+        k.stretch = tl.stretch[i];
+    }
     int i = keyAt(anim.drawOrder.times, nullptr, time, f);
     if (i >= 0) {
         const auto& order = anim.drawOrder.orders[i];
@@ -116,84 +146,235 @@ void blendPoses(const Pose& a, const Pose& b, float alpha, Pose& out) {
         int att = (y.keyed || alpha >= 1) ? y.attachment : x.attachment;
         out.slots[i] = {lerp(x.color, y.color, alpha), att, x.keyed || y.keyed};
     }
+    out.deforms.resize(b.deforms.size());
+    for (size_t i = 0; i < b.deforms.size(); ++i) {
+        const Pose::Deform &x = a.deforms[i], &y = b.deforms[i];
+        Pose::Deform& o = out.deforms[i];
+        // A mesh without deform keys has offsets of zero: the fade runs to or from its setup.
+        if (x.mesh >= 0 && y.mesh >= 0 && x.mesh != y.mesh) {
+            o = alpha >= 0.5f ? y : x;
+            continue;
+        }
+        o.mesh = y.mesh >= 0 ? y.mesh : x.mesh;
+        if (o.mesh < 0) {
+            o.offsets.clear();
+            continue;
+        }
+        size_t n = std::max(x.offsets.size(), y.offsets.size());
+        o.offsets.resize(n);
+        for (size_t k = 0; k < n; ++k) {
+            float from = k < x.offsets.size() ? x.offsets[k] : 0, to = k < y.offsets.size() ? y.offsets[k] : 0;
+            o.offsets[k] = lerp(from, to, alpha);
+        }
+    }
+    out.iks.resize(b.iks.size());
+    for (size_t i = 0; i < b.iks.size(); ++i) {
+        const Pose::Ik& on = alpha >= 0.5f ? b.iks[i] : a.iks[i];
+        out.iks[i] = {lerp(a.iks[i].mix, b.iks[i].mix, alpha), on.bend, on.compress, on.stretch};
+    }
     out.drawOrder = (b.orderKeyed || alpha >= 0.5f) ? b.drawOrder : a.drawOrder;
     out.orderKeyed = a.orderKeyed || b.orderKeyed;
 }
 
-void computeWorld(const SkeletonData& d, const Pose& pose, std::vector<BoneWorld>& out) {
-    out.resize(d.bones.size());
-    for (size_t i = 0; i < d.bones.size(); ++i) {
-        const BoneData& bd = d.bones[i];
-        const Pose::Bone& p = pose.bones[i];
-        BoneWorld& w = out[i];
-        float rx = (p.rotation + p.shearX) * degToRad, ry = (p.rotation + 90 + p.shearY) * degToRad;
-        float la = std::cos(rx) * p.scaleX, lb = std::cos(ry) * p.scaleY;
-        float lc = std::sin(rx) * p.scaleX, ld = std::sin(ry) * p.scaleY;
-        if (bd.parent < 0) {
-            w = {la, lb, lc, ld, p.x, p.y};
-            continue;
+namespace {
+
+// Bone i's world transform from its local one and its parent's world.
+void boneWorld(const SkeletonData& d, size_t i, const Pose::Bone& p, std::vector<BoneWorld>& out) {
+    const BoneData& bd = d.bones[i];
+    BoneWorld& w = out[i];
+    float rx = (p.rotation + p.shearX) * degToRad, ry = (p.rotation + 90 + p.shearY) * degToRad;
+    float la = std::cos(rx) * p.scaleX, lb = std::cos(ry) * p.scaleY;
+    float lc = std::sin(rx) * p.scaleX, ld = std::sin(ry) * p.scaleY;
+    if (bd.parent < 0) {
+        w = {la, lb, lc, ld, p.x, p.y};
+        return;
+    }
+    const BoneWorld& pw = out[bd.parent];
+    float pa = pw.a, pb = pw.b, pc = pw.c, pd = pw.d;
+    w.worldX = pa * p.x + pb * p.y + pw.worldX;
+    w.worldY = pc * p.x + pd * p.y + pw.worldY;
+    switch (bd.inherit) {
+        case BoneInherit::Normal:
+            w.a = pa * la + pb * lc;
+            w.b = pa * lb + pb * ld;
+            w.c = pc * la + pd * lc;
+            w.d = pc * lb + pd * ld;
+            break;
+        case BoneInherit::OnlyTranslation:
+            w.a = la; w.b = lb; w.c = lc; w.d = ld;
+            break;
+        case BoneInherit::NoRotationOrReflection: {
+            // Keeps the parent's scale (and shear) but not its turn.
+            float s = pa * pa + pc * pc, prx;
+            if (s > 0.0001f) {
+                s = std::fabs(pa * pd - pb * pc) / s;
+                pb = pc * s;
+                pd = pa * s;
+                prx = std::atan2(pc, pa) / degToRad;
+            } else {
+                pa = 0;
+                pc = 0;
+                prx = 90 - std::atan2(pd, pb) / degToRad;
+            }
+            float r1 = (p.rotation + p.shearX - prx) * degToRad, r2 = (p.rotation + p.shearY - prx + 90) * degToRad;
+            la = std::cos(r1) * p.scaleX;
+            lb = std::cos(r2) * p.scaleY;
+            lc = std::sin(r1) * p.scaleX;
+            ld = std::sin(r2) * p.scaleY;
+            w.a = pa * la - pb * lc;
+            w.b = pa * lb - pb * ld;
+            w.c = pc * la + pd * lc;
+            w.d = pc * lb + pd * ld;
+            break;
         }
-        const BoneWorld& pw = out[bd.parent];
-        float pa = pw.a, pb = pw.b, pc = pw.c, pd = pw.d;
-        w.worldX = pa * p.x + pb * p.y + pw.worldX;
-        w.worldY = pc * p.x + pd * p.y + pw.worldY;
-        switch (bd.inherit) {
-            case BoneInherit::Normal:
-                w.a = pa * la + pb * lc;
-                w.b = pa * lb + pb * ld;
-                w.c = pc * la + pd * lc;
-                w.d = pc * lb + pd * ld;
-                break;
-            case BoneInherit::OnlyTranslation:
-                w.a = la; w.b = lb; w.c = lc; w.d = ld;
-                break;
-            case BoneInherit::NoRotationOrReflection: {
-                // Keeps the parent's scale (and shear) but not its turn.
-                float s = pa * pa + pc * pc, prx;
-                if (s > 0.0001f) {
-                    s = std::fabs(pa * pd - pb * pc) / s;
-                    pb = pc * s;
-                    pd = pa * s;
-                    prx = std::atan2(pc, pa) / degToRad;
-                } else {
-                    pa = 0;
-                    pc = 0;
-                    prx = 90 - std::atan2(pd, pb) / degToRad;
-                }
-                float r1 = (p.rotation + p.shearX - prx) * degToRad, r2 = (p.rotation + p.shearY - prx + 90) * degToRad;
-                la = std::cos(r1) * p.scaleX;
-                lb = std::cos(r2) * p.scaleY;
-                lc = std::sin(r1) * p.scaleX;
-                ld = std::sin(r2) * p.scaleY;
-                w.a = pa * la - pb * lc;
-                w.b = pa * lb - pb * ld;
-                w.c = pc * la + pd * lc;
-                w.d = pc * lb + pd * ld;
-                break;
-            }
-            case BoneInherit::NoScale:
-            case BoneInherit::NoScaleOrReflection: {
-                // Keeps the parent's turn but not its scale.
-                float cs = std::cos(p.rotation * degToRad), sn = std::sin(p.rotation * degToRad);
-                float za = pa * cs + pb * sn, zc = pc * cs + pd * sn;
-                float s = std::sqrt(za * za + zc * zc);
-                if (s > 0.00001f) s = 1 / s;
-                za *= s;
-                zc *= s;
-                s = std::sqrt(za * za + zc * zc);
-                if (bd.inherit == BoneInherit::NoScale && pa * pd - pb * pc < 0) s = -s;
-                float r = static_cast<float>(M_PI) / 2 + std::atan2(zc, za);
-                float zb = std::cos(r) * s, zd = std::sin(r) * s;
-                la = std::cos(p.shearX * degToRad) * p.scaleX;
-                lb = std::cos((90 + p.shearY) * degToRad) * p.scaleY;
-                lc = std::sin(p.shearX * degToRad) * p.scaleX;
-                ld = std::sin((90 + p.shearY) * degToRad) * p.scaleY;
-                w.a = za * la + zb * lc;
-                w.b = za * lb + zb * ld;
-                w.c = zc * la + zd * lc;
-                w.d = zc * lb + zd * ld;
-                break;
-            }
+        case BoneInherit::NoScale:
+        case BoneInherit::NoScaleOrReflection: {
+            // Keeps the parent's turn but not its scale.
+            float cs = std::cos(p.rotation * degToRad), sn = std::sin(p.rotation * degToRad);
+            float za = pa * cs + pb * sn, zc = pc * cs + pd * sn;
+            float s = std::sqrt(za * za + zc * zc);
+            if (s > 0.00001f) s = 1 / s;
+            za *= s;
+            zc *= s;
+            s = std::sqrt(za * za + zc * zc);
+            if (bd.inherit == BoneInherit::NoScale && pa * pd - pb * pc < 0) s = -s;
+            float r = static_cast<float>(M_PI) / 2 + std::atan2(zc, za);
+            float zb = std::cos(r) * s, zd = std::sin(r) * s;
+            la = std::cos(p.shearX * degToRad) * p.scaleX;
+            lb = std::cos((90 + p.shearY) * degToRad) * p.scaleY;
+            lc = std::sin(p.shearX * degToRad) * p.scaleX;
+            ld = std::sin((90 + p.shearY) * degToRad) * p.scaleY;
+            w.a = za * la + zb * lc;
+            w.b = za * lb + zb * ld;
+            w.c = zc * la + zd * lc;
+            w.d = zc * lb + zd * ld;
+            break;
+        }
+    }
+}
+
+// A world point in the local space of bone `parent`'s children (the space a
+// child's x, y and rotation are given in); false when that space is flat.
+bool intoChildSpace(const std::vector<BoneWorld>& w, int parent, float wx, float wy, float& x, float& y) {
+    if (parent < 0) {
+        x = wx;
+        y = wy;
+        return true;
+    }
+    const BoneWorld& p = w[parent];
+    float det = p.a * p.d - p.b * p.c;
+    if (std::fabs(det) < 1e-9f) return false;
+    float dx = wx - p.worldX, dy = wy - p.worldY;
+    x = (p.d * dx - p.b * dy) / det;
+    y = (p.a * dy - p.c * dx) / det;
+    return true;
+}
+
+// One bone turned so its x axis points at the target.
+void aimOneBone(const SkeletonData& d, const IkConstraintData& c, const Pose::Ik& k, std::vector<Pose::Bone>& local,
+                const std::vector<BoneWorld>& w) {
+    int i = c.bones[0];
+    const BoneData& bd = d.bones[i];
+    Pose::Bone& b = local[i];
+    const BoneWorld& t = w[c.target];
+    float tx, ty, base = 0;
+    if (bd.inherit == BoneInherit::Normal || bd.parent < 0) {
+        // In the parent's space, from the bone's own origin.
+        if (!intoChildSpace(w, bd.parent, t.worldX, t.worldY, tx, ty)) return;
+        tx -= b.x;
+        ty -= b.y;
+    } else {
+        // The bone does not take the parent's turn (or only its turn): measured in the world.
+        tx = t.worldX - w[i].worldX;
+        ty = t.worldY - w[i].worldY;
+        if (bd.inherit == BoneInherit::NoScale || bd.inherit == BoneInherit::NoScaleOrReflection)
+            base = std::atan2(w[bd.parent].c, w[bd.parent].a) / degToRad;
+    }
+    if (tx == 0 && ty == 0) return;
+    float aim = std::atan2(ty, tx) / degToRad - b.shearX - base + (b.scaleX < 0 ? 180 : 0);
+    b.rotation += shortAngle(aim - b.rotation) * k.mix;
+    float length = std::fabs(bd.length * b.scaleX), dist = std::hypot(tx, ty);
+    if (length > 0.0001f && ((k.compress && dist < length) || (k.stretch && dist > length))) {
+        float s = (dist / length - 1) * k.mix + 1;
+        b.scaleX *= s;
+        if (c.uniform) b.scaleY *= s;
+    }
+}
+
+// A parent and its child turned so the child's tip reaches the target: the
+// triangle hip, knee, target solved by the law of cosines, the knee on the
+// side `bend` says (the child turning the positive way for 1).
+void bendTwoBones(const SkeletonData& d, const IkConstraintData& c, const Pose::Ik& k, std::vector<Pose::Bone>& local,
+                  const std::vector<BoneWorld>& w) {
+    int pi = c.bones[0], ci = c.bones[1];
+    Pose::Bone &P = local[pi], &C = local[ci];
+    const BoneWorld& t = w[c.target];
+    float tx, ty;  // the target from the parent's origin, in the parent's parent space
+    if (!intoChildSpace(w, d.bones[pi].parent, t.worldX, t.worldY, tx, ty)) return;
+    tx -= P.x;
+    ty -= P.y;
+    float sx = P.scaleX, sy = P.scaleY;
+    float ox = C.x * sx, oy = C.y * sy;  // hip to knee, in the parent's turned frame
+    float l1 = std::hypot(ox, oy), l2 = std::fabs(d.bones[ci].length * C.scaleX * sx);
+    if (l1 < 0.0001f || l2 < 0.0001f) return;
+    float phi = std::atan2(oy, ox);
+    float dist = std::hypot(tx, ty);
+    // A parent scaled unevenly is not stretched (its child's reach would not follow).
+    bool even = std::fabs(std::fabs(sx) - std::fabs(sy)) < 0.0001f;
+    if (k.stretch && even && dist > l1 + l2) {
+        float s = (dist / (l1 + l2) - 1) * k.mix + 1;
+        P.scaleX *= s;
+        if (c.uniform) P.scaleY *= s;
+    }
+    bool reflected = (sx < 0) != (sy < 0);
+    float cosKnee = std::clamp((dist * dist - l1 * l1 - l2 * l2) / (2 * l1 * l2), -1.0f, 1.0f);
+    float knee = std::acos(cosKnee) * static_cast<float>(k.bend) * (reflected ? -1.0f : 1.0f);
+    float hip = std::atan2(ty, tx) - std::atan2(l2 * std::sin(knee), l1 + l2 * std::cos(knee));
+    float r1 = (hip - phi) / degToRad - P.shearX;
+    // The child's x axis leaves the knee at phi + knee in the parent's scaled frame.
+    float g = (knee + phi) / degToRad, r2;
+    if (sx >= 0 && sy >= 0) r2 = g;
+    else if (sx < 0 && sy >= 0) r2 = 180 - g;
+    else if (sx >= 0) r2 = -g;
+    else r2 = g - 180;
+    r2 += (C.scaleX < 0 ? 180 : 0) - C.shearX;
+    P.rotation += shortAngle(r1 - P.rotation) * k.mix;
+    C.rotation += shortAngle(r2 - C.rotation) * k.mix;
+}
+
+bool ikActive(const SkeletonData& d, int i, int skin) {
+    if (!d.iks[i].skinRequired) return true;
+    if (skin < 0 || skin >= static_cast<int>(d.skins.size())) return false;
+    const auto& on = d.skins[skin].iks;
+    return std::find(on.begin(), on.end(), i) != on.end();
+}
+
+}  // namespace
+
+void computeWorld(const SkeletonData& d, const Pose& pose, std::vector<BoneWorld>& out, int skin) {
+    out.resize(d.bones.size());
+    for (size_t i = 0; i < d.bones.size(); ++i) boneWorld(d, i, pose.bones[i], out);
+    if (d.iks.empty()) return;
+    // The constraints turn the pose's bones; each one's bones and everything
+    // under them are placed again before the next constraint looks.
+    thread_local std::vector<Pose::Bone> local;
+    thread_local std::vector<char> moved;
+    local.assign(pose.bones.begin(), pose.bones.end());
+    moved.assign(d.bones.size(), 0);
+    for (size_t c = 0; c < d.iks.size(); ++c) {
+        const IkConstraintData& ik = d.iks[c];
+        const Pose::Ik& k = c < pose.iks.size() ? pose.iks[c] : Pose::Ik{ik.mix, ik.bend, ik.compress, ik.stretch};
+        if (k.mix <= 0 || !ikActive(d, static_cast<int>(c), skin)) continue;
+        if (ik.bones.size() == 1) aimOneBone(d, ik, k, local, out);
+        else bendTwoBones(d, ik, k, local, out);
+        size_t first = static_cast<size_t>(ik.bones[0]);
+        std::fill(moved.begin() + static_cast<long>(first), moved.end(), 0);
+        for (int b : ik.bones) moved[b] = 1;
+        for (size_t i = first; i < d.bones.size(); ++i) {
+            int parent = d.bones[i].parent;
+            if (!moved[i] && !(parent >= 0 && moved[parent])) continue;
+            moved[i] = 1;
+            boneWorld(d, i, local[i], out);
         }
     }
 }

@@ -29,9 +29,21 @@ struct Pose {
         int attachment = -1;  // index into the slot's attachmentNames
         bool keyed = false;   // set by an attachment key of the animation applied
     };
+    // Offsets a deform key puts on a slot's mesh (or on the meshes linked to it).
+    struct Deform {
+        int mesh = -1;  // the mesh keyed, -1: none
+        std::vector<float> offsets;
+    };
+    struct Ik {
+        float mix = 1;
+        int bend = 1;
+        bool compress = false, stretch = false;
+    };
     std::vector<Bone> bones;
     std::vector<Slot> slots;
-    std::vector<int> drawOrder;  // slot indices, back to front
+    std::vector<Deform> deforms;  // per slot
+    std::vector<Ik> iks;          // per IK constraint
+    std::vector<int> drawOrder;   // slot indices, back to front
     bool orderKeyed = false;
 
     void setToSetup(const SkeletonData& d);
@@ -46,7 +58,9 @@ void blendPoses(const Pose& a, const Pose& b, float alpha, Pose& out);
 struct BoneWorld {
     float a = 1, b = 0, c = 0, d = 1, worldX = 0, worldY = 0;
 };
-void computeWorld(const SkeletonData& d, const Pose& pose, std::vector<BoneWorld>& out);
+// Every bone's world transform from the pose, the IK constraints applied in
+// their order (those only a skin turns on while `skin` is that skin).
+void computeWorld(const SkeletonData& d, const Pose& pose, std::vector<BoneWorld>& out, int skin = -1);
 
 struct SkeletonEvent {
     std::string name;

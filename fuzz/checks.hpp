@@ -38,8 +38,40 @@ inline std::string skeletonText(std::string_view text) {
     if (!skel) return error.empty() ? "refused without a reason" : "";
     for (size_t i = 0; i < skel->bones.size(); ++i)
         if (skel->bones[i].parent >= static_cast<int>(i)) return "a bone comes before its parent";
+    int bones = static_cast<int>(skel->bones.size());
     for (auto& s : skel->slots)
-        if (s.bone < 0 || s.bone >= static_cast<int>(skel->bones.size())) return "a slot on a bone that does not exist";
+        if (s.bone < 0 || s.bone >= bones) return "a slot on a bone that does not exist";
+    // Meshes name only vertices and bones that exist, and their arrays agree.
+    for (auto& m : skel->meshes) {
+        if (m.uvs.size() != static_cast<size_t>(m.vertexCount) * 2) return "a mesh whose UVs and vertices disagree";
+        for (int t : m.triangles)
+            if (t < 0 || t >= m.vertexCount) return "a mesh triangle on a vertex that does not exist";
+        if (!m.weighted()) {
+            if (m.vertices.size() != m.uvs.size()) return "a mesh with too few vertices";
+            continue;
+        }
+        size_t b = 0, weights = 0;
+        for (int v = 0; v < m.vertexCount; ++v) {
+            if (b >= m.bones.size()) return "a weighted mesh with too few bones";
+            int n = m.bones[b++];
+            if (n < 1 || b + n > m.bones.size()) return "a weighted vertex with a bad count";
+            for (int k = 0; k < n; ++k, ++b)
+                if (m.bones[b] < 0 || m.bones[b] >= bones) return "a weight on a bone that does not exist";
+            weights += n;
+        }
+        if (m.vertices.size() != weights * 3) return "a weighted mesh whose weights and bones disagree";
+    }
+    for (auto& ik : skel->iks) {
+        if (ik.target < 0 || ik.target >= bones || ik.bones.empty() || ik.bones.size() > 2) return "a broken IK constraint";
+        for (int b : ik.bones)
+            if (b < 0 || b >= bones) return "an IK constraint on a bone that does not exist";
+    }
+    for (auto& a : skel->animations)
+        for (auto& tl : a.deforms)
+            if (tl.mesh < 0 || tl.mesh >= static_cast<int>(skel->meshes.size()) ||
+                tl.length != skel->meshes[tl.mesh].deformLength() ||
+                tl.values.size() != tl.times.size() * static_cast<size_t>(tl.length))
+                return "deform keys that do not fit their mesh";
     return "";
 }
 #endif

@@ -113,8 +113,15 @@ SoundPtr load(const std::string& file, bool stream) {
     s->stream = stream;
     std::string why;
     if (stream) {
+        // A file that opens but yields no sound (a truncated container) is as
+        // missing as one that does not open: its first samples are decoded here.
         AudioDecoder probe;
+        int16_t first[2];
         s->missing = !probe.open(s->path, why);
+        if (!s->missing && probe.read(first, 1) < 1) {
+            s->missing = true;
+            why = "no sound could be decoded";
+        }
     } else {
         auto pcm = std::make_shared<std::vector<int16_t>>();
         s->missing = !decodeWhole(s->path, *pcm, why);

@@ -39,43 +39,93 @@ bool seekFileToStart(AVFormatContext* fmt, int stream) {
            avformat_seek_file(fmt, -1, INT64_MIN, 0, 0, 0) >= 0;
 }
 
-void restartResampler(SwrContext* swr) {
-    swr_close(swr);
-    swr_init(swr);
+Resampler::~Resampler() {
+    swr_free(&swr_);
+    av_channel_layout_uninit(&layout_);
 }
 
-SwrContext* stereoResampler(AVCodecContext* dec) {
-    if (dec->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)
-        av_channel_layout_default(&dec->ch_layout, std::max(1, dec->ch_layout.nb_channels));
+bool Resampler::rebuild(const AVChannelLayout& layout, int rate, int format) {
+    swr_free(&swr_);
+    av_channel_layout_uninit(&layout_);
+    rate_ = 0;
+    format_ = -1;
+    AVChannelLayout in{};
+    // A layout that only counts its channels gets the usual one for that count.
+    if (layout.order == AV_CHANNEL_ORDER_UNSPEC || av_channel_layout_check(&layout) == 0)
+        av_channel_layout_default(&in, std::max(1, layout.nb_channels));
+    else if (av_channel_layout_copy(&in, &layout) < 0)
+        return false;
     AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
-    SwrContext* swr = nullptr;
-    if (swr_alloc_set_opts2(&swr, &stereo, AV_SAMPLE_FMT_S16, sampleRate, &dec->ch_layout, dec->sample_fmt,
-                            dec->sample_rate, 0, nullptr) < 0 ||
-        swr_init(swr) < 0) {
-        swr_free(&swr);
-        return nullptr;
+    if (rate <= 0 || format < 0 ||
+        swr_alloc_set_opts2(&swr_, &stereo, AV_SAMPLE_FMT_S16, sampleRate, &in, static_cast<AVSampleFormat>(format),
+                            rate, 0, nullptr) < 0 ||
+        swr_init(swr_) < 0) {
+        swr_free(&swr_);
+        av_channel_layout_uninit(&in);
+        return false;
     }
-    return swr;
+    // Kept as the frames announce it, so the next frame compares like with like.
+    if (av_channel_layout_copy(&layout_, &layout) < 0) av_channel_layout_copy(&layout_, &in);
+    av_channel_layout_uninit(&in);
+    rate_ = rate;
+    format_ = format;
+    return true;
 }
 
-int convertFrame(SwrContext* swr, const AVFrame* frame, std::vector<int16_t>& out) {
-    int cap = swr_get_out_samples(swr, frame ? frame->nb_samples : 0);
-    if (cap <= 0) {
-        out.clear();
-        return 0;
+bool Resampler::open(const AVCodecContext* dec) {
+    return dec && rebuild(dec->ch_layout, dec->sample_rate, dec->sample_fmt);
+}
+
+int Resampler::run(const AVFrame* frame, std::vector<int16_t>& out, size_t at) {
+    if (!swr_) return 0;
+    int cap = swr_get_out_samples(swr_, frame ? frame->nb_samples : 0);
+    if (cap <= 0) return 0;
+    out.resize(at + static_cast<size_t>(cap) * 2);
+    uint8_t* outp = reinterpret_cast<uint8_t*>(out.data() + at);
+    int got = frame ? swr_convert(swr_, &outp, cap, const_cast<const uint8_t**>(frame->extended_data), frame->nb_samples)
+                    : swr_convert(swr_, &outp, cap, nullptr, 0);
+    got = std::max(got, 0);
+    out.resize(at + static_cast<size_t>(got) * 2);
+    return got;
+}
+
+int Resampler::convert(const AVFrame* frame, std::vector<int16_t>& out) {
+    out.clear();
+    if (!frame) return drain(out);
+    if (frame->nb_samples <= 0) return 0;
+    // A frame that leaves its rate or layout out keeps the one before.
+    int rate = frame->sample_rate > 0 ? frame->sample_rate : rate_;
+    const AVChannelLayout& layout = frame->ch_layout.nb_channels > 0 ? frame->ch_layout : layout_;
+    bool same = swr_ && rate == rate_ && frame->format == format_ && av_channel_layout_compare(&layout, &layout_) == 0;
+    int held = 0;
+    if (!same) {
+        // The tail of the earlier format is heard before the new one starts.
+        held = run(nullptr, out, 0);
+        AVChannelLayout copy{};
+        if (av_channel_layout_copy(&copy, &layout) < 0 || !rebuild(copy, rate, frame->format)) {
+            av_channel_layout_uninit(&copy);
+            return held > 0 ? held : -1;
+        }
+        av_channel_layout_uninit(&copy);
     }
-    out.resize(static_cast<size_t>(cap) * 2);
-    uint8_t* outp = reinterpret_cast<uint8_t*>(out.data());
-    int got = frame ? swr_convert(swr, &outp, cap, const_cast<const uint8_t**>(frame->extended_data), frame->nb_samples)
-                    : swr_convert(swr, &outp, cap, nullptr, 0);
-    out.resize(static_cast<size_t>(std::max(got, 0)) * 2);
-    return std::max(got, 0);
+    return held + run(frame, out, out.size());
+}
+
+int Resampler::drain(std::vector<int16_t>& out) {
+    out.clear();
+    return run(nullptr, out, 0);
+}
+
+void Resampler::restart() {
+    if (!swr_) return;
+    swr_close(swr_);
+    if (swr_init(swr_) < 0) swr_free(&swr_);
 }
 
 struct AudioDecoder::Impl {
     AVFormatContext* fmt = nullptr;
     AVCodecContext* dec = nullptr;
-    SwrContext* swr = nullptr;
+    Resampler resampler;
     AVPacket* pkt = nullptr;
     AVFrame* frame = nullptr;
     int stream = -1;
@@ -85,7 +135,6 @@ struct AudioDecoder::Impl {
     size_t pendingPos = 0;         // in samples
 
     ~Impl() {
-        swr_free(&swr);
         avcodec_free_context(&dec);
         avformat_close_input(&fmt);
         av_packet_free(&pkt);
@@ -117,7 +166,7 @@ bool AudioDecoder::open(const std::string& path, std::string& why) {
         d_.reset();
         return false;
     }
-    if (!(d.swr = stereoResampler(d.dec))) {
+    if (!d.resampler.open(d.dec)) {
         why = "cannot convert its sound";
         d_.reset();
         return false;
@@ -139,15 +188,19 @@ bool AudioDecoder::decodeMore() {
     while (!d.finished) {
         int r = avcodec_receive_frame(d.dec, d.frame);
         if (r == 0) {
-            int got = convertFrame(d.swr, d.frame, d.pending);
+            int got = d.resampler.convert(d.frame, d.pending);
             av_frame_unref(d.frame);
             if (got > 0) return true;
+            if (got < 0) {
+                d.finished = true;  // a sound format FFmpeg cannot convert ends the file there
+                return false;
+            }
             continue;
         }
         if (r == AVERROR_EOF) {
             // What the resampler still holds ends the file.
             d.finished = true;
-            return convertFrame(d.swr, nullptr, d.pending) > 0;
+            return d.resampler.drain(d.pending) > 0;
         }
         if (r != AVERROR(EAGAIN)) {
             d.finished = true;  // a broken stream ends where it breaks
@@ -192,7 +245,7 @@ bool AudioDecoder::rewind() {
         return open(path_, why);  // a file that cannot seek is opened again
     }
     avcodec_flush_buffers(d.dec);
-    restartResampler(d.swr);
+    d.resampler.restart();
     d.pending.clear();
     d.pendingPos = 0;
     d.inputDone = false;

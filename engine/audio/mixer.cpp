@@ -69,6 +69,11 @@ int AudioRing::space() const {
     return static_cast<int>(buf_.size() / 2 - count_);
 }
 
+bool AudioRing::empty() const {
+    std::lock_guard lock(m_);
+    return count_ == 0;
+}
+
 void AudioRing::clear() {
     std::lock_guard lock(m_);
     head_ = count_ = 0;

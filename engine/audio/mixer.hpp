@@ -64,6 +64,7 @@ public:
     int push(const int16_t* in, int frames);  // how many fitted
     int pop(int16_t* out, int frames);        // how many there were
     int space() const;
+    bool empty() const;
     void clear();
     std::atomic<bool> followsMaster{true};  // false: plays at full volume whatever the master says
     std::atomic<bool> paused{false};        // a paused film keeps its sound

@@ -1,6 +1,8 @@
 #include "engine/film/media.hpp"
 
+#include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <thread>
 
 #include "engine/audio/ffmpeg.hpp"
@@ -11,26 +13,150 @@ extern "C" {
 
 namespace engine::film {
 
+// ---- pictures to RGBA ----
+
+PictureConverter::~PictureConverter() { sws_freeContext(sws_); }
+
+uint8_t* PictureConverter::rows() {
+    // The rows start on a 64-byte boundary (the converter's wide writes want it).
+    auto base = reinterpret_cast<uintptr_t>(buffer_.data()) + guardBytes;
+    return reinterpret_cast<uint8_t*>((base + 63) / 64 * 64);
+}
+
+bool PictureConverter::guardsIntact() const {
+    if (buffer_.empty()) return true;
+    auto ok = [](const uint8_t* p, size_t n) { return std::all_of(p, p + n, [](uint8_t b) { return b == guardValue; }); };
+    const uint8_t* start = buffer_.data();
+    const uint8_t* tail = start + rowsAt_ + rowsBytes_;
+    return ok(start, rowsAt_) && ok(tail, buffer_.size() - rowsAt_ - rowsBytes_);
+}
+
+bool PictureConverter::convert(const AVFrame* p, VideoFrame& out) {
+    int w = p->width, h = p->height;
+    if (w <= 0 || h <= 0 || w > 16384 || h > 16384) return false;
+    // Rebuilt whenever a picture's size or format differs from the one before.
+    sws_ = sws_getCachedContext(sws_, w, h, static_cast<AVPixelFormat>(p->format), w, h, AV_PIX_FMT_RGBA, SWS_BILINEAR,
+                                nullptr, nullptr, nullptr);
+    if (!sws_) return false;
+    int stride = strideFor(w);
+    size_t bytes = static_cast<size_t>(stride) * (h + 1);  // a spare row after the last
+    if (rowsBytes_ != bytes) {
+        buffer_.assign(guardBytes + 64 + bytes + guardBytes, guardValue);
+        rowsAt_ = static_cast<size_t>(rows() - buffer_.data());
+        rowsBytes_ = bytes;
+    }
+    uint8_t* dst[4] = {rows(), nullptr, nullptr, nullptr};
+    int lines[4] = {stride, 0, 0, 0};
+    int done = sws_scale(sws_, p->data, p->linesize, 0, h, dst, lines);
+    if (!guardsIntact()) {
+        buffer_.clear();  // set up afresh for the next picture
+        rowsBytes_ = 0;
+        return false;
+    }
+    if (done <= 0) return false;
+    out.width = w;
+    out.height = h;
+    out.rgba.resize(static_cast<size_t>(w) * h * 4);
+    for (int y = 0; y < h; ++y)
+        std::memcpy(out.rgba.data() + static_cast<size_t>(y) * w * 4, dst[0] + static_cast<size_t>(y) * stride,
+                    static_cast<size_t>(w) * 4);
+    return true;
+}
+
+// ---- the reader ----
+
 struct MediaReader::Impl {
     AVFormatContext* fmt = nullptr;
     AVCodecContext* video = nullptr;
-    AVCodecContext* sound = nullptr;
-    SwsContext* sws = nullptr;
-    SwrContext* swr = nullptr;
+    AVCodecContext* sound = nullptr;  // null: the sound's packets are only timed
+    audio::Resampler resampler;
+    PictureConverter pictures;
     AVPacket* pkt = nullptr;
     AVFrame* frame = nullptr;
     int vStream = -1, aStream = -1;
-    bool inputDone = false;
+    bool inputDone = false, picturesDone = false;
     std::vector<int16_t> pcm;
 
+    // Times in ms from the pictures' start.
+    double zeroMs = 0;          // the pictures' first timestamp
+    double frameMs = 40;        // a picture's time on screen when the stream does not say
+    double lastPts = 0, lastDur = 0;
+    bool havePicture = false;
+    double pictureEnd = 0, packetEnd = 0;
+    double vRun = 0, aRun = 0;  // where packets without timestamps fall
+
     ~Impl() {
-        sws_freeContext(sws);
-        swr_free(&swr);
         avcodec_free_context(&video);
         avcodec_free_context(&sound);
         avformat_close_input(&fmt);
         av_packet_free(&pkt);
         av_frame_free(&frame);
+    }
+
+    // Notes where a packet of the pictures or of the sound ends.
+    void time(const AVPacket* p) {
+        if (p->stream_index != vStream && p->stream_index != aStream) return;
+        AVStream* st = fmt->streams[p->stream_index];
+        double tb = av_q2d(st->time_base) * 1000;
+        double& run = p->stream_index == vStream ? vRun : aRun;
+        int64_t ts = p->pts != AV_NOPTS_VALUE ? p->pts : p->dts;
+        double start = ts != AV_NOPTS_VALUE ? ts * tb - zeroMs : run;
+        double dur = p->duration > 0 ? p->duration * tb : (p->stream_index == vStream ? frameMs : 0);
+        run = start + dur;
+        packetEnd = std::max(packetEnd, run);
+    }
+
+    // The decoded picture's time, following the one before when it has none
+    // (or when it would go back, as a stream that restarts its clock does).
+    void timePicture(VideoFrame& f) {
+        AVStream* vs = fmt->streams[vStream];
+        double tb = av_q2d(vs->time_base) * 1000;
+        int64_t ts = frame->best_effort_timestamp;
+        double next = havePicture ? lastPts + lastDur : 0;
+        double pts = ts != AV_NOPTS_VALUE ? ts * tb - zeroMs : next;
+        if (havePicture && pts < lastPts) pts = next;
+#if LIBAVUTIL_VERSION_INT >= AV_VERSION_INT(57, 30, 100)
+        int64_t d = frame->duration;
+#else
+        int64_t d = frame->pkt_duration;
+#endif
+        double dur = d > 0 ? d * tb : frameMs;
+        f.ptsMs = pts;
+        lastPts = pts;
+        lastDur = dur;
+        havePicture = true;
+        pictureEnd = std::max(pictureEnd, pts + dur);
+    }
+
+    void push(audio::AudioRing* sink, int frames, const std::atomic<bool>* quit) {
+        int done = 0;
+        while (sink && done < frames) {
+            done += sink->push(pcm.data() + done * 2, frames - done);
+            if (done < frames) {
+                if (quit && *quit) return;
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+        }
+    }
+
+    void sendSound(audio::AudioRing* sink, const std::atomic<bool>* quit) {
+        while (avcodec_receive_frame(sound, frame) == 0) {
+            int frames = resampler.convert(frame, pcm);
+            av_frame_unref(frame);
+            if (frames > 0) push(sink, frames, quit);
+            if (quit && *quit) return;
+        }
+    }
+
+    // The end of the file: what the decoders and the sound's converter still hold.
+    void endInput(audio::AudioRing* sink, const std::atomic<bool>* quit) {
+        inputDone = true;
+        avcodec_send_packet(video, nullptr);
+        if (!sound) return;
+        avcodec_send_packet(sound, nullptr);
+        sendSound(sink, quit);
+        int frames = resampler.drain(pcm);
+        if (frames > 0) push(sink, frames, quit);
     }
 };
 
@@ -51,59 +177,53 @@ bool MediaReader::open(const std::string& path, bool pictures, bool sound, std::
         d_.reset();
         return false;
     }
-    if (d.fmt->duration != AV_NOPTS_VALUE) {
+    AVStream* vs = d.fmt->streams[d.vStream];
+    if (d.fmt->duration != AV_NOPTS_VALUE && d.fmt->duration > 0) {
         durationMs_ = d.fmt->duration / 1000.0;
-    } else {
-        AVStream* vs = d.fmt->streams[d.vStream];
-        if (vs->duration != AV_NOPTS_VALUE) durationMs_ = vs->duration * av_q2d(vs->time_base) * 1000.0;
+    } else if (vs->duration != AV_NOPTS_VALUE && vs->duration > 0) {
+        durationMs_ = vs->duration * av_q2d(vs->time_base) * 1000.0;
     }
-    width_ = d.fmt->streams[d.vStream]->codecpar->width;
-    height_ = d.fmt->streams[d.vStream]->codecpar->height;
-    if (!pictures) return true;
-
+    if (vs->start_time != AV_NOPTS_VALUE) d.zeroMs = vs->start_time * av_q2d(vs->time_base) * 1000;
+    for (AVRational rate : {vs->avg_frame_rate, vs->r_frame_rate}) {
+        if (rate.num > 0 && rate.den > 0 && av_q2d(rate) >= 1 && av_q2d(rate) <= 240) {
+            d.frameMs = 1000 / av_q2d(rate);
+            break;
+        }
+    }
+    width_ = vs->codecpar->width;
+    height_ = vs->codecpar->height;
     for (unsigned i = 0; i < d.fmt->nb_streams; ++i)
-        if (static_cast<int>(i) != d.vStream && !(sound && static_cast<int>(i) == d.aStream))
+        if (static_cast<int>(i) != d.vStream && static_cast<int>(i) != d.aStream)
             d.fmt->streams[i]->discard = AVDISCARD_ALL;
+    d.pkt = av_packet_alloc();
+    d.frame = av_frame_alloc();
+    if (!d.pkt || !d.frame) {
+        why = "out of memory";
+        d_.reset();
+        return false;
+    }
+
+    if (!pictures) {
+        // Only its end: every packet's timestamp, nothing decoded.
+        while (av_read_frame(d.fmt, d.pkt) >= 0) {
+            d.time(d.pkt);
+            av_packet_unref(d.pkt);
+        }
+        d.inputDone = d.picturesDone = true;
+        return true;
+    }
+
     d.video = audio::openStreamDecoder(d.fmt, d.vStream);
     if (!d.video || width_ <= 0 || height_ <= 0) {
         why = "its pictures cannot be decoded";
         d_.reset();
         return false;
     }
-    d.sws = sws_getContext(width_, height_, d.video->pix_fmt, width_, height_, AV_PIX_FMT_RGBA, SWS_BILINEAR,
-                           nullptr, nullptr, nullptr);
-    if (!d.sws) {
-        why = "its pictures cannot be converted";
-        d_.reset();
-        return false;
-    }
     if (sound && d.aStream >= 0) {
         d.sound = audio::openStreamDecoder(d.fmt, d.aStream);
-        if (d.sound) d.swr = audio::stereoResampler(d.sound);
-        if (!d.swr) d.aStream = -1;  // the film plays without its sound
-    } else {
-        d.aStream = -1;
+        if (d.sound && !d.resampler.open(d.sound)) avcodec_free_context(&d.sound);  // the film plays without its sound
     }
-    d.pkt = av_packet_alloc();
-    d.frame = av_frame_alloc();
     return true;
-}
-
-void MediaReader::sendSound(audio::AudioRing* sink, const std::atomic<bool>* quit) {
-    Impl& d = *d_;
-    while (avcodec_receive_frame(d.sound, d.frame) == 0) {
-        int frames = audio::convertFrame(d.swr, d.frame, d.pcm);
-        av_frame_unref(d.frame);
-        if (!sink) continue;
-        int done = 0;
-        while (done < frames) {
-            done += sink->push(d.pcm.data() + done * 2, frames - done);
-            if (done < frames) {
-                if (quit && *quit) return;
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            }
-        }
-    }
 }
 
 bool MediaReader::nextFrame(VideoFrame& f, audio::AudioRing* sink, const std::atomic<bool>* quit) {
@@ -111,32 +231,29 @@ bool MediaReader::nextFrame(VideoFrame& f, audio::AudioRing* sink, const std::at
     Impl& d = *d_;
     for (;;) {
         if (quit && *quit) return false;
-        int r = avcodec_receive_frame(d.video, d.frame);
-        if (r == 0) {
-            AVStream* vs = d.fmt->streams[d.vStream];
-            int64_t pts = d.frame->best_effort_timestamp;
-            if (pts == AV_NOPTS_VALUE) pts = 0;
-            if (vs->start_time != AV_NOPTS_VALUE) pts -= vs->start_time;
-            f.ptsMs = pts * av_q2d(vs->time_base) * 1000.0;
-            f.width = width_;
-            f.height = height_;
-            f.rgba.resize(static_cast<size_t>(width_) * height_ * 4);
-            uint8_t* dst[4] = {f.rgba.data(), nullptr, nullptr, nullptr};
-            int lines[4] = {width_ * 4, 0, 0, 0};
-            sws_scale(d.sws, d.frame->data, d.frame->linesize, 0, height_, dst, lines);
-            av_frame_unref(d.frame);
-            return true;
+        if (!d.picturesDone) {
+            int r = avcodec_receive_frame(d.video, d.frame);
+            if (r == 0) {
+                d.timePicture(f);
+                bool ok = d.pictures.convert(d.frame, f);
+                av_frame_unref(d.frame);
+                if (ok) return true;
+                continue;  // a picture that cannot be converted is skipped
+            }
+            // The decoder's end after the last packet, or a broken stream: the
+            // sound's packets are still read to the end.
+            if (r != AVERROR(EAGAIN) || d.inputDone) d.picturesDone = true;
         }
-        if (r != AVERROR(EAGAIN) || d.inputDone) return false;
+        if (d.inputDone) return false;
         if (av_read_frame(d.fmt, d.pkt) < 0) {
-            d.inputDone = true;
-            avcodec_send_packet(d.video, nullptr);
+            d.endInput(sink, quit);
             continue;
         }
+        d.time(d.pkt);
         if (d.pkt->stream_index == d.vStream) {
-            avcodec_send_packet(d.video, d.pkt);
-        } else if (d.pkt->stream_index == d.aStream) {
-            if (avcodec_send_packet(d.sound, d.pkt) == 0) sendSound(sink, quit);
+            if (!d.picturesDone) avcodec_send_packet(d.video, d.pkt);  // a bad packet is skipped
+        } else if (d.pkt->stream_index == d.aStream && d.sound) {
+            if (avcodec_send_packet(d.sound, d.pkt) == 0) d.sendSound(sink, quit);
         }
         av_packet_unref(d.pkt);
     }
@@ -149,16 +266,23 @@ bool MediaReader::seekToStart() {
     avcodec_flush_buffers(d.video);
     if (d.sound) {
         avcodec_flush_buffers(d.sound);
-        audio::restartResampler(d.swr);
+        d.resampler.restart();
     }
-    d.inputDone = false;
+    d.inputDone = d.picturesDone = false;
+    d.havePicture = false;
+    d.vRun = d.aRun = 0;
     return true;
 }
+
+double MediaReader::endMs() const { return d_ ? std::max(d_->pictureEnd, d_->packetEnd) : 0; }
+
+bool MediaReader::pictureGuardsIntact() const { return !d_ || d_->pictures.guardsIntact(); }
 
 double filmDurationMs(const std::string& path, std::string& why) {
     MediaReader r;
     if (!r.open(path, false, false, why)) return 0;
-    return r.durationMs();
+    if (r.endMs() <= 0) why = "it holds nothing to show";
+    return r.endMs();
 }
 
 }  // namespace engine::film

@@ -16,9 +16,10 @@ bool FilmPlayer::open(const std::string& path, Mode mode, audio::Mixer* mixer, b
     mode_ = mode;
     bool pictures = mode != Mode::Clock, sound = mode == Mode::Thread && mixer;
     if (!reader_.open(path, pictures, sound, why)) return false;
-    duration_ = reader_.durationMs();
+    // Without pictures the reader has measured where the film ends.
+    duration_ = mode == Mode::Clock ? reader_.endMs() : reader_.durationMs();
     if (mode == Mode::Clock && duration_ <= 0) {
-        why = "its length is unknown";
+        why = "it holds nothing to show";
         return false;
     }
     if (mode == Mode::Thread) {
@@ -57,8 +58,12 @@ void FilmPlayer::run() {
         bool ok = reader_.nextFrame(f, lane_.get(), &interrupt_);
         lock.lock();
         if (seekAsked_ || quit_) continue;  // a picture from before the seek
-        if (ok) queue_.push_back(std::move(f));
-        else eof_ = true;
+        if (ok) {
+            queue_.push_back(std::move(f));
+        } else {
+            eof_ = true;
+            end_ = reader_.endMs();
+        }
     }
 }
 
@@ -79,7 +84,6 @@ void FilmPlayer::pause() {
 
 void FilmPlayer::seekToStart() {
     position_ = 0;
-    lastPts_ = 0;
     ended_ = false;
     if (mode_ == Mode::Thread) {
         std::lock_guard lock(m_);
@@ -102,7 +106,6 @@ void FilmPlayer::show(VideoFrame& f, DynamicTexture& tex) {
     tex.height = f.height;
     tex.rgba.swap(f.rgba);
     ++tex.version;
-    lastPts_ = f.ptsMs;
 }
 
 void FilmPlayer::update(double dtMs, DynamicTexture& tex) {
@@ -127,7 +130,8 @@ void FilmPlayer::update(double dtMs, DynamicTexture& tex) {
             shown = true;
         }
         if (shown) show(due, tex);
-        if ((duration_ > 0 && position_ >= duration_) || (duration_ <= 0 && readerDone_)) ended_ = true;
+        // Done once every packet is read and the last picture and sound have had their time.
+        if (readerDone_ && !hasNext_ && position_ >= reader_.endMs()) ended_ = true;
         break;
     }
     case Mode::Thread: {
@@ -143,13 +147,14 @@ void FilmPlayer::update(double dtMs, DynamicTexture& tex) {
             shown = true;
         }
         bool drained = eof_ && queue_.empty();
+        double end = end_;
         if (shown) cv_.notify_all();
         lock.unlock();
         if (shown) show(due, tex);
-        // Done once the last picture has had its time on screen, or well past the container's length.
-        if ((drained && position_ >= lastPts_ + 1000.0 / 30) ||
-            (duration_ > 0 && position_ >= duration_ + 1000))
-            ended_ = true;
+        // Done once every packet is read, the last picture has had its time on
+        // screen and the sound has been heard to its end (a sound device that
+        // lags behind the clock is given a second at most).
+        if (drained && position_ >= end && (!lane_ || lane_->empty() || position_ >= end + 1000)) ended_ = true;
         break;
     }
     }

@@ -34,6 +34,7 @@ public:
     bool playing() const { return playing_ && !ended_; }
     bool ended() const { return ended_; }
     double positionMs() const { return position_; }
+    // Where the film ends when measured (headless runs without pictures), else the container's claim.
     double durationMs() const { return duration_; }
     int width() const { return reader_.width(); }
     int height() const { return reader_.height(); }
@@ -47,7 +48,7 @@ private:
 
     MediaReader reader_;
     Mode mode_ = Mode::Clock;
-    double duration_ = 0, position_ = 0, lastPts_ = 0;
+    double duration_ = 0, position_ = 0;
     bool playing_ = false, ended_ = false, started_ = false;
 
     // The event loop's own decoding: the next picture, not yet due.
@@ -60,6 +61,7 @@ private:
     std::condition_variable cv_;
     std::deque<VideoFrame> queue_;
     bool eof_ = false, seekAsked_ = false;
+    double end_ = 0;  // where the film ends, once the thread has read it all
     std::atomic<bool> quit_{false}, interrupt_{false};
     audio::Mixer* mixer_ = nullptr;
     std::shared_ptr<audio::AudioRing> lane_;

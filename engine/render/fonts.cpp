@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "engine/log.hpp"
+#include "engine/text_layout.hpp"
 
 namespace engine::render {
 
@@ -68,14 +69,6 @@ std::string lookupFontconfig(const FontFace& face, long& index) {
     }
     FcPatternDestroy(pat);
     return path;
-}
-
-// Code points of a UTF-8 text, as byte offsets (for breaking a word too long for its box).
-std::vector<size_t> codePointStarts(const std::string& s) {
-    std::vector<size_t> out;
-    for (size_t i = 0; i < s.size(); ++i)
-        if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) out.push_back(i);
-    return out;
 }
 
 int widthOf(TTF_Font* f, const std::string& s) {
@@ -160,48 +153,12 @@ TTF_Font* FontLibrary::font(const std::string& name, int px) {
 TextLayout FontLibrary::layout(TTF_Font* f, const std::string& text, int wrapPx) {
     TextLayout out;
     out.lineSkip = TTF_FontLineSkip(f);
-    auto push = [&](const std::string& line) {
-        out.lines.push_back(line);
+    auto width = [f](std::string_view line) { return static_cast<float>(widthOf(f, std::string(line))); };
+    out.lines = text::breakLines(text, static_cast<float>(wrapPx), width);
+    for (const auto& line : out.lines) {
         out.widths.push_back(widthOf(f, line));
-    };
-    size_t start = 0;
-    while (true) {
-        size_t nl = text.find('\n', start);
-        std::string para = text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
-        if (!para.empty() && para.back() == '\r') para.pop_back();
-        if (wrapPx <= 0 || widthOf(f, para) <= wrapPx) {
-            push(para);
-        } else {
-            // Greedy word wrap; a word wider than the box is cut between letters.
-            std::string cur;
-            size_t pos = 0;
-            while (pos <= para.size()) {
-                size_t sp = para.find(' ', pos);
-                std::string word = para.substr(pos, sp == std::string::npos ? std::string::npos : sp - pos);
-                std::string tryLine = cur.empty() ? word : cur + " " + word;
-                if (widthOf(f, tryLine) <= wrapPx) {
-                    cur = tryLine;
-                } else {
-                    if (!cur.empty()) push(cur);
-                    cur = word;
-                    while (widthOf(f, cur) > wrapPx) {
-                        auto starts = codePointStarts(cur);
-                        size_t cut = 1;
-                        while (cut + 1 < starts.size() && widthOf(f, cur.substr(0, starts[cut + 1])) <= wrapPx) ++cut;
-                        if (starts.size() < 2) break;
-                        push(cur.substr(0, starts[cut]));
-                        cur = cur.substr(starts[cut]);
-                    }
-                }
-                if (sp == std::string::npos) break;
-                pos = sp + 1;
-            }
-            push(cur);
-        }
-        if (nl == std::string::npos) break;
-        start = nl + 1;
+        out.width = std::max(out.width, out.widths.back());
     }
-    for (int w : out.widths) out.width = std::max(out.width, w);
     out.height = static_cast<int>(out.lines.size()) * out.lineSkip;
     return out;
 }

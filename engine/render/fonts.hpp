@@ -45,7 +45,8 @@ public:
     const File& resolve(const std::string& name);
     // The font at a pixel size (opened once); nullptr when no font can be had.
     TTF_Font* font(const std::string& name, int px);
-    // Breaks a text into lines: "\n" always, and words wrapped inside wrapPx when > 0.
+    // Breaks a text into lines at this font's widths (engine/text_layout.hpp):
+    // "\n" always, and words wrapped inside wrapPx when > 0.
     static TextLayout layout(TTF_Font* f, const std::string& text, int wrapPx);
 
 private:

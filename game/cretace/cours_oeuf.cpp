@@ -19,11 +19,11 @@ constexpr Page pages[] = {
      "On connaît plus de 1\u00a0000 espèces de dinosaures, de la taille d'une poule jusqu'à plus de "
      "30\u00a0mètres de long\u00a0!"},
     {"images/cretace/cours_oeuf2.jpg",
-     "Les dinosaures naissaient dans des œufs, le plus souvent à coquille dure, pondus dans un nid. Certains "
-     "couvaient leurs œufs et s'occupaient de leurs petits, comme le Maiasaura.\n"
-     "\n"
-     "Les oiseaux et les crocodiles font de même aujourd'hui\u00a0: ils pondent des œufs à coquille, "
-     "surveillent leur nid et protègent leurs petits."},
+     "Tous les dinosaures sortaient d'un œuf, le plus souvent à coquille dure, pondu dans un nid. Certains "
+     "dinosaures à plumes, comme l'Oviraptor, couvaient leurs œufs. D'autres, comme le Maiasaura, un dinosaure à bec "
+     "de canard, s'occupaient de leurs petits au nid.\n\n"
+     "Les oiseaux et les crocodiles font de même aujourd'hui\u00a0: ils pondent des œufs à coquille, surveillent "
+     "leur nid et protègent leurs petits."},
 };
 
 constexpr lesson_viewer::Lesson oeuf{

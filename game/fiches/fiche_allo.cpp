@@ -19,10 +19,10 @@ const Card card{
               .size = "Sa taille : 12 à 13 mètres \nde long",
               .fossils = "On a retrouvé ses fossiles notamment en Amérique du nord (Colorado, Utah, Wyoming, Oklahoma) "},
     .description = "L'Allosaurus était l'un des prédateurs les plus féroces du Jurassique. Il s'attaquait aux grands "
-                   "herbivores comme le Stegosaurus. Il avait deux petites cornes au-dessus des yeux et pesait "
-                   "jusqu'à 2 tonnes.\n\n"
-                   "Comme un crocodile, il chassait en embuscade : il restait caché, puis bondissait sur sa proie. Il "
-                   "pouvait courir entre 30 et 55 km/h.",
+                   "herbivores comme le Stegosaurus. Il avait deux petites cornes juste devant les yeux et pesait "
+                   "jusqu'à 2\u00a0tonnes.\n\n"
+                   "Il chassait peut-être en embuscade, comme un crocodile\u00a0: il restait caché, puis se jetait "
+                   "sur sa proie. Il pouvait sans doute courir entre 30 et 55\u00a0km/h.",
     .pictures = {.illustration = {"images/fiches/llus_Allo.png", 778, 778, {1600, 720}, 1, 1},
                  .thumbnail = {"images/bibliotheque/p6_allosaurus.png", 199, 161, {600, 548}, -1, 1},
                  .figure = {{700, 590}, 0.9f},

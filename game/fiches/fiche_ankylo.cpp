@@ -19,9 +19,9 @@ const Card card{
               .size = "Sa taille : \njusqu'à 9 mètres de long.",
               .fossils = "On a retrouvé ses fossiles en Amérique du nord (Montana, Wyoming) et au Canada (Alberta). "},
     .description = "L'Ankylosaurus était un dinosaure cuirassé. Au bout de sa queue, une grosse massue d'os pouvait "
-                   "briser les os de ses attaquants.\n\n"
-                   "Des plaques d'os couvraient son dos et sa tête, qui portait quatre grandes cornes. Sa peau "
-                   "ressemblait à celle d'un crocodile. Seul son ventre n'était pas protégé.",
+                   "briser les pattes de ses attaquants.\n\n"
+                   "Des plaques d'os couvraient son dos et sa tête, qui portait à l'arrière quatre courtes cornes "
+                   "pointues. Sa peau ressemblait à celle d'un crocodile. Seul son ventre n'était pas protégé.",
     .pictures = {.illustration = {"images/fiches/llus_ankylo.png", 797, 722, {1590, 700}, 1, 1},
                  .thumbnail = {"images/bibliotheque/p6_ankylosaurus.png", 286, 181, {550, 560}, 0.8f, 0.8f},
                  .figure = {{740, 565}, 1.8f}},

@@ -18,10 +18,11 @@ const Card card{
     .lines = {.period = "Il vivait au Jurassique supérieur, \nil y a 156 à 150 millions d’années ",
               .size = "Sa taille : 21 mètres de long",
               .fossils = "On a retrouvé ses fossiles en Amérique du nord (Colorado, Utah, Wyoming, Oklahoma) "},
-    .description = "L'Apatosaurus pesait jusqu'à 30 tonnes, mais il pouvait peut-être se dresser sur ses pattes "
-                   "arrière, comme un éléphant. Sa longue queue, fine comme un fouet, effrayait les prédateurs.\n\n"
-                   "Il passait toute la journée à manger des feuilles et des plantes. Il se déplaçait lentement, à "
-                   "une vitesse de 3,5 à 7 km/h.",
+    .description = "L'Apatosaurus pesait jusqu'à 30\u00a0tonnes, mais il était peut-être capable de se dresser sur "
+                   "ses pattes arrière, comme un éléphant. Sa longue queue, fine comme un fouet, claquait peut-être "
+                   "pour effrayer les prédateurs.\n\n"
+                   "Pour nourrir son énorme corps, il passait une grande partie de la journée à manger des plantes. "
+                   "Il se déplaçait lentement, à une vitesse de 3,5 à 7\u00a0km/h.",
     .pictures = {.illustration = {"images/fiches/llus_apato.png", 861, 636, {1600, 700}, 1, 1},
                  .thumbnail = {"images/bibliotheque/p6_apatosaurus.png", 362, 140, {610, 558}, 1, 1},
                  .figure = {{730, 600}, 0.5f},

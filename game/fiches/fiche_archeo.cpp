@@ -18,11 +18,11 @@ const Card card{
     .lines = {.period = "Il vivait au Jurassique supérieur, \nil y a 156 à 150 millions d'années.",
               .size = "Sa taille : 35 cm de long",
               .fossils = "On a retrouvé ses fossiles \nen Allemagne. "},
-    .description = "L'Archaeopteryx était un dinosaure couvert de plumes. Ses ailes lui permettaient de voler sur de "
-                   "courtes distances, comme un oiseau. Il se nourrissait d'insectes, de lézards et d'autres petits "
-                   "animaux.\n\n"
-                   "Certains scientifiques voient en lui un lien entre les dinosaures et les oiseaux : il ressemblait "
-                   "à un oiseau, mais il avait encore des dents et une longue queue.",
+    .description = "L'Archaeopteryx était un petit dinosaure couvert de plumes. Ses ailes lui permettaient sans "
+                   "doute de voler sur de courtes distances. Il se nourrissait d'insectes, de lézards et d'autres "
+                   "petits animaux.\n\n"
+                   "Pour beaucoup de scientifiques, c'est l'un des premiers oiseaux\u00a0: il avait des plumes et "
+                   "des ailes, mais aussi des dents et une longue queue osseuse, comme les autres dinosaures.",
     .pictures = {.illustration = {"images/fiches/llus_archeo.png", 769, 769, {1610, 745}, 1, 1},
                  .thumbnail = {"images/bibliotheque/p6_archopteryx.png", 197, 198, {666, 550}, 0.25f, 0.25f},
                  .figure = {{660, 560}, 2},

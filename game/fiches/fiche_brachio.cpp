@@ -18,10 +18,11 @@ const Card card{
     .lines = {.period = "Il vivait au Jurassique supérieur, \nil y a 161 à 145 millions d’années ",
               .size = "Sa taille : \n25 mètres de long",
               .fossils = "On a retrouvé ses fossiles en Afrique (Algérie, Tanzanie) et\nen Amérique du nord (Colorado) "},
-    .description = "Le Brachiosaurus était l'un des plus grands dinosaures connus : il pesait peut-être jusqu'à 50 "
-                   "tonnes. Comme une girafe, il mangeait les feuilles à la cime des arbres.\n\n"
-                   "Les ouvertures de son nez se trouvaient en haut de sa tête, peut-être pour l'aider à se "
-                   "rafraîchir. Il vivait en petits troupeaux dans les forêts de conifères et de ginkgos.",
+    .description = "Le Brachiosaurus était l'un des plus grands dinosaures connus\u00a0: il pesait peut-être jusqu'à "
+                   "50\u00a0tonnes. Comme une girafe, il mangeait les feuilles à la cime des arbres.\n\n"
+                   "La grande bosse creuse de son nez, en haut de sa tête, l'aidait peut-être à se rafraîchir. Ses "
+                   "narines, elles, étaient sans doute au bout de son museau. Il vivait peut-être en petits "
+                   "troupeaux dans les forêts de conifères et de ginkgos.",
     .pictures = {.illustration = {"images/fiches/llus_brachio.png", 578, 829, {1600, 660}, 1.1f, 1.1f},
                  .thumbnail = {"images/bibliotheque/p6_brachiosaure.png", 208, 234, {518, 517}, 1, 1},
                  .figure = {{650, 600}, 0.5f}},

@@ -18,10 +18,10 @@ const Card card{
     .lines = {.period = "Il vivait au Jurassique supérieur, \nil y a 135 à 148 millions d'années.",
               .size = "Sa taille : \n3 mètres de haut.",
               .fossils = "On a retrouvé ses fossiles en Amérique du nord (Colorado, Wyoming). "},
-    .description = "Le Ceratosaurus était l'un des prédateurs les plus dangereux de son époque.\nIl portait une corne "
-                   "sur le museau, comme un rhinocéros.\n\n"
-                   "Grâce à sa mâchoire souple, il pouvait chasser aussi bien des animaux de l'eau que de grands "
-                   "dinosaures.",
+    .description = "Le Ceratosaurus était l'un des prédateurs les plus dangereux de son époque.\n"
+                   "Il portait une corne sur le museau, comme un rhinocéros.\n\n"
+                   "Sa mâchoire souple lui permettait de chasser de grands dinosaures. Il attrapait peut-être aussi "
+                   "des animaux de l'eau, comme des poissons.",
     .pictures = {.illustration = {"images/fiches/llus_cerato.png", 769, 769, {1620, 745}, 1, 1},
                  .thumbnail = {"images/bibliotheque/p6_ceratosaurus.png", 240, 194, {590, 550}, 0.9f, 0.9f},
                  .figure = {{680, 583}, 1.2f},

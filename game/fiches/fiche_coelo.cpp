@@ -18,7 +18,7 @@ const Card card{
     .lines = {.period = "Il vivait au Trias supérieur, \nil y a 220 millions d'années",
               .size = "Sa taille : \n55 centimètres de haut",
               .fossils = "On a retrouvé ses fossiles \nen Amérique du nord (Connecticut et \nNouveau-Mexique)"},
-    .description = "Le Coelophysis courait très vite grâce à ses os creux et légers et à sa longue queue qui l'aidait "
+    .description = "Le Coelophysis courait très vite, car ses os creux le rendaient léger. Sa longue queue l'aidait "
                    "à garder l'équilibre. Il chassait peut-être en groupe, comme les loups.\n\n"
                    "Sa mâchoire étroite et souple lui permettait d'attraper de petites proies agiles.",
     .pictures = {.illustration = {"images/fiches/llus_coelophys.png", 769, 769, {1610, 730}, 1, 1},

@@ -18,9 +18,9 @@ const Card card{
     .lines = {.period = "Il vivait au Crétacé supérieur, \nil y a 77 à 76,5 millions d'années.",
               .size = "Sa taille : 9 mètres de long.",
               .fossils = "On a retrouvé ses fossiles en Amérique du nord (Alberta, Montana). "},
-    .description = "Le Corythosaurus doit son nom, « lézard casqué », à sa crête spectaculaire en forme de casque. "
-                   "Cette crête creuse amplifiait peut-être ses cris, comme un instrument à vent. Il avait aussi une "
-                   "très bonne vue et une bonne ouïe.",
+    .description = "Le Corythosaurus doit son nom, «\u00a0lézard casqué\u00a0», à sa crête spectaculaire en forme de "
+                   "casque. Cette crête creuse amplifiait peut-être ses cris, comme un instrument à vent. Il avait "
+                   "aussi une très bonne vue et une bonne ouïe.",
     .pictures = {.illustration = {"images/fiches/llus_corytho.png", 975, 591, {1650, 650}, 1, 1},
                  .thumbnail = {"images/bibliotheque/p6_corythosaurus.png", 364, 162, {570, 565}, 0.8f, 0.8f},
                  .figure = {{740, 587}, 0.9f}},

@@ -18,11 +18,11 @@ const Card card{
     .lines = {.period = "Il vivait au Jurassique supérieur, \nil y a 150 à 147 millions d’années. ",
               .size = "Sa taille : 26 mètres \nde long.",
               .fossils = "On a retrouvé ses fossiles en Amérique du nord (Colorado, Utah, Wyoming, Oklahoma). "},
-    .description = "Le Diplodocus était un géant, facile à reconnaître à son très long cou et à sa queue fine comme un "
-                   "fouet. C'est l'un des plus longs dinosaures connus, et pourtant sa tête n'était pas plus grosse "
-                   "que celle d'un cheval.\n\n"
-                   "Ses petits grandissaient très vite : plus ils devenaient grands, moins les prédateurs pouvaient "
-                   "les attaquer.",
+    .description = "Le Diplodocus était un géant, facile à reconnaître à son très long cou et à sa queue fine comme "
+                   "un fouet. C'est l'un des plus longs dinosaures connus, et pourtant sa tête n'était pas plus "
+                   "grosse que celle d'un cheval.\n\n"
+                   "Ses petits grandissaient très vite\u00a0: plus ils devenaient grands, moins les prédateurs "
+                   "pouvaient les attaquer.",
     .pictures = {.illustration = {"images/fiches/llus_diplo.png", 903, 529, {1600, 630}, 1.1f, 1.1f},
                  .thumbnail = {"images/bibliotheque/p6_diplodocus.png", 370, 123, {620, 565}, -1.2f, 1.2f},
                  .figure = {{740, 600}, 0.5f},

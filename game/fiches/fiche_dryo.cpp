@@ -18,8 +18,9 @@ const Card card{
     .lines = {.period = "Il vivait au Jurassique supérieur, \nil y a 161 millions d'années",
               .size = "Sa taille : \n3 mètres de long",
               .fossils = "On a retrouvé ses fossiles en Amérique du nord (Colorado, Utah, Wyoming), Afrique et Europe"},
-    .description = "Le Dryosaurus ressemblait aux hypsilophodontes, des herbivores rapides qui vivaient en troupeaux "
-                   "et fuyaient les prédateurs à toute vitesse. Il avait un bec corné.",
+    .description = "Le Dryosaurus ressemblait aux hypsilophodontes, de petits dinosaures herbivores qui couraient "
+                   "sur deux pattes. Comme eux, il vivait peut-être en troupeaux et fuyait les prédateurs à toute "
+                   "vitesse. Sa bouche se terminait par un bec dur, comme celui d'un oiseau.",
     .pictures = {.illustration = {"images/fiches/llus_dryo.png", 789, 789, {1600, 720}, 1, 1},
                  .thumbnail = {"images/bibliotheque/p6_dryosaurus.png", 228, 227, {560, 560}, 0.5f, 0.5f},
                  .figure = {{700, 565}, 1.7f}},

@@ -18,10 +18,11 @@ const Card card{
     .lines = {.period = "Il vivait au Trias supérieur, \nil y a 220 millions d'années",
               .size = "Son envergure : 75 centimètres",
               .fossils = "On a retrouvé ses fossiles\nen Italie"},
-    .description = "L'Eudimorphodon était un ptérosaure, un reptile volant. C'est l'un des premiers vertébrés capables "
-                   "de voler et l'un des plus anciens que l'on connaisse.\n\n"
-                   "Sa longue queue se terminait par un petit gouvernail en forme de losange. Il rasait l'eau pour "
-                   "pêcher des poissons.",
+    .description = "L'Eudimorphodon était un ptérosaure, un reptile volant et non un dinosaure. C'est l'un des plus "
+                   "anciens ptérosaures connus\u00a0: avant eux, aucun animal avec des os ne volait en battant des "
+                   "ailes.\n\n"
+                   "Sa longue queue se terminait peut-être par un petit gouvernail en forme de losange. Dans son "
+                   "ventre fossile, on a retrouvé des écailles de poisson.",
     .pictures = {.illustration = {"images/fiches/llustr_eudi.png", 824, 821, {1600, 720}, 1, 1},
                  .thumbnail = {"images/bibliotheque/p6_eudimorphodon.png", 347, 168, {520, 560}, 0.3f, 0.3f},
                  .figure = {{700, 560}, 2}},

@@ -18,8 +18,9 @@ const Card card{
     .lines = {.period = "Il vivait au Crétacé supérieur, \nil y a  76 à 75 millions d'années.",
               .size = "Sa taille : 9 mètres de long.",
               .fossils = "On a retrouvé ses fossiles en Amérique du nord (Basse-californie, Montana, Saskatchewan). "},
-    .description = "Le Lambeosaurus faisait partie des hadrosaures, les dinosaures à bec de canard. Sur sa tête "
-                   "poussaient deux excroissances : une crête creuse sur le front et une corne dure vers l'arrière.\n\n"
+    .description = "Le Lambeosaurus faisait partie des hadrosaures, les dinosaures à bec de canard. Sur sa tête se "
+                   "dressait une crête en deux morceaux\u00a0: une grande lame creuse sur le front et une pointe "
+                   "dure vers l'arrière.\n\n"
                    "Comme tous les hadrosaures, il pouvait marcher sur ses deux pattes arrière, mais aussi à quatre "
                    "pattes pour brouter.",
     .pictures = {.illustration = {"images/fiches/llus_lambeo.png", 940, 580, {1600, 720}, 1, 1},

@@ -18,10 +18,11 @@ const Card card{
     .lines = {.period = "Il vivait au Trias supérieur, \nil y a 220 millions d'années",
               .size = "Sa taille : \n5 à 8 mètres",
               .fossils = "On a retrouvé ses fossiles en Amérique du nord (Arizona) et en Afrique du sud (Zimbabwe)"},
-    .description = "Le Massospondylus avait un long cou souple qui se terminait par une petite tête. Ses grandes mains "
-                   "à cinq doigts lui servaient à attraper sa nourriture et à marcher.\n\n"
-                   "On a découvert ses œufs fossiles avec des bébés dedans : parmi les plus anciens œufs de dinosaure "
-                   "connus.",
+    .description = "Le Massospondylus avait un long cou souple qui se terminait par une petite tête. Il marchait sur "
+                   "ses deux pattes arrière, et ses grandes mains à cinq doigts lui servaient à attraper sa "
+                   "nourriture. Ses petits, eux, marchaient peut-être à quatre pattes.\n\n"
+                   "On a découvert ses œufs fossiles avec des bébés dedans. Ils comptent parmi les plus anciens œufs "
+                   "de dinosaure connus.",
     .pictures = {.illustration = {"images/fiches/llus_masso.png", 769, 769, {1605, 720}, 1, 1},
                  .thumbnail = {"images/bibliotheque/p6_massospondylus.png", 202, 215, {560, 530}, 1, 1},
                  .figure = {{700, 590}, 0.925f}},

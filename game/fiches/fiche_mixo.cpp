@@ -19,9 +19,10 @@ const Card card{
               .size = "Sa taille : 1 mètre",
               .fossils = "On a retrouvé ses fossiles en Amérique du Nord (Arctique, Alaska, Nevada),  Asie (Chine, "
                          "Indonésie), et en Europe."},
-    .description = "Le Mixosaurus avait un long corps fuselé et une nageoire sur le dos, comme un dauphin. Sa mâchoire "
-                   "longue et étroite portait des dents pointues, parfaites pour pêcher. Dans chacune de ses "
-                   "nageoires se cachaient cinq doigts.",
+    .description = "Le Mixosaurus, un reptile marin et non un dinosaure, avait un corps long et fin, avec une "
+                   "nageoire sur le dos, comme un dauphin. Sa mâchoire longue et étroite portait des dents pointues, "
+                   "parfaites pour pêcher. Les quatre nageoires qui lui servaient de pattes cachaient chacune cinq "
+                   "doigts.",
     .pictures = {.illustration = {"images/fiches/llu_mixo.png", 918, 627, {1600, 720}, 1, 1},
                  .thumbnail = {"images/bibliotheque/p6_mixossaurus.png", 311, 135, {560, 550}, 0.4f, 0.4f},
                  .figure = {{700, 570}, 1.8f}},

@@ -18,9 +18,10 @@ const Card card{
     .lines = {.period = "Il vivait au Trias supérieur, \nil y a 220 millions d'années",
               .size = "Sa taille : 3 mètres",
               .fossils = "On a retrouvé ses fossiles\nen Asie (Chine, Israël, Russe), Europe et Afrique du Nord"},
-    .description = "Le Nothosaurus vivait un peu comme un phoque : il pêchait dans la mer et se reposait sur la "
-                   "terre ferme.\nIl avait un long cou et une longue queue. Sa mâchoire longue et fine était garnie "
-                   "de dents pointues pour attraper les poissons.",
+    .description = "Le Nothosaurus, un reptile marin et non un dinosaure, vivait un peu comme un phoque\u00a0: il "
+                   "pêchait dans la mer et se reposait sur la terre ferme.\n"
+                   "Il avait un long cou et une longue queue. Sa mâchoire longue et fine était garnie de dents "
+                   "pointues pour attraper les poissons.",
     .pictures = {.illustration = {"images/fiches/llus_notho.png", 977, 602, {1600, 620}, 1, 1},
                  .thumbnail = {"images/bibliotheque/p6_nothosaurus.png", 373, 109, {570, 520}, 0.8f, 0.8f},
                  .figure = {{780, 575}, 1.5f}},

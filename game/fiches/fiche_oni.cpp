@@ -18,8 +18,10 @@ const Card card{
     .lines = {.period = "Il vivait au Jurassique supérieur, \nil y a 149 à 142 millions d’années. ",
               .size = "Sa taille : 1,40 mètres \nde long.",
               .fossils = "On a retrouvé ses fossiles en Amérique du nord\n(Utah, Wyoming). "},
-    .description = "Comme le Dryosaurus, l'Othnielia ressemblait aux hypsilophodontes.\nCe petit coureur rapide avait "
-                   "de longues pattes et un corps léger. Ses bras courts portaient des mains à cinq doigts.",
+    .description = "Comme le Dryosaurus, l'Othnielia ressemblait aux hypsilophodontes, de petits dinosaures "
+                   "herbivores qui couraient sur deux pattes.\n"
+                   "Ce petit coureur rapide avait de longues pattes et un corps léger. Ses bras courts portaient des "
+                   "mains à cinq doigts.",
     .pictures = {.illustration = {"images/fiches/llus_ony.png", 769, 769, {1620, 745}, 1, 1},
                  .thumbnail = {"images/bibliotheque/p6_onithelia.png", 283, 129, {520, 594}, 0.3f, 0.3f},
                  .figure = {{680, 567}, 1.8f},

@@ -18,9 +18,9 @@ const Card card{
     .lines = {.period = "Il vivait au Crétacé supérieur, \nil y a 83,5 à 65,5 millions d'années.",
               .size = "Sa taille : 9 mètres de long.",
               .fossils = "On a retrouvé ses fossiles en Amérique du nord (Alberta, Nouveau-Mexique,Utah). "},
-    .description = "Le Parasaurolophus, de la famille des hadrosaures, portait une crête "
-                   "spectaculaire d'environ un mètre de long.\nCette crête ressemblait à un long tube creux et "
-                   "servait peut-être à amplifier le son de ses cris.",
+    .description = "Le Parasaurolophus, un hadrosaure à bec de canard, portait une crête spectaculaire\u00a0: avec "
+                   "sa tête, elle mesurait plus d'un mètre et demi de long.\n"
+                   "Cette crête ressemblait à un long tube creux et servait peut-être à amplifier le son de ses cris.",
     .pictures = {.illustration = {"images/fiches/llus_paraso.png", 940, 580, {1615, 650}, 1.1f, 1.1f},
                  .thumbnail = {"images/bibliotheque/p6_paralosorophus.png", 367, 162, {670, 565}, 0.8f, 0.8f},
                  .figure = {{740, 587}, 0.9f},

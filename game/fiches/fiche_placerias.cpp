@@ -18,9 +18,9 @@ const Card card{
     .lines = {.period = "Il vivait au Trias supérieur, \nil y a 220 millions d'années",
               .size = "Sa taille : \n3,5 mètres de long",
               .fossils = "On a retrouvé ses fossiles en Amérique du nord (Arizona)"},
-    .description = "Le Placerias, un cousin des ancêtres des mammifères qui ressemblait à un reptile, vivait en "
-                   "troupeaux. Comme un sanglier, il se servait de ses deux courtes défenses pour "
-                   "déterrer les racines dont il se nourrissait.\n\n"
+    .description = "Le Placerias ressemblait à un reptile, mais c'était un lointain cousin des mammifères, et non un "
+                   "dinosaure. Il vivait peut-être en troupeaux et, comme un sanglier, il se servait de ses deux "
+                   "courtes défenses pour déterrer les racines qu'il mangeait.\n\n"
                    "C'était l'une des proies préférées du Postosuchus.",
     .pictures = {.illustration = {"images/fiches/llus_place.png", 769, 769, {1610, 720}, 1, 1},
                  .thumbnail = {"images/bibliotheque/p6_placerias.png", 198, 149, {560, 570}, 1, 1},

@@ -18,8 +18,9 @@ const Card card{
     .lines = {.period = "Il vivait au début du Jurassique inférieur, \nil y a 220 millions d'années",
               .size = "Sa taille :\n 3 à 5 mètres de long",
               .fossils = "On a retrouvé ses fossiles\nen Italie"},
-    .description = "Le Plesiosaurus avait un long cou, une petite tête et deux paires de grandes nageoires.\nIl se "
-                   "nourrissait de seiches et de poissons.",
+    .description = "Le Plesiosaurus, un reptile marin et non un dinosaure, avait un long cou, une petite tête et "
+                   "deux paires de grandes nageoires.\nIl se nourrissait de poissons et de bélemnites, des cousins "
+                   "des calmars.",
     .pictures = {.illustration = {"images/fiches/llus_plesio.png", 920, 575, {1615, 660}, 1, 1},
                  .thumbnail = {"images/bibliotheque/p6_plesiosaurus.png", 346, 177, {580, 570}, 0.8f, 0.8f},
                  .figure = {{730, 575}, 1.4f}},

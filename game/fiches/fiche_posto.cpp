@@ -18,11 +18,11 @@ const Card card{
     .lines = {.period = "Il vivait au Trias supérieur, \nil y a 220 millions d'années",
               .size = "Sa taille : \n6 mètres de long",
               .fossils = "On a retrouvé ses fossiles \nen Amérique du nord (Texas)"},
-    .description = "Le Postosuchus était l'un des prédateurs les plus redoutables de la fin du Trias. Il n'était pas "
-                   "très rapide, mais ses énormes mâchoires pouvaient s'attaquer à des animaux de plus d'une "
-                   "tonne.\n\n"
-                   "Sa proie préférée était sans doute le Placerias. Il chassait en embuscade, caché dans la "
-                   "végétation.",
+    .description = "Le Postosuchus, un cousin des crocodiles et non un dinosaure, était l'un des prédateurs les plus "
+                   "redoutables de la fin du Trias. On pense qu'il n'était pas très rapide, mais avec ses énormes "
+                   "mâchoires, il pouvait s'attaquer à des animaux de plus d'une tonne.\n\n"
+                   "Sa proie préférée était sans doute le Placerias. Il chassait peut-être en embuscade, caché dans "
+                   "la végétation.",
     .pictures = {.illustration = {"images/fiches/llus_posto.png", 769, 769, {1600, 730}, 0.925f, 0.925f},
                  .thumbnail = {"images/bibliotheque/p6_postosuchus.png", 319, 138, {580, 570}, 1, 1},
                  .figure = {{760, 582}, 1.3f}},

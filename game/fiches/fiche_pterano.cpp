@@ -19,11 +19,11 @@ const Card card{
               .size = "Son envergure : \njusqu'à 7,5 mètres.",
               .fossils = "On a retrouvé ses fossiles en Amérique du nord (Kansas, Alabama, Nebraska, Wyoming, "
                          "Dakota). "},
-    .description = "Le Pteranodon était l'un des plus grands ptérosaures : ses ailes ouvertes dépassaient 6 mètres "
-                   "d'un bout à l'autre. Il avait un bec sans dents et des os creux, très légers.\n\n"
-                   "On ne sait pas encore à quoi servait sa longue crête : peut-être à équilibrer son bec, ou à se "
-                   "diriger en vol, comme un gouvernail. Il plongeait peut-être dans l'eau pour attraper des "
-                   "poissons.",
+    .description = "Le Pteranodon, un reptile volant et non un dinosaure, était l'un des plus grands "
+                   "ptérosaures\u00a0: chez les plus gros mâles, les ailes ouvertes dépassaient 6\u00a0mètres. Il "
+                   "avait un bec sans dents et des os creux, très légers.\n\n"
+                   "Sa longue crête servait sans doute à se faire remarquer\u00a0: celle des mâles était bien plus "
+                   "grande que celle des femelles. Il plongeait peut-être dans l'eau pour attraper des poissons.",
     .pictures = {.illustration = {"images/fiches/illus_pteranodon.jpg", 718, 719, {1620, 600}, 1, 1},
                  .thumbnail = {"images/bibliotheque/p6_pteranodon.png", 239, 174, {560, 565}, 0.8f, 0.8f},
                  .figure = {{740, 580}, 1.3f}},

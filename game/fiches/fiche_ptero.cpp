@@ -19,10 +19,10 @@ const Card card{
               .size = "Son envergure : 75 centimètres",
               .fossils = "On a retrouvé ses fossiles en Europe (Allemagne,Angleterre,\nFrance) et en Afrique "
                          "(Tanzanie). "},
-    .description = "Le Pterodactylus se nourrissait surtout de poissons et de petits animaux. Il avait une queue "
-                   "courte et un long cou.\n\n"
-                   "Sa longue mâchoire garnie de dents très pointues était un outil parfait pour pêcher. Il profitait "
-                   "des courants d'air chaud qui montent pour voler en se fatiguant moins.",
+    .description = "Le Pterodactylus, un reptile volant et non un dinosaure, se nourrissait surtout de poissons et "
+                   "de petits animaux. Il avait une queue courte et un long cou.\n\n"
+                   "Sa longue mâchoire garnie de dents très pointues était un outil parfait pour pêcher. Pour voler "
+                   "en se fatiguant moins, il se laissait sans doute porter par l'air chaud qui monte.",
     .pictures = {.illustration = {"images/fiches/llus_ptera.png", 777, 777, {1620, 630}, 1, 1},
                  .thumbnail = {"images/bibliotheque/p6_pterodactyle.png", 161, 230, {666, 550}, 0.32f, 0.32f},
                  .figure = {{660, 560}, 2},

@@ -19,8 +19,9 @@ const Card card{
               .size = "Sa taille : 9 mètres de long",
               .fossils = "On a retrouvé ses fossiles en Amérique du nord (Colorado, Utah, Wyoming, Oklahoma) "},
     .description = "Le Stegosaurus portait une double rangée de grandes plaques osseuses le long du dos. Ces plaques "
-                   "l'aidaient peut-être à régler sa température, et peut-être aussi à se défendre :\nle sang qui y "
-                   "circulait pouvait rendre leur couleur plus vive pour effrayer les prédateurs.\n\n"
+                   "lui servaient sans doute à se faire reconnaître par les autres Stegosaurus, et peut-être à "
+                   "régler sa température ou à se défendre\u00a0:\n"
+                   "le sang qui y circulait pouvait rendre leur couleur plus vive pour effrayer les prédateurs.\n\n"
                    "Sa lourde queue était armée de longues pointes acérées, qui mesuraient presque un mètre.",
     .pictures = {.illustration = {"images/fiches/llustr_stego.png", 789, 769, {1600, 720}, 1, 1},
                  .thumbnail = {"images/bibliotheque/p6_stegosaurus.png", 261, 195, {660, 540}, -1, 1},

@@ -18,9 +18,9 @@ const Card card{
     .lines = {.period = "Il vivait au Crétacé supérieur, \nil y a 70 millions d'années.",
               .size = "Sa taille : 2 mètres de long.",
               .fossils = "On a retrouvé ses fossiles en Amérique du nord (Alaska, Wyoming, Texas,\nNouveau-Mexique). "},
-    .description = "Le Troodon était un petit dinosaure très intelligent. Il avait un gros cerveau et des mains à "
-                   "trois doigts. Grâce à ses grands yeux, il chassait peut-être la nuit. C'était un proche cousin "
-                   "des oiseaux.",
+    .description = "Le Troodon était un petit dinosaure, sans doute l'un des plus intelligents. Il avait un gros "
+                   "cerveau pour sa taille et des mains à trois doigts. Grâce à ses grands yeux, il chassait "
+                   "peut-être la nuit. C'était un proche cousin des oiseaux.",
     .pictures = {.illustration = {"images/fiches/llus_trrodon.png", 818, 784, {1550, 720}, 1, 1},
                  .thumbnail = {"images/bibliotheque/p6_troodon.png", 329, 170, {660, 580}, 0.5f, 0.5f},
                  .figure = {{740, 565}, 1.8f},

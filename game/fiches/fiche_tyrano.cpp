@@ -19,10 +19,11 @@ const Card card{
               .size = "Sa taille : \njusqu'à 12 mètres de long ",
               .fossils = "On a retrouvé ses fossiles en Amérique du nord (Alberta, Montana, Saskatchewan, Texas, "
                          "Wyoming et en Asie (Mongolie). "},
-    .description = "Le Tyrannosaurus, le « roi des lézards tyrans », est un dinosaure célèbre. C'était le plus grand "
-                   "prédateur de son époque : il chassait les grands herbivores.\n\n"
+    .description = "Le Tyrannosaurus, le «\u00a0roi des lézards tyrans\u00a0», est un dinosaure célèbre. C'était le "
+                   "plus grand prédateur de son époque\u00a0: il chassait les grands herbivores.\n\n"
                    "Il mangeait peut-être aussi des animaux morts. Sa mâchoire était la plus puissante de tous les "
-                   "animaux terrestres, avec des dents pointues jusqu'à 30 cm.",
+                   "animaux terrestres, avec des dents pointues qui mesuraient jusqu'à 30\u00a0cm en comptant la "
+                   "racine.",
     .pictures = {.illustration = {"images/fiches/illus_tyran.jpg", 931, 611, {1600, 655}, 1, 1},
                  .thumbnail = {"images/bibliotheque/p6_tyranosaure.png", 263, 158, {560, 560}, 1, 1},
                  .figure = {{740, 585}, 1.1f}},

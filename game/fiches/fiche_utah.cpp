@@ -18,11 +18,11 @@ const Card card{
     .lines = {.period = "Il vivait au Crétacé inférieur, \nil y a 125 millions d'années.",
               .size = "Sa taille : 1,75 mètres.",
               .fossils = "On a retrouvé ses fossiles \nen Amérique du nord (Utah). "},
-    .description = "L'Utahraptor était un prédateur intelligent de la famille des dromaeosauridés. Il avait sans doute "
-                   "des plumes.\n\n"
-                   "Sa grande griffe en forme de faucille lui servait à plaquer les petites proies au sol. Grâce à "
-                   "son agilité et à ses dents coupantes comme des rasoirs, il attaquait aussi des proies plus grosses "
-                   "que lui. C'était sans doute un animal à sang chaud.",
+    .description = "L'Utahraptor, un cousin du Velociraptor bien plus grand que lui, était un prédateur intelligent. "
+                   "Il avait sans doute des plumes.\n\n"
+                   "Sur chaque pied, une grande griffe en forme de faucille lui servait à plaquer les petites proies "
+                   "au sol. Plus fort qu'agile, il attaquait aussi de plus grosses proies grâce à ses dents "
+                   "coupantes comme des rasoirs. C'était probablement un animal à sang chaud.",
     .pictures = {.illustration = {"images/fiches/llus_utah.png", 838, 806, {1550, 720}, 1, 1},
                  .thumbnail = {"images/bibliotheque/p6_utharaptor.png", 299, 204, {560, 565}, -0.55f, 0.55f},
                  .figure = {{740, 568}, 1.8f}},

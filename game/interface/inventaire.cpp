@@ -51,34 +51,37 @@ struct Object {
 };
 constexpr Object objects[] = {
     {"ammonite", {"images/trias/p7_ammonite.png", 165, 167, 1576, 499},
-     "Un fossile d'ammonite :\nL'ammonite était un animal marin à coquille.\n"
-     "Elle est apparue bien avant les dinosaures.",
+     "Un fossile d'ammonite :\nL'ammonite était un animal marin à coquille, cousine des pieuvres.\n"
+     "Elle est apparue bien avant les dinosaures et a disparu en même temps qu'eux.",
      50},
     {"pierre", {"images/trias/p7_pierre.png", 164, 137, 1823, 502},
-     "Une pierre ponce :\nC'est une roche de volcan, légère et pleine de petits trous. Elle flotte sur l'eau !", 50},
+     "Une pierre ponce :\nC'est une roche de volcan, légère et pleine de petits trous. Elle flotte sur "
+     "l'eau\u00a0!",
+     50},
     {"meteorite", {"images/trias/p7_meteorite.png", 170, 140, 1569, 701},
-     "Une météorite ferreuse :\nElle est faite de fer et vient du cœur d'un astéroïde.\n"
-     "Les hommes préhistoriques s'en servaient pour faire des outils.",
+     "Une météorite ferreuse :\nElle est faite de fer et de nickel, et vient du cœur d'un astéroïde.\n"
+     "Il y a plus de 5\u00a0000\u00a0ans, avant que l'on sache fabriquer le fer, on en faisait déjà des perles.",
      90},
     {"oeuf", {"images/trias/p7_oeuf.png", 139, 171, 1294, 697},
-     "Un oeuf de dinosaure :\nTous les dinosaures sortaient d'un oeuf. Même les plus géants pondaient "
-     "des oeufs pas plus gros qu'un ballon de foot !",
+     "Un oeuf de dinosaure :\nTous les dinosaures sortaient d'un œuf. Même les géants pondaient des œufs pas plus "
+     "gros qu'un ballon de foot\u00a0!",
      80},
     {"fossile", {"images/trias/p7_fossile.png", 173, 148, 1827, 896},
-     "Des fossiles d'étoiles de mer : les étoiles de mer vivent sur Terre depuis plus de 450 millions "
-     "d'années. Leur corps est fragile, alors leurs fossiles sont rares.",
+     "Des fossiles d'étoiles de mer : les étoiles de mer existent depuis plus de 450\u00a0millions d'années. Leur "
+     "corps est fragile, alors leurs fossiles sont rares.",
      85},
     {"plume", {"images/trias/p7_plume.png", 197, 127, 1586, 881},
-     "Une plume d'Archaeopteryx : beaucoup de dinosaures avaient des plumes. En étudiant leurs fossiles, "
-     "les savants ont découvert leurs couleurs : noires, rousses, blanches et parfois rayées !",
+     "Une plume d'Archaeopteryx : beaucoup de dinosaures avaient des plumes. Pour quelques-uns, les savants ont même "
+     "découvert leurs couleurs\u00a0: des plumes noires, rousses ou blanches, et parfois rayées\u00a0!",
      97},
     {"dent", {"images/trias/p7_dent.png", 177, 173, 1835, 698},
-     "Un fossile de dent de\n  dinosaure très commun :\nUn jour, on a trouvé une dent de tyrannosaure "
-     "plantée dans le dos d'un autre dinosaure !",
+     "Un fossile de dent de\n  dinosaure très commun :\n"
+     "Un jour, on a trouvé une dent de tyrannosaure plantée dans la queue d'un dinosaure à bec de canard. L'os avait "
+     "guéri autour\u00a0: l'animal avait survécu\u00a0!",
      85},
     {"ambre", {"images/trias/p7_ambre.png", 166, 137, 1297, 894},
-     "L'ambre :\nC'est de la résine d'arbre devenue dure comme une pierre. Parfois, de petits insectes "
-     "y sont restés pris il y a des millions d'années !",
+     "L'ambre :\nC'est de la résine d'arbre devenue dure comme une pierre. Parfois, de petits insectes y sont restés "
+     "pris il y a des millions d'années\u00a0!",
      100},
 };
 constexpr float objectsShiftX = 70, objectsShiftY = -80;

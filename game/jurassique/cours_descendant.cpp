@@ -14,13 +14,13 @@ namespace {
 constexpr Page pages[] = {
     {"images/cours/descendant_1.jpg",
      "Au Jurassique, de petits dinosaures carnivores étaient couverts de plumes.\n"
-     "Certains d'entre eux sont devenus les premiers oiseaux, comme l'Archéoptéryx."},
+     "Au fil des générations, leurs descendants ont donné les premiers oiseaux, comme l'Archaeopteryx."},
     {"images/cours/descendant_2.jpg",
      "Eh oui, les oiseaux sont des dinosaures\u00a0!\n"
      "Parmi les animaux d'aujourd'hui, leurs plus proches\n"
      "cousins sont les crocodiles."},
     {"images/cours/descendant_3.jpg",
-     "Il y a 66 millions d'années, presque tous les dinosaures ont disparu. Seuls quelques oiseaux ont "
+     "Il y a 66\u00a0millions d'années, presque tous les dinosaures ont disparu. Seuls quelques oiseaux ont "
      "survécu\u00a0: ce sont les ancêtres de tous les oiseaux d'aujourd'hui. D'autres animaux ont aussi "
      "survécu\u00a0:\n"
      "- les mammifères\n"

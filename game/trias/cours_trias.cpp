@@ -16,7 +16,7 @@ namespace {
 
 constexpr Page tremblementPages[] = {
     {"video/phase1_open.mp4",
-     "Au Trias, il y a plus de 200 millions d'années, toutes les terres du monde formaient un seul et immense "
+     "Au Trias, il y a plus de 200\u00a0millions d'années, toutes les terres du monde formaient un seul et immense "
      "continent\u00a0: la Pangée."},
     {"video/phase1_tectonique.mp4",
      "Puis, très lentement, la Pangée s'est déchirée en plusieurs continents.\n"
@@ -33,25 +33,23 @@ constexpr Page tremblementPages[] = {
      "Autour du noyau, il y a le manteau, une roche si chaude qu'elle bouge très lentement, comme une pâte "
      "épaisse. Cette chaleur y crée de lents courants qui entraînent les plaques posées dessus."},
     {"video/phase4_subduction2.mp4",
-     "Quand deux plaques se poussent ou frottent l'une contre l'autre, le sol tremble\u00a0: c'est un "
-     "tremblement de terre. Quand elles se heurtent pendant des millions d'années, la roche se plisse et forme "
-     "des montagnes.\n"
-     "Et là où une plaque plonge sous une autre, des volcans apparaissent."},
+     "Quand deux plaques poussent ou frottent l'une contre l'autre, le sol tremble\u00a0: c'est un tremblement de "
+     "terre. Quand elles se heurtent pendant des millions d'années, la roche se plisse et forme des montagnes.\n"
+     "Là où l'une plonge sous l'autre, des volcans apparaissent."},
 };
 
 constexpr Page volcanPages[] = {
     {"video/volcan1_fissure.mp4",
-     "La plupart des volcans se trouvent au bord des plaques tectoniques. Là, les plaques se poussent ou "
+     "La plupart des volcans se trouvent au bord des plaques tectoniques. Là, les plaques se rapprochent ou "
      "s'écartent, et la croûte de la Terre, mise sous pression, finit par se fissurer."},
     {"video/volcan2_fissure2.mp4",
      "En profondeur, la roche est si chaude qu'une partie fond\u00a0: c'est le magma. Plus léger que la roche "
      "autour, il monte et s'accumule dans une poche, la chambre magmatique. Quand il se fraie un chemin "
      "jusqu'à la surface, un volcan est né\u00a0!"},
     {"video/volcan3_eruption.mp4",
-     "Pourquoi un volcan entre-t-il en éruption\u00a0? Le magma contient des gaz, comme une boisson "
-     "gazeuse. En montant, il est moins serré et ses gaz forment des bulles. Les bulles grossissent et poussent "
-     "le magma vers le haut. Quand la pression devient trop forte, le magma jaillit\u00a0: c'est "
-     "l'éruption\u00a0!"},
+     "Pourquoi un volcan entre-t-il en éruption\u00a0? Son magma contient des gaz, comme une boisson gazeuse. Quand "
+     "il monte, c'est comme si on ouvrait la bouteille\u00a0: des bulles se forment. Elles grossissent et le "
+     "poussent vers le haut. Quand la pression est trop forte, il jaillit\u00a0: c'est l'éruption\u00a0!"},
     {"video/volcan4_rouge.mp4",
      "Quand le magma est très liquide, les gaz s'échappent facilement et la lave coule en longues rivières de "
      "feu.\n"

@@ -18,10 +18,10 @@ constexpr Picture front[] = {
 };
 
 constexpr const char* eraText =
-    "Voici l’ère du Trias, il y a 200 millions d’années : c’est l’époque des premiers dinosaures. "
-    "Dans les rivières vivent des grenouilles, des tortues, des poissons et des crocodiles. "
-    "De petits mammifères, nos ancêtres, font leur apparition. Les fougères, les cycas et les conifères "
-    "couvrent les terres.\nLe climat est chaud sur un seul et unique continent : la Pangée.";
+    "Voici l’ère du Trias, il y a plus de 200\u00a0millions d’années\u00a0: c’est l’époque des premiers dinosaures. "
+    "Dans les rivières vivent des grenouilles, des tortues, des poissons et des cousins des crocodiles. De petits "
+    "mammifères, nos lointains ancêtres, font leur apparition.\n"
+    "Les fougères, les cycas et les conifères couvrent l’unique continent, chaud et souvent sec\u00a0: la Pangée.";
 
 // Rain falling from the top and mist drifting in from the left, for as long as the screen lasts.
 void rainAndMist(const engine::GroupPtr& weather, const engine::GroupPtr&) {

@@ -11,6 +11,7 @@
 #include "engine/log.hpp"
 #include "engine/probe.hpp"
 #include "engine/test_driver.hpp"
+#include "made_media.hpp"
 
 using namespace engine;
 
@@ -237,4 +238,84 @@ TEST(AudioDevice, DeviceThreadPlaysAStreamToItsEnd) {
     EXPECT_EQ(ends, 1);
     EXPECT_FALSE(audio::isChannelActive(2));
     unsetenv("SDL_AUDIODRIVER");
+}
+
+// ---- sound files as their makers hand them over: made with FFmpeg while the test runs ----
+
+namespace {
+
+struct AudioFiles : ::testing::Test {
+    AudioFiles() { setLogQuiet(true); clearLoggedLines(); }
+    ~AudioFiles() override { setLogQuiet(false); }
+    made::Media media;
+
+    // One second of AAC in ADTS frames: a tone per channel.
+    std::string clip(const std::string& name, const std::string& channels, int rate) {
+        return media.make(name, "-f lavfi -i 'aevalsrc=" + channels + ":s=" + std::to_string(rate) +
+                                    ":d=1' -c:a aac -b:a 96k -f adts");
+    }
+    static size_t frames(double ms) { return static_cast<size_t>(ms * audio::sampleRate / 1000); }
+};
+
+}  // namespace
+
+// Two clips joined end to end: the second's layout and rate differ from the first's.
+TEST_F(AudioFiles, JoinedClipsKeepTheirPitchAndTheirChannels) {
+    clip("stereo.aac", "0.5*sin(440*2*PI*t)|0.5*sin(660*2*PI*t)", 44100);
+    clip("mono.aac", "0.5*sin(880*2*PI*t)", 22050);
+    struct Case {
+        const char* name;
+        std::vector<std::string> parts;
+        double left[2], right[2];  // pitch of the first and second second, each side
+    };
+    const Case cases[] = {
+        {"stereo_then_mono.aac", {"stereo.aac", "mono.aac"}, {440, 880}, {660, 880}},
+        {"mono_then_stereo.aac", {"mono.aac", "stereo.aac"}, {880, 440}, {880, 660}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string joined = media.join(c.name, {c.parts[0], c.parts[1]});
+        std::vector<int16_t> pcm;
+        std::string why;
+        ASSERT_TRUE(audio::decodeWhole(joined, pcm, why)) << why;
+        double ms = pcm.size() / 2 * 1000.0 / audio::sampleRate;
+        EXPECT_NEAR(ms, 2100, 100);  // each clip keeps its coder's few ms of lead-in
+        ASSERT_GT(ms, 1900);
+        for (int half : {0, 1}) {
+            const int16_t* at = pcm.data() + frames(200 + 1050.0 * half) * 2;
+            EXPECT_NEAR(made::toneHz(at, frames(600), 0), c.left[half], 15) << "second " << half + 1;
+            EXPECT_NEAR(made::toneHz(at, frames(600), 1), c.right[half], 15) << "second " << half + 1;
+            EXPECT_GT(made::peak(at, frames(600), 1), 8000);
+        }
+
+        // Streamed through the mixer, it lasts as long as decoded whole.
+        TestDriver d{{}, [&] { Options o; o.assetsDir = media.dir(); return o; }()};
+        auto s = audio::loadStream(c.name);
+        audio::play(s, {.channel = 3});
+        double start = d.rt().clock.now();
+        while (audio::isChannelActive(3) && d.rt().clock.now() - start < 5000) d.frames(1);
+        EXPECT_NEAR(d.rt().clock.now() - start, ms, 17);
+    }
+    EXPECT_TRUE(loggedLines().empty());
+}
+
+// A container cut right after its header opens well and holds no sound: it is
+// silence of the fixed length with one line, streamed as loaded whole.
+TEST_F(AudioFiles, FileThatYieldsNoSoundIsTheFixedSilence) {
+    std::string whole = media.make("whole.m4a", "-f lavfi -i sine=frequency=440:duration=20 -c:a aac -movflags +faststart");
+    std::string bytes = media.read(whole);
+    size_t data = bytes.find("mdat");
+    ASSERT_NE(data, std::string::npos);
+    media.cut("empty.m4a", whole, data + 4 + 16);
+    TestDriver d{{}, [&] { Options o; o.assetsDir = media.dir(); return o; }()};
+    for (bool stream : {false, true}) {
+        SCOPED_TRACE(stream ? "streamed" : "whole");
+        clearLoggedLines();
+        auto s = stream ? audio::loadStream("empty.m4a") : audio::loadSound("empty.m4a");
+        EXPECT_EQ(loggedLines().size(), 1u);
+        audio::play(s, {.channel = 4});
+        double start = d.rt().clock.now();
+        while (audio::isChannelActive(4) && d.rt().clock.now() - start < 5000) d.frames(1);
+        EXPECT_NEAR(d.rt().clock.now() - start, audio::silentMs(), 17);
+    }
 }

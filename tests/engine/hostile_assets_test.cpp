@@ -4,17 +4,16 @@
 // no skeleton). Each group is built once its facility is in the engine
 // (DINO_HAVE_* come from tests/CMakeLists.txt).
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "engine/log.hpp"
 #include "engine/probe.hpp"
 #include "engine/test_driver.hpp"
+#include "made_media.hpp"
 
 #if DINO_HAVE_AUDIO
 #include "engine/audio.hpp"
@@ -69,28 +68,15 @@ struct Bad {
 }
 
 // A temporary assets folder holding one file.
-class Assets {
+class Assets : public made::Media {
 public:
-    Assets() {
-        dir_ = fs::temp_directory_path() / ("dino-hostile-" + std::to_string(::getpid()));
-        fs::create_directories(dir_);
-    }
-    ~Assets() {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-    void put(const std::string& rel, const std::string& bytes) {
-        fs::create_directories((dir_ / rel).parent_path());
-        std::ofstream(dir_ / rel, std::ios::binary) << bytes;
-    }
+    Assets() : made::Media("hostile") {}
+    void put(const std::string& rel, const std::string& bytes) { write(rel, bytes); }
     Options options() const {
         Options o;
-        o.assetsDir = dir_.string();
+        o.assetsDir = dir();
         return o;
     }
-
-private:
-    fs::path dir_;
 };
 
 // Lines logged since the last clear that name `file`.

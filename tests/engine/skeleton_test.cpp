@@ -58,6 +58,15 @@ struct SkeletonTest : ::testing::Test {
         sk.buildMeshes(out);
         return out;
     }
+    // A group on the stage that counts the taps its children take.
+    static GroupPtr tapCounter(int& taps) {
+        auto group = display::newGroup();
+        group->onTap([&taps](TapEvent&) {
+            ++taps;
+            return true;
+        });
+        return group;
+    }
     static int linesWith(const std::string& word) {
         int n = 0;
         for (auto& l : loggedLines())
@@ -479,12 +488,8 @@ TEST_F(SkeletonTest, OneFileIsReadOncePerScaleAndMayLieInAnotherFolder) {
 }
 
 TEST_F(SkeletonTest, ATouchOnThePictureReachesTheGroupsListener) {
-    auto group = display::newGroup();
     int taps = 0;
-    group->onTap([&](TapEvent&) {
-        ++taps;
-        return true;
-    });
+    auto group = tapCounter(taps);
     auto sk = newSkeleton(group, "trio");
     sk->x = 500;
     sk->y = 500;
@@ -512,4 +517,365 @@ TEST_F(SkeletonTest, ATouchOnThePictureReachesTheGroupsListener) {
     missing->y = 1000;
     d.tap(1500, 900);  // the placeholder panel takes touches too
     EXPECT_EQ(taps, 4);
+}
+
+// ---- meshes, weights, deforms and IK: what real exports draw a character with ----
+//
+// "meshes" (tests/fixtures/data/meshes) has no region at all. The flag is a
+// plain mesh: the triangle (0, 0), (40, 0), (0, 40) on the bone "body", which
+// stands at (100, 0) turned 90; "flutter" moves its second corner 10 along the
+// bone in one second. The cloth is weighted: its first corner all on "left"
+// (-200, 0), its second all on "right" (-100, 0), its third half on each, bound
+// at (50, 50) from "left" and (-50, 50) from "right", so at (-150, 50); "swing"
+// turns "right" to 90 in one second, "billow" moves both binds of the third
+// corner 20 along x. The skins "red" and "still" link the flag, taking its
+// deform keys or not.
+//
+// "leg" has a thigh (hips at (0, 100), pointing down, 50 long) and a shin (50
+// long) under the IK constraint "leg" aiming at "foot_target" (30, 20), and a
+// head under a chest turned 30, aiming at "look" (40, 160) from (0, 120).
+
+namespace {
+
+struct Point {
+    float x, y;
+};
+
+// A vertex of the mesh drawn with `texture`, in the object's space (y down).
+Point vertexOf(const std::vector<Mesh>& m, const std::string& texture, int i) {
+    for (auto& mesh : m)
+        if (mesh.texture == texture) return {mesh.vertices[i].x, mesh.vertices[i].y};
+    ADD_FAILURE() << "nothing drawn with " << texture;
+    return {0, 0};
+}
+
+// Where a bone's tip lies, in skeleton space (y up).
+Point tipOf(const Skeleton& sk, const std::string& bone) {
+    int b = sk.data()->findBone(bone);
+    const BoneWorld& w = sk.world()[b];
+    float len = sk.data()->bones[b].length;
+    return {w.worldX + w.a * len, w.worldY + w.c * len};
+}
+
+Point originOf(const Skeleton& sk, const std::string& bone) {
+    const BoneWorld& w = sk.world()[sk.data()->findBone(bone)];
+    return {w.worldX, w.worldY};
+}
+
+}  // namespace
+
+TEST_F(SkeletonTest, MeshesDrawTheirTrianglesWhereTheirBonesAndWeightsPutThem) {
+    auto sk = make("meshes");
+    ASSERT_TRUE(sk->loaded());
+    EXPECT_TRUE(loggedLines().empty());
+    auto m = meshes(*sk);
+    ASSERT_EQ(m.size(), 2u);
+    EXPECT_EQ(m[0].texture, "data/meshes/cloth.png");
+    EXPECT_EQ(m[1].texture, "data/meshes/flag.png");
+    const float cloth[3][4] = {{-200, 0, 0, 1}, {-100, 0, 1, 1}, {-150, -50, 0.5f, 0}};
+    const float flag[3][4] = {{100, 0, 0, 1}, {100, -40, 1, 1}, {60, 0, 0, 0}};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(m[0].vertices[i].x, cloth[i][0], 1e-3) << i;
+        EXPECT_NEAR(m[0].vertices[i].y, cloth[i][1], 1e-3) << i;
+        EXPECT_EQ(m[0].vertices[i].u, cloth[i][2]);
+        EXPECT_EQ(m[0].vertices[i].v, cloth[i][3]);
+        EXPECT_NEAR(m[1].vertices[i].x, flag[i][0], 1e-3) << i;
+        EXPECT_NEAR(m[1].vertices[i].y, flag[i][1], 1e-3) << i;
+        EXPECT_EQ(m[1].vertices[i].u, flag[i][2]);
+        EXPECT_EQ(m[1].vertices[i].v, flag[i][3]);
+    }
+    EXPECT_EQ(m[0].indices, (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(m[1].indices, (std::vector<int>{0, 1, 2}));
+    EXPECT_FLOAT_EQ(m[1].vertices[0].color.g, 128);  // the mesh's own colour
+
+    struct Case {
+        const char* anim;
+        float t;
+        const char* texture;
+        int vertex;
+        Point at;
+    };
+    const float r45 = 50 * std::sqrt(2.0f);  // (-50, 50) turned 45 lies r45 left of "right"
+    const Case cases[] = {
+        {"flutter", 0.5f, "data/meshes/flag.png", 1, {100, -45}},  // half the offset, along the turned bone
+        {"flutter", 1.0f, "data/meshes/flag.png", 1, {100, -50}},
+        {"flutter", 3.0f, "data/meshes/flag.png", 1, {100, -50}},  // a one-shot holds its last key
+        {"flutter", 1.0f, "data/meshes/flag.png", 2, {60, 0}},     // the other corners stay
+        {"swing", 1.0f, "data/meshes/cloth.png", 2, {-150, 0}},    // half of (-150, 50), half of (-150, -50)
+        {"swing", 0.5f, "data/meshes/cloth.png", 2, {(-150 + (-100 - r45)) / 2, -25}},
+        {"swing", 1.0f, "data/meshes/cloth.png", 1, {-100, 0}},    // bound at the turning bone's origin
+        {"billow", 0.5f, "data/meshes/cloth.png", 2, {-140, -50}},
+        {"billow", 1.0f, "data/meshes/cloth.png", 2, {-130, -50}},
+        {"billow", 1.0f, "data/meshes/cloth.png", 0, {-200, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.anim) + " at " + std::to_string(c.t) + ", vertex " + std::to_string(c.vertex));
+        auto s = make("meshes");
+        s->setAnimation(c.anim, false);
+        s->update(c.t);
+        Point p = vertexOf(meshes(*s), c.texture, c.vertex);
+        EXPECT_NEAR(p.x, c.at.x, 1e-3);
+        EXPECT_NEAR(p.y, c.at.y, 1e-3);
+    }
+
+    // Fading from a deform to an animation without one runs back to the setup shape.
+    auto fade = make("meshes");
+    fade->setMix("flutter", "swing", 1);
+    fade->setAnimation("flutter", false);
+    fade->update(1);
+    fade->setAnimation("swing", false);
+    fade->update(0.5);
+    EXPECT_NEAR(vertexOf(meshes(*fade), "data/meshes/flag.png", 1).y, -45, 1e-3);
+}
+
+TEST_F(SkeletonTest, LinkedMeshesTakeTheirParentsShapeAndDeformsAsTheirSkinSays) {
+    struct Case {
+        const char* skin;
+        const char* texture;
+        float cornerAfterFlutter;  // the flag's second corner, y on screen
+    };
+    const Case cases[] = {
+        {"red", "data/meshes/flag_red.png", -50},      // takes the parent's deform keys
+        {"still", "data/meshes/flag_still.png", -40},  // "deform": false
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.skin);
+        auto sk = make("meshes");
+        ASSERT_TRUE(sk->setSkin(c.skin));
+        sk->setAnimation("flutter", false);
+        sk->update(0);
+        auto m = meshes(*sk);
+        Point first = vertexOf(m, c.texture, 2);
+        EXPECT_NEAR(first.x, 60, 1e-3);
+        EXPECT_NEAR(first.y, 0, 1e-3);
+        sk->update(1);
+        EXPECT_NEAR(vertexOf(meshes(*sk), c.texture, 1).y, c.cornerAfterFlutter, 1e-3);
+        EXPECT_EQ(vertexOf(meshes(*sk), "data/meshes/cloth.png", 0).x, -200);  // from the default skin
+    }
+}
+
+TEST_F(SkeletonTest, AMeshOnlySkeletonIsTouchedOnItsTriangles) {
+    int taps = 0;
+    auto sk = newSkeleton(tapCounter(taps), "meshes");
+    sk->x = 500;
+    sk->y = 500;
+    Bounds b = sk->localBounds();
+    EXPECT_NEAR(b.xMin, -200, 1e-3);
+    EXPECT_NEAR(b.xMax, 100, 1e-3);
+    EXPECT_NEAR(b.yMin, -50, 1e-3);
+    EXPECT_NEAR(b.yMax, 0, 1e-3);
+    struct Tap {
+        float x, y;
+        bool hits;
+    };
+    const Tap taps_[] = {
+        {590, 490, true},   // inside the flag
+        {570, 470, false},  // inside the flag's box, outside its triangle
+        {350, 495, true},   // inside the cloth
+        {450, 480, false},  // between the two
+    };
+    for (const Tap& t : taps_) {
+        int before = taps;
+        d.tap(t.x, t.y);
+        EXPECT_EQ(taps - before, t.hits ? 1 : 0) << t.x << ", " << t.y;
+    }
+}
+
+TEST_F(SkeletonTest, IkLegsPutTheirFeetOnTheirTargets) {
+    auto sk = make("leg");
+    ASSERT_TRUE(sk->loaded());
+    EXPECT_TRUE(loggedLines().empty());
+    // The knee and the foot, worked out with the law of cosines: hip (0, 100),
+    // target (30, 20), both bones 50 long.
+    struct Case {
+        const char* anim;
+        float t;
+        Point knee, foot;
+    };
+    const Case cases[] = {
+        {nullptr, 0, {-9.326546f, 50.877545f}, {30, 20}},        // the knee turns the positive way
+        {"kneel", 0, {39.326546f, 69.122455f}, {30, 20}},        // bent the other way
+        {"kneel", 0.5f, {21.864614f, 55.034028f}, {17.180745f, 5.253898f}},  // half IK, half the leg as set up
+        {"kneel", 1, {0, 50}, {0, 0}},                           // mix 0: the leg as set up
+        {"reach", 1, {0, 50}, {0, 0}},                           // target (0, -50), out of reach: straight at it
+        {"reach", 0.5f, {50 * 15 / 115.974135f, 100 - 50 * 115 / 115.974135f},
+         {100 * 15 / 115.974135f, 100 - 100 * 115 / 115.974135f}},  // target (15, -15), out of reach
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.anim ? c.anim : "setup") + " at " + std::to_string(c.t));
+        auto s = make("leg");
+        if (c.anim) {
+            s->setAnimation(c.anim, false);
+            s->update(c.t);
+        }
+        Point knee = originOf(*s, "shin"), foot = tipOf(*s, "shin");
+        EXPECT_NEAR(knee.x, c.knee.x, 1e-3);
+        EXPECT_NEAR(knee.y, c.knee.y, 1e-3);
+        EXPECT_NEAR(foot.x, c.foot.x, 1e-3);
+        EXPECT_NEAR(foot.y, c.foot.y, 1e-3);
+        float x, y;
+        ASSERT_TRUE(s->bonePosition("shin", x, y));
+        EXPECT_NEAR(y, -c.knee.y, 1e-3);  // screens see it y down
+    }
+    // One bone aimed from under a turned parent: 45 in the world, so 15 of its own.
+    EXPECT_NEAR(worldRotation(*sk, sk->data()->findBone("head")), 45, 1e-3);
+    EXPECT_NEAR(sk->pose().bones[sk->data()->findBone("head")].rotation, 0, 1e-6);  // the pose keeps its keys
+    // The drawn thigh follows its constrained bone.
+    auto m = meshes(*sk);
+    EXPECT_NEAR((m[0].vertices[0].x + m[0].vertices[2].x) / 2, -9.326546f / 2, 1e-2);
+}
+
+TEST_F(SkeletonTest, ExportsOfVersionFourAreRefusedWithTheirVersion) {
+    auto sk = make("future");
+    EXPECT_FALSE(sk->loaded());
+    EXPECT_EQ(loggedLines().size(), 1u);
+    EXPECT_EQ(linesWith("4.1.23"), 1);
+    EXPECT_EQ(linesWith("future.json"), 1);
+    auto m = meshes(*sk);
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_TRUE(m[0].texture.empty());  // the placeholder panel
+    int ends = 0;
+    sk->setAnimation("idle", false)->onComplete = [&](TrackEntry&) { ++ends; };
+    sk->update(AnimationState::standInSeconds);
+    EXPECT_EQ(ends, 1);
+
+    std::string error;
+    for (const char* v : {"4.0.64", "4.2", "10.1"}) {
+        std::string doc = std::string(R"({"skeleton": {"spine": ")") + v + R"("}, "bones": [{"name": "root"}]})";
+        EXPECT_EQ(parseSkeletonJson(doc, 1, error), nullptr) << v;
+        EXPECT_NE(error.find(v), std::string::npos) << error;
+    }
+    for (const char* v : {"3.8.99", "2.1.27", "", "x"})
+        EXPECT_NE(parseSkeletonJson(std::string(R"({"skeleton": {"spine": ")") + v + R"("}, "bones": [{"name": "root"}]})",
+                                    1, error),
+                  nullptr)
+            << v;
+}
+
+TEST_F(SkeletonTest, WhatIsNotDrawnOrAppliedIsNamedOnceAndStillCountsForTheLength) {
+    auto sk = make("props");
+    ASSERT_TRUE(sk->loaded());
+    ASSERT_EQ(loggedLines().size(), 1u);
+    const std::string& line = loggedLines()[0];
+    EXPECT_NE(line.find("props.json"), std::string::npos);
+    for (const char* part : {"1 clipping attachment", "1 bounding box attachment", "1 path attachment",
+                             "1 point attachment", "1 transform constraint,", "1 path constraint,",
+                             "1 transform constraint timeline", "1 path constraint timeline"})
+        EXPECT_NE(line.find(part), std::string::npos) << part << " in: " << line;
+    EXPECT_EQ(meshes(*sk).size(), 1u);  // the pole alone
+
+    // The bones' keys end at 0.5 s, the constraints' at 0.8 and 0.9.
+    EXPECT_FLOAT_EQ(sk->data()->findAnimation("once")->duration, 0.9f);
+    int ends = 0;
+    sk->setAnimation("once", false)->onComplete = [&](TrackEntry&) { ++ends; };
+    sk->update(0.85);
+    EXPECT_EQ(ends, 0);
+    sk->update(0.05);
+    EXPECT_EQ(ends, 1);
+
+    // Counted by kind, in the plural past one.
+    std::string error;
+    auto d = parseSkeletonJson(R"({"bones": [{"name": "root"}],
+        "transform": [{"name": "a"}, {"name": "b"}],
+        "animations": {"x": {"bones": {"root": {"flipX": [{"time": 0.2}]}, "tail": {"rotate": [{"time": 0.4}]}}}}})",
+                               1, error);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(error,
+              "left out, not drawn or applied: 2 transform constraints, 1 \"flipX\" bone timeline, "
+              "1 timeline of an unknown bone");
+    EXPECT_FLOAT_EQ(d->animations[0].duration, 0.4f);
+}
+
+TEST_F(SkeletonTest, BrokenMeshesAreRefusedWithAReason) {
+    // A skeleton of two bones with one mesh in its slot; each case breaks the mesh.
+    auto doc = [](const std::string& mesh, const std::string& anims = "{}") {
+        return R"({"bones": [{"name": "root"}, {"name": "b", "parent": "root"}], "slots": [{"name": "s", "bone": "b"}],
+                  "skins": {"default": {"s": {"m": {"type": "mesh", )" +
+               mesh + R"(}}}}, "animations": )" + anims + "}";
+    };
+    const std::string uvs = R"("uvs": [0, 0, 1, 0, 0, 1], )";
+    const std::string good = uvs + R"("triangles": [0, 1, 2], "vertices": [0, 0, 10, 0, 0, 10])";
+    std::string error;
+    ASSERT_NE(parseSkeletonJson(doc(good), 1, error), nullptr) << error;
+    const std::string bad[] = {
+        uvs + R"("triangles": [0, 1, 3], "vertices": [0, 0, 10, 0, 0, 10])",        // a corner past the vertices
+        uvs + R"("triangles": [0, 1], "vertices": [0, 0, 10, 0, 0, 10])",           // not whole triangles
+        uvs + R"("triangles": [0, 1, 2.5], "vertices": [0, 0, 10, 0, 0, 10])",      // not a whole number
+        uvs + R"("triangles": [0, 1, 1e300], "vertices": [0, 0, 10, 0, 0, 10])",    // far out of range
+        R"("uvs": [0, 0, 1], "triangles": [0, 0, 0], "vertices": [0, 0, 1])",        // an odd count of UVs
+        uvs + R"("triangles": [0, 1, 2], "vertices": [1, 5, 0, 0, 1, 1, 1, 0, 0, 1, 1, 1, 0, 0, 1])",  // no bone 5
+        uvs + R"("triangles": [0, 1, 2], "vertices": [1, 1, 0, 0, 1, 1, 1, 0, 0, 1, 2, 1, 0, 0])",     // cut short
+        uvs + R"("triangles": [0, 1, 2], "vertices": [1, 1, 0, 0, 1, 1, 1, 0, 0, 1, 1, 1, 0, 0, 1, 7])",  // one too many
+        uvs + R"("triangles": [0, 1, 2], "vertices": [1e30, 1, 0, 0, 1, 1, 1, 0, 0, 1, 1, 1, 0, 0, 1])",  // a count past any int
+        uvs + R"("triangles": "all", "vertices": [0, 0, 10, 0, 0, 10])",
+    };
+    for (const std::string& m : bad) {
+        EXPECT_EQ(parseSkeletonJson(doc(m), 1, error), nullptr) << m;
+        EXPECT_FALSE(error.empty()) << m;
+    }
+    // Deform keys with more values than the mesh has, or an offset past its end.
+    for (const char* keys : {R"([{"time": 0, "vertices": [1, 2, 3, 4, 5, 6, 7]}])",
+                             R"([{"time": 0, "offset": 5, "vertices": [1, 2]}])",
+                             R"([{"time": 0, "offset": -1, "vertices": [1]}])"}) {
+        std::string anims = std::string(R"({"a": {"deform": {"default": {"s": {"m": )") + keys + "}}}}}";
+        EXPECT_EQ(parseSkeletonJson(doc(good, anims), 1, error), nullptr) << keys;
+    }
+}
+
+TEST_F(SkeletonTest, OlderExportsNameTheirMeshesAndDeformsApart) {
+    // 2.x: "skinnedmesh" for a weighted mesh, "ffd" for its deform keys.
+    const char* v2 = R"({"skeleton": {"spine": "2.1.27"},
+        "bones": [{"name": "root"}, {"name": "a", "parent": "root", "x": 10}],
+        "slots": [{"name": "s", "bone": "root", "attachment": "m"}],
+        "skins": {"default": {"s": {"m": {"type": "skinnedmesh", "uvs": [0, 0, 1, 0, 0, 1], "triangles": [0, 1, 2],
+                  "vertices": [1, 1, 0, 0, 1, 1, 1, 10, 0, 1, 1, 1, 0, 10, 1]}}}},
+        "animations": {"a": {"ffd": {"default": {"s": {"m": [{"time": 0}, {"time": 1, "vertices": [0, 0, 0, 0, 0, 5]}]}}}}}})";
+    std::string error;
+    auto data = parseSkeletonJson(v2, 1, error, "v2");
+    ASSERT_NE(data, nullptr) << error;
+    EXPECT_TRUE(error.empty()) << error;
+    Skeleton sk("v2", data, "data/v2");
+    sk.setAnimation("a", false);
+    sk.update(1);
+    auto m = meshes(sk);
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_NEAR(m[0].vertices[1].x, 20, 1e-4);
+    EXPECT_NEAR(m[0].vertices[2].x, 10, 1e-4);
+    EXPECT_NEAR(m[0].vertices[2].y, -15, 1e-4);  // (0, 10) moved 5 up, drawn y down
+}
+
+TEST_F(SkeletonTest, IkStretchesAndCompressesBonesWhenAsked) {
+    // One bone 10 long at the origin aiming at a target on its line, or that
+    // bone and its child (20 long, from its tip) aiming 60 away: the tip lands
+    // where the scale says.
+    struct Case {
+        const char* what;
+        const char* bones;  // the constraint's bones and flags
+        float targetX, mix;
+        float tipX;         // of the last bone
+    };
+    const Case cases[] = {
+        {"stretched", R"("bones": ["a"], "stretch": true)", 20, 1, 20},
+        {"stretched half way", R"("bones": ["a"], "stretch": true)", 20, 0.5f, 15},
+        {"compressed", R"("bones": ["a"], "compress": true)", 5, 1, 5},
+        {"neither", R"("bones": ["a"])", 20, 1, 10},
+        {"two stretched", R"("bones": ["a", "b"], "stretch": true)", 60, 1, 60},
+        {"two out of reach", R"("bones": ["a", "b"])", 60, 1, 30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string doc = std::string(R"({"bones": [{"name": "root"}, {"name": "a", "parent": "root", "length": 10},
+                              {"name": "b", "parent": "a", "x": 10, "length": 20},
+                              {"name": "t", "parent": "root", "x": )") + std::to_string(c.targetX) +
+                          R"(, "y": 0.000001}], "ik": [{"name": "k", "target": "t", "mix": )" + std::to_string(c.mix) +
+                          ", " + c.bones + "}]}";
+        std::string error;
+        auto data = parseSkeletonJson(doc, 1, error, "ik");
+        ASSERT_NE(data, nullptr) << error;
+        Skeleton sk("ik", data, "data/ik");
+        bool two = data->iks[0].bones.size() == 2;
+        Point tip = tipOf(sk, two ? "b" : "a");
+        EXPECT_NEAR(tip.x, c.tipX, 1e-3);
+        EXPECT_NEAR(tip.y, 0, 1e-3);
+    }
 }
