@@ -1,8 +1,16 @@
 // The yardstick for the game's launch: a bare SDL window with the game's own
 // window and renderer settings, one black frame shown, then the end.
 // Timed side by side with `dino-adventure --run-for 0` (the game's launch to
-// its first frame), both as whole processes.
+// its first frame), both as whole processes; each also prints when its first
+// frame was shown (`--frame-stats` for the game).
 #include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+
+namespace {
+const auto programStart = std::chrono::steady_clock::now();
+}
 
 int main(int, char**) {
     SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
@@ -19,6 +27,8 @@ int main(int, char**) {
     SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
     SDL_RenderClear(r);
     SDL_RenderPresent(r);
+    std::printf("bare window: the first frame was shown %.0f ms after the program started\n",
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - programStart).count());
     SDL_DestroyRenderer(r);
     SDL_DestroyWindow(w);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -23,6 +24,15 @@ constexpr int channelCount = 32;
 SoundPtr loadSound(const std::string& path);
 // Music and ambience: decoded as they play, in small blocks.
 SoundPtr loadStream(const std::string& path);
+// A whole bank at once: the same sounds, in the same order and with the same
+// console lines, as one loadSound or loadStream each, but the files are read
+// side by side on a few threads for the length of the call (nothing else runs
+// meanwhile; the call returns when every file is read).
+struct SoundFile {
+    std::string path;
+    bool stream = false;
+};
+std::vector<SoundPtr> loadSounds(const std::vector<SoundFile>& files);
 // The file a sound was loaded from (as given).
 const std::string& fileOf(const SoundPtr& s);
 

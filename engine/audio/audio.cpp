@@ -11,6 +11,7 @@ extern "C" {
 #include <cmath>
 #include <thread>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/audio/sound.hpp"
 #include "engine/audio/stream.hpp"
@@ -106,30 +107,44 @@ void deliver() {
     }
 }
 
-SoundPtr load(const std::string& file, bool stream) {
-    auto s = std::make_shared<Sound>();
-    s->file = file;
-    s->path = runtime().assetPath(file);
-    s->stream = stream;
-    std::string why;
-    if (stream) {
+// Reads a sound's file: safe on any thread (it touches no launch state).
+void readSound(Sound& s, std::string& why) {
+    if (s.stream) {
         // A file that opens but yields no sound (a truncated container) is as
         // missing as one that does not open: its first samples are decoded here.
         AudioDecoder probe;
         int16_t first[2];
-        s->missing = !probe.open(s->path, why);
-        if (!s->missing && probe.read(first, 1) < 1) {
-            s->missing = true;
+        s.missing = !probe.open(s.path, why);
+        if (!s.missing && probe.read(first, 1) < 1) {
+            s.missing = true;
             why = "no sound could be decoded";
         }
     } else {
         auto pcm = std::make_shared<std::vector<int16_t>>();
-        s->missing = !decodeWhole(s->path, *pcm, why);
-        if (!s->missing) s->pcm = std::move(pcm);
+        s.missing = !decodeWhole(s.path, *pcm, why);
+        if (!s.missing) s.pcm = std::move(pcm);
     }
-    if (s->missing)
-        logLine("audio: cannot read \"" + file + "\" (" + why + "); it plays as " +
+}
+
+SoundPtr newSound(const std::string& file, bool stream) {
+    auto s = std::make_shared<Sound>();
+    s->file = file;
+    s->path = runtime().assetPath(file);
+    s->stream = stream;
+    return s;
+}
+
+void reportMissing(const Sound& s, const std::string& why) {
+    if (s.missing)
+        logLine("audio: cannot read \"" + s.file + "\" (" + why + "); it plays as " +
                 std::to_string(static_cast<int>(silentMs())) + " ms of silence");
+}
+
+SoundPtr load(const std::string& file, bool stream) {
+    auto s = newSound(file, stream);
+    std::string why;
+    readSound(*s, why);
+    reportMissing(*s, why);
     return s;
 }
 
@@ -167,6 +182,25 @@ bool launchHasDevice() { return state().dev != 0; }
 
 SoundPtr loadSound(const std::string& path) { return load(path, false); }
 SoundPtr loadStream(const std::string& path) { return load(path, true); }
+
+std::vector<SoundPtr> loadSounds(const std::vector<SoundFile>& files) {
+    std::vector<SoundPtr> out;
+    for (const auto& f : files) out.push_back(newSound(f.path, f.stream));
+    std::vector<std::string> why(files.size());
+    // The files are read side by side; the call returns when every one is done.
+    std::atomic<size_t> next{0};
+    auto readSome = [&] {
+        for (size_t i; (i = next++) < out.size();) readSound(*out[i], why[i]);
+    };
+    unsigned helpers = std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()) - 1, 3);
+    helpers = static_cast<unsigned>(std::min<size_t>(helpers, out.size() / 4));
+    std::vector<std::thread> threads;
+    for (unsigned t = 0; t < helpers; ++t) threads.emplace_back(readSome);
+    readSome();
+    for (auto& t : threads) t.join();
+    for (size_t i = 0; i < out.size(); ++i) reportMissing(*out[i], why[i]);
+    return out;
+}
 
 const std::string& fileOf(const SoundPtr& s) {
     static const std::string none;

@@ -384,10 +384,12 @@ void Renderer::drawMeshes(const CustomDrawable& c, const Affine& m, float alpha,
     std::vector<Mesh> meshes;
     c.buildMeshes(meshes);
     Binding* b = meshes.empty() ? nullptr : &binding(c);
-    // The parts not seen yet are decoded side by side before the first of them is drawn.
+    // The parts not seen yet are decoded side by side before the first of them
+    // is drawn; the loop below takes every one of them.
     if (b && shared_.decodes)
         for (const auto& mesh : meshes)
-            if (!mesh.texture.empty() && !b->meshTex.count(mesh.texture)) {
+            if (!mesh.texture.empty() && !mesh.vertices.empty() && mesh.indices.size() >= 3 &&
+                !b->meshTex.count(mesh.texture)) {
                 std::string file = shared_.resolvePicture ? shared_.resolvePicture(mesh.texture) : mesh.texture;
                 if (!hasPicture(file) && !shared_.reported.count(file)) shared_.decodes->request(file);
             }
