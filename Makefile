@@ -20,10 +20,22 @@ run: build
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-bench: deps
-	@cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DDINO_BENCH=ON >/dev/null
+# The benchmarks (those that enter the game's screens read the asset pack),
+# then the frame probe over one lap of the memory tour, then the launch's first
+# frame in a window (a virtual one without a display) beside a bare SDL window's.
+BENCH_TOUR_CHANGES ?= 28
+bench: deps test-asset-pack
+	@cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DDINO_BENCH=ON $(CMAKE_FLAGS) >/dev/null
 	@cmake --build build-bench -j $(JOBS)
-	@for b in build-bench/bench/bench_*; do echo "== $$b"; $$b; done
+	@for b in build-bench/bench/bench_*; do echo "== $$b"; DINO_ASSETS=$(abspath $(TEST_ASSETS)) $$b; done
+	@echo "== frame stats over the memory tour ($(BENCH_TOUR_CHANGES) scene changes)"
+	@./build-bench/dino-adventure --headless --frame-stats --memory-walk $(BENCH_TOUR_CHANGES) --memory-tour tests/memory/tour.play \
+	  --seed 1 --assets $(TEST_ASSETS) | grep -v '^memory: change'
+	@echo "== the first frame in a window, beside a bare SDL window"
+	@save=$$(mktemp -d); x=$$(test -n "$$DISPLAY" || echo "xvfb-run -a"); \
+	for i in 1 2 3 4 5; do $$x build-bench/bench/bare_window; \
+	  $$x ./build-bench/dino-adventure --assets $(TEST_ASSETS) --save-dir $$save --run-for 0 --frame-stats | head -1; done; \
+	rm -rf $$save
 
 test-sanitize: deps
 	@cmake -S . -B build-asan -DDINO_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null

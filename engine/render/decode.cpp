@@ -106,6 +106,12 @@ bool DecodePool::requested(const std::string& file) const {
     return jobs_.count(file) != 0;
 }
 
+bool DecodePool::ready(const std::string& file) const {
+    std::lock_guard lock(m_);
+    auto it = jobs_.find(file);
+    return it != jobs_.end() && it->second->state == State::Done;
+}
+
 std::optional<Decoded> DecodePool::take(const std::string& file, bool* decodedHere) {
     if (decodedHere) *decodedHere = false;
     std::unique_lock lock(m_);

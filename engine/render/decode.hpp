@@ -68,6 +68,8 @@ public:
     // its picture thrown away as it ends, a decoded picture is freed.
     void cancel(const std::string& file);
     bool requested(const std::string& file) const;
+    // Requested and decoded: taking it will not wait.
+    bool ready(const std::string& file) const;
     // The picture of a requested file, handed over to the caller: waits while a
     // worker decodes it, and decodes it at once, here, when no worker has
     // started on it (`decodedHere` then says so). None for a file not requested

@@ -50,10 +50,14 @@ struct RenderState {
     size_t entriesDrawn = 0;  // scene entries seen by the draw step
 
     // Images whose pictures are being decoded ahead, by object, and how many
-    // images want each file.
+    // images want each file. In the window a texture can be made before the
+    // draw that shows it (held here until that draw has bound it).
     struct Ahead {
         std::weak_ptr<const DisplayObject> obj;
         std::string file;
+        std::chrono::steady_clock::time_point asked;
+        std::shared_ptr<Texture> texture;
+        bool ready = false;  // its texture is made (or its file has none)
     };
     std::unordered_map<uint64_t, Ahead> ahead;
     std::unordered_map<std::string, int> wanted;
@@ -91,7 +95,7 @@ struct RenderState {
         Renderer* r = window ? window.get() : off.get();
         if (r && r->hasPicture(file)) return;
         if (!shared.decodes) shared.decodes = std::make_unique<DecodePool>();
-        ahead[im.id()] = {im.weak_from_this(), file};
+        ahead[im.id()] = {im.weak_from_this(), file, std::chrono::steady_clock::now(), nullptr, false};
         ++wanted[file];
         shared.decodes->request(file);
     }
@@ -112,12 +116,46 @@ struct RenderState {
         for (auto it = ahead.begin(); it != ahead.end();) {
             auto next = std::next(it);
             auto o = it->second.obj.lock();
-            if (!shared.decodes || !shared.decodes->requested(it->second.file)) {
-                wanted.erase(it->second.file);
-                ahead.erase(it);
-            } else if (!o || !onStageAndVisible(*o)) {
-                unwant(it);
+            bool taken = !it->second.ready && (!shared.decodes || !shared.decodes->requested(it->second.file));
+            if (taken || !o || !onStageAndVisible(*o)) unwant(it);
+            it = next;
+        }
+    }
+
+    // The window keeps showing its last frame while the pictures just put on
+    // screen are still decoding (a new screen appears a frame or two later,
+    // whole, instead of stalling a frame): meanwhile the textures of the
+    // pictures that are ready are made, a few a frame. True while it holds;
+    // never longer than `maxHoldMs` after a picture was asked for.
+    static constexpr double maxHoldMs = 250, uploadBudgetMs = 6;
+    bool holdForPictures() {
+        settleAhead();
+        if (!window || !shared.decodes) return false;
+        using Clock = std::chrono::steady_clock;
+        auto start = Clock::now();
+        auto spent = [&] { return std::chrono::duration<double, std::milli>(Clock::now() - start).count(); };
+        bool waiting = false, overdue = false;
+        for (auto& [id, a] : ahead) {
+            if (a.ready) continue;
+            if (auto t = window->cachedPicture(a.file)) {
+                a.texture = std::move(t);
+                a.ready = true;
+            } else if (shared.decodes->ready(a.file) && (spent() < uploadBudgetMs)) {
+                if (auto d = shared.decodes->take(a.file)) a.texture = window->makePicture(a.file, std::move(*d));
+                a.ready = true;
+            } else {
+                waiting = true;
+                overdue = overdue || std::chrono::duration<double, std::milli>(start - a.asked).count() > maxHoldMs;
             }
+        }
+        return waiting && !overdue;
+    }
+
+    // A frame was drawn: the textures made ahead are bound by now.
+    void drawnAhead() {
+        for (auto it = ahead.begin(); it != ahead.end();) {
+            auto next = std::next(it);
+            if (it->second.ready) unwant(it);
             it = next;
         }
     }
@@ -236,6 +274,7 @@ void attach(Runtime& rt) {
         bool entered = entries != s->entriesDrawn;
         s->entriesDrawn = entries;
         if (s->window) {
+            if (s->holdForPictures()) return;
             drawWindow(rt, true);
             rt.frameDrawn();
             if (rt.opts.frameStats) frameStats().firstFrameShown();
@@ -272,6 +311,7 @@ void drawWindow(Runtime& rt, bool present) {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(r, &w, &h);
     st->window->drawFrame(*stage(), mappingFor(rt.device, w, h), w, h);
+    st->drawnAhead();
     if (present) SDL_RenderPresent(r);
 }
 

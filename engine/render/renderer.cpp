@@ -437,17 +437,23 @@ bool Renderer::hasPicture(const std::string& file) const {
     return it != byFile_.end() && !it->second.expired();
 }
 
+std::shared_ptr<Texture> Renderer::cachedPicture(const std::string& file) const {
+    auto it = byFile_.find(file);
+    return it != byFile_.end() ? it->second.lock() : nullptr;
+}
+
 std::shared_ptr<Texture> Renderer::picture(const std::string& path) {
     std::string file = shared_.resolvePicture ? shared_.resolvePicture(path) : path;
-    auto it = byFile_.find(file);
-    if (it != byFile_.end())
-        if (auto t = it->second.lock()) return t;
+    if (auto t = cachedPicture(file)) return t;
     if (shared_.reported.count(file)) return nullptr;
     // Decoded ahead by a worker (waiting for it if it is under way), or here and now.
     bool here = false;
     std::optional<Decoded> ahead = shared_.decodes ? shared_.decodes->take(file, &here) : std::nullopt;
     if (!ahead || here) ++shared_.decodedOnEventLoop;
-    Decoded d = ahead ? std::move(*ahead) : decodePicture(file);
+    return makePicture(file, ahead ? std::move(*ahead) : decodePicture(file));
+}
+
+std::shared_ptr<Texture> Renderer::makePicture(const std::string& file, Decoded d) {
     SDL_Surface* s = d.surface();
     if (!s) {
         shared_.report(file, d.fileExists() ? "cannot be read" : "is missing");

@@ -64,6 +64,9 @@ public:
     int liveTextures() const;
     // Whether the picture of this file is a texture here already.
     bool hasPicture(const std::string& file) const;
+    std::shared_ptr<Texture> cachedPicture(const std::string& file) const;
+    // The texture of a decoded picture (null when it has no pixels: one console line).
+    std::shared_ptr<Texture> makePicture(const std::string& file, Decoded d);
     bool screenBlendNative() const { return screenNative_; }
     FrameStats stats;
 

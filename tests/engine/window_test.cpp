@@ -2,9 +2,17 @@
 // where no display can be had.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <random>
+#include <thread>
+
 #include "engine/log.hpp"
 #include "engine/render/render_internal.hpp"
 #include "engine/test_driver.hpp"
+#include "engine/timer.hpp"
 #include "engine/window.hpp"
 
 using namespace engine;
@@ -48,4 +56,53 @@ TEST(WindowDriver, OpensDrawsAFrameAndReadsItBack) {
     d.rt().resume();
     win->frame(Clock::frameMs);
     EXPECT_GT(d.rt().clock.now(), before);
+}
+
+// A screen whose pictures are still decoding when its first frame comes: the
+// window keeps its last frame meanwhile (the game's clock and timers go on),
+// then shows the screen whole, every picture decoded by the workers and its
+// texture made before that frame.
+TEST(WindowDriver, KeepsItsLastFrameUntilANewScreensPicturesAreReady) {
+    setLogQuiet(true);
+    namespace fs = std::filesystem;
+    fs::path assets = fs::temp_directory_path() / ("dino-window-" + std::to_string(::getpid()));
+    fs::create_directories(assets / "images");
+    constexpr int pictures = 24;
+    std::mt19937 rng(3);
+    for (int i = 0; i < pictures; ++i) {
+        // Noise, so that each takes a while to decode.
+        render::PixelImage p{384, 384, std::vector<uint8_t>(384 * 384 * 4)};
+        for (auto& c : p.rgba) c = static_cast<uint8_t>(rng());
+        ASSERT_TRUE(render::writePng(p, (assets / "images" / ("n" + std::to_string(i) + ".png")).string()));
+    }
+    Options o;
+    o.assetsDir = assets.string();
+    {
+        TestDriver d(nullptr, o);
+        auto win = Window::open(d.rt());
+        if (!win) {
+            fs::remove_all(assets);
+            GTEST_SKIP() << "no display for a window here";
+        }
+        win->frame(Clock::frameMs);  // an empty frame on screen
+        auto screen = std::make_shared<Group>();
+        for (int i = 0; i < pictures; ++i)
+            display::newImage(screen, "images/n" + std::to_string(i) + ".png", 300, 300, 200 + 250.0f * (i % 8),
+                              200 + 400.0f * (i / 8));
+        display::add(stage(), screen);
+        int ticks = 0;
+        timer::performWithDelay(0, [&] { ++ticks; }, 0);
+        int frames = 0;
+        do {
+            win->frame(Clock::frameMs);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        } while (++frames < 600 && render::windowStats(d.rt()).objects == 0);
+        int held = frames - 1;
+        EXPECT_GE(held, 1) << "the first frame came before the pictures were decoded";
+        EXPECT_GE(ticks, held) << "the game went on while the window held its frame";
+        EXPECT_EQ(render::windowStats(d.rt()).objects, pictures);
+        EXPECT_EQ(render::decodeStats().onEventLoop, 0u);
+        EXPECT_EQ(render::decodeStats().outstanding, 0u);
+    }
+    fs::remove_all(assets);
 }
