@@ -9,10 +9,12 @@
 #include "engine/frame_stats.hpp"
 #include "engine/log.hpp"
 #include "engine/runtime.hpp"
-#include "engine/script.hpp"
-#include "engine/soak.hpp"
 #include "engine/window.hpp"
 #include "game/boot.hpp"
+#include "game/config.hpp"
+#include "harness/script.hpp"
+#include "harness/settings.hpp"
+#include "harness/soak.hpp"
 
 namespace {
 
@@ -45,13 +47,19 @@ std::string exeDir(const char* argv0) {
     return slash == std::string::npos ? "." : p.substr(0, slash);
 }
 
+// The adventure toolbar, for the hands' taps: its band along the visible bottom
+// edge, and its toggle at the bottom left.
+constexpr harness::ToolbarBand toolbarBand{.height = 180, .toggleX = 65, .toggleAbove = 100, .toggleReach = 40};
+
 // The random-touch run: every *.play of the scripts folder sets up one more starting point.
-int soak(engine::Options opts, const std::string& scripts, bool scriptsGiven, double wallSeconds) {
-    engine::SoakOptions so;
-    so.wallSeconds = wallSeconds;
-    so.minutes = opts.soakMinutes;
+int soak(const engine::Options& opts, const harness::Settings& hs) {
+    const std::string& scripts = hs.soakScripts;
+    harness::SoakOptions so;
+    so.wallSeconds = hs.soakWallSeconds;
+    so.minutes = hs.soakMinutes;
     so.seed = opts.seedGiven ? opts.seed : 1;
     so.boot = game::boot;
+    so.toolbar = toolbarBand;
     if (!opts.saveDir.empty()) so.saveRoot = opts.saveDir;
     so.base = opts;
     std::error_code ec;
@@ -59,14 +67,14 @@ int soak(engine::Options opts, const std::string& scripts, bool scriptsGiven, do
         for (auto& e : std::filesystem::directory_iterator(scripts, ec))
             if (e.path().extension() == ".play") so.setupScripts.push_back(e.path().string());
         std::sort(so.setupScripts.begin(), so.setupScripts.end());
-    } else if (scriptsGiven) {
+    } else if (hs.soakScriptsGiven) {
         std::fprintf(stderr, "dino-adventure: no folder of soak scripts at %s\n", scripts.c_str());
         return 2;
     }
     std::printf("soak: %.1f min of game time from %zu starting points, seed %llu\n", so.minutes,
                 so.setupScripts.size() + 1, static_cast<unsigned long long>(so.seed));
     std::fflush(stdout);
-    auto r = engine::runSoak(so);
+    auto r = harness::runSoak(so);
     for (auto& n : r.notes) std::printf("soak: %s\n", n.c_str());
     for (auto& f : r.failures) std::fprintf(stderr, "soak: FAILED: %s\n", f.c_str());
     std::printf("soak: scenes entered (times): %s\n", r.entriesText().c_str());
@@ -80,15 +88,10 @@ int soak(engine::Options opts, const std::string& scripts, bool scriptsGiven, do
 
 int main(int argc, char** argv) {
     engine::Options opts;
-    double runFor = 10000;
+    opts.windowTitle = game::config::windowTitle;
+    harness::Settings hs;
     bool runForGiven = false;
     bool assetsGiven = false;
-    std::string soakScripts = "tests/soak";
-    bool soakScriptsGiven = false;
-    double memoryWalk = 0;
-    std::string memoryTour = "tests/memory/tour.play";
-    bool memoryTourGiven = false;
-    double soakWall = 0;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&](std::string& out) {
@@ -135,21 +138,21 @@ int main(int argc, char** argv) {
             opts.seedGiven = true;
         } else if (a == "--headless") opts.headless = true;
         else if (a == "--frame-stats") opts.frameStats = true;
-        else if (a == "--script") value(opts.scriptFile);
-        else if (a == "--screenshot-dir") value(opts.screenshotDir);
+        else if (a == "--script") value(hs.scriptFile);
+        else if (a == "--screenshot-dir") value(hs.screenshotDir);
         else if (a == "--run-for") {
-            number(runFor, 0, "milliseconds");
+            number(hs.runForMs, 0, "milliseconds");
             runForGiven = true;
         }
-        else if (a == "--soak") number(opts.soakMinutes, 1e-9, "minutes of game time");
+        else if (a == "--soak") number(hs.soakMinutes, 1e-9, "minutes of game time");
         else if (a == "--soak-scripts") {
-            value(soakScripts);
-            soakScriptsGiven = true;
-        } else if (a == "--soak-wall") number(soakWall, 0, "seconds of wall-clock time");
-        else if (a == "--memory-walk") number(memoryWalk, 1, "a number of scene changes");
+            value(hs.soakScripts);
+            hs.soakScriptsGiven = true;
+        } else if (a == "--soak-wall") number(hs.soakWallSeconds, 0, "seconds of wall-clock time");
+        else if (a == "--memory-walk") number(hs.memoryWalkChanges, 1, "a number of scene changes");
         else if (a == "--memory-tour") {
-            value(memoryTour);
-            memoryTourGiven = true;
+            value(hs.memoryTour);
+            hs.memoryTourGiven = true;
         }
         else if (a == "--help" || a == "-h") {
             std::fputs(usage, stdout);
@@ -168,7 +171,7 @@ int main(int argc, char** argv) {
         else opts.assetsDir = "assets";
     }
 
-    if (!opts.scriptFile.empty()) opts.headless = true;
+    if (!hs.scriptFile.empty()) opts.headless = true;
     // The frame probe draws every headless frame it times (a memory walk keeps its own pace).
     if (opts.frameStats && opts.headless) opts.drawHeadless = true;
     auto done = [&opts](int code) {
@@ -176,29 +179,31 @@ int main(int argc, char** argv) {
         return code;
     };
 
-    if (opts.soakMinutes > 0) return done(soak(opts, soakScripts, soakScriptsGiven, soakWall));
-    if (memoryWalk >= 1) {
+    if (hs.soakMinutes > 0) return done(soak(opts, hs));
+    if (hs.memoryWalkChanges >= 1) {
         // The tour of the built screens, when it is at hand (from the source folder).
         std::error_code ec;
-        if (!memoryTourGiven && !std::filesystem::is_regular_file(memoryTour, ec)) memoryTour.clear();
-        auto r = engine::runMemoryWalk(opts, game::boot, static_cast<size_t>(memoryWalk), opts.seedGiven ? opts.seed : 1,
-                                       memoryTour);
+        if (!hs.memoryTourGiven && !std::filesystem::is_regular_file(hs.memoryTour, ec)) hs.memoryTour.clear();
+        auto r = harness::runMemoryWalk(opts, game::boot, static_cast<size_t>(hs.memoryWalkChanges),
+                                        opts.seedGiven ? opts.seed : 1, hs.memoryTour, toolbarBand);
         std::puts(r.summary().c_str());
         return done(r.exitCode());
     }
 
-    if (!opts.scriptFile.empty()) {
-        auto r = engine::runScriptFile(opts.scriptFile, opts, game::boot);
-        std::fprintf(r.exitCode == 0 ? stdout : stderr, "%s: %s\n", opts.scriptFile.c_str(), r.message.c_str());
+    if (!hs.scriptFile.empty()) {
+        auto r = harness::runScriptFile(hs.scriptFile, opts, game::boot, {.screenshotDir = hs.screenshotDir});
+        std::fprintf(r.exitCode == 0 ? stdout : stderr, "%s: %s\n", hs.scriptFile.c_str(), r.message.c_str());
         return done(r.exitCode);
     }
 
+    // A player's saves: the game's folder among the platform's per-user data.
+    if (opts.saveDir.empty()) opts.saveDir = engine::userDataDir(game::config::dataFolder);
     int code = 0;
     {
         engine::Runtime rt(opts);
         game::boot();
-        if (opts.headless) rt.advance(runFor);
-        else code = engine::runWindow(rt, runForGiven ? runFor : -1);
+        if (opts.headless) rt.advance(hs.runForMs);
+        else code = engine::runWindow(rt, runForGiven ? hs.runForMs : -1);
     }
     return done(code);
 }

@@ -2,12 +2,13 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/display.hpp"
-#include "engine/test_driver.hpp"
+#include "harness/test_driver.hpp"
 #include "engine/timer.hpp"
 #include "engine/transition.hpp"
 #include "game/boot.hpp"
 
 using namespace engine;
+using namespace harness;
 
 namespace {
 // `objects` images in nested groups (24 a group, 4 groups in an outer one),

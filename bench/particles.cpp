@@ -3,9 +3,10 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/particles.hpp"
-#include "engine/test_driver.hpp"
+#include "harness/test_driver.hpp"
 
 using namespace engine;
+using namespace harness;
 namespace pt = engine::particles;
 
 namespace {

@@ -5,9 +5,10 @@
 #include "engine/display.hpp"
 #include "engine/log.hpp"
 #include "engine/physics.hpp"
-#include "engine/test_driver.hpp"
+#include "harness/test_driver.hpp"
 
 using namespace engine;
+using namespace harness;
 namespace ph = engine::physics;
 
 namespace {

@@ -10,11 +10,12 @@
 #include "engine/log.hpp"
 #include "engine/render/render.hpp"
 #include "engine/render/render_internal.hpp"
-#include "engine/test_driver.hpp"
+#include "harness/test_driver.hpp"
 #include "engine/window.hpp"
 
 namespace fs = std::filesystem;
 using namespace engine;
+using namespace harness;
 
 namespace {
 

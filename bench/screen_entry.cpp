@@ -11,11 +11,12 @@
 
 #include "engine/frame_stats.hpp"
 #include "engine/scene.hpp"
-#include "engine/test_driver.hpp"
+#include "harness/test_driver.hpp"
 #include "engine/timer.hpp"
 #include "game/boot.hpp"
 
 using namespace engine;
+using namespace harness;
 
 namespace {
 

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/display_internal.hpp"
 #include "engine/skeleton.hpp"
 
 namespace {

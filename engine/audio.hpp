@@ -1,19 +1,36 @@
 // Sound: 32 channels mixed by our own mixer, sounds loaded whole or streamed.
 //
+//   auto echo = audio::loadSound("audio/interface/sfx/but_echo1.mp3");
+//   auto play = audio::play(echo, {.channel = 11});  // play.cancel() stops it
+//
 // Channels are numbered 1..32. A play without a channel takes the first free
 // channel above the reserved ones. Every play, stop, fade and volume change is
 // written to the audio log (engine/probe.hpp) that tests and play scripts read.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/handle.hpp"
+
 namespace engine {
 
 struct Sound;  // a loaded source: decoded samples, or a stream opened on a file
 using SoundPtr = std::shared_ptr<Sound>;
+
+// One play of a sound on its channel (engine/handle.hpp): alive while that
+// play goes on, paused or not; it goes inert when the play runs out, is
+// stopped, or another play takes its channel.
+struct PlayHandle {
+    uint64_t id = 0;
+    int channel = 0;  // where it plays; 0 when nothing could play
+    explicit operator bool() const;
+    void cancel() const;  // stops this play (and nothing that came after it on the channel)
+    bool operator==(const PlayHandle&) const = default;
+};
 
 namespace audio {
 
@@ -46,8 +63,9 @@ struct PlayOptions {
     // Called on the event loop when the play ends: true when it ran out, false when stopped.
     std::function<void(bool completed)> onComplete{};
 };
-// Returns the channel used, 0 when none was free or the sound is null.
-int play(const SoundPtr& s, PlayOptions opts = {});
+// The play on the channel it took; an empty handle (channel 0) when none was
+// free, the sound is null or it was released.
+PlayHandle play(const SoundPtr& s, PlayOptions opts = {});
 
 void stop(int channel = 0);  // 0: every channel
 void pause(int channel = 0);

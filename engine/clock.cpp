@@ -7,7 +7,7 @@
 namespace engine {
 
 FrameHandle Clock::addFrameListener(std::function<void()> fn) {
-    uint64_t id = nextId_++;
+    uint64_t id = newHandleId();
     listeners_.push_back({id, std::move(fn), true});
     return {id};
 }
@@ -42,6 +42,11 @@ void Clock::runFrameListeners() {
     if (depth_ == 0)
         listeners_.erase(std::remove_if(listeners_.begin(), listeners_.end(), [](const Entry& e) { return !e.alive; }),
                          listeners_.end());
+}
+
+FrameHandle::operator bool() const { return id != 0 && hasRuntime() && runtime().clock.hasFrameListener(*this); }
+void FrameHandle::remove() const {
+    if (hasRuntime()) runtime().clock.removeFrameListener(*this);
 }
 
 Clock& clock() { return runtime().clock; }

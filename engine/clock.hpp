@@ -1,15 +1,24 @@
 // The frame clock: 60 frames a second, a millisecond clock and per-frame listeners.
+//
+//   auto each = addFrameListener([] { particles::update(); });
+//   each.remove();
+//
+// Handles follow engine/handle.hpp.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <vector>
 
+#include "engine/handle.hpp"
+
 namespace engine {
 
 struct FrameHandle {
     uint64_t id = 0;
-    explicit operator bool() const { return id != 0; }
+    explicit operator bool() const;  // installed and not removed
+    void remove() const;
+    bool operator==(const FrameHandle&) const = default;
 };
 
 class Clock {
@@ -33,7 +42,6 @@ public:
 private:
     double now_ = 0;
     uint64_t frame_ = 0;
-    uint64_t nextId_ = 1;
     struct Entry {
         uint64_t id;
         std::function<void()> fn;
@@ -47,6 +55,6 @@ private:
 Clock& clock();
 double systemTimer();  // milliseconds since the launch (the game's clock)
 FrameHandle addFrameListener(std::function<void()> fn);
-void removeFrameListener(FrameHandle& h);  // also clears the handle
+void removeFrameListener(FrameHandle& h);  // the same as h.remove(), and clears the handle
 
 }  // namespace engine

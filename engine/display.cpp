@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cmath>
 
+#include "engine/display_internal.hpp"
 #include "engine/text_layout.hpp"
 
 namespace engine {
@@ -107,12 +108,10 @@ void Bounds::add(const Bounds& o) {
 DisplayObject::DisplayObject(Kind k) : kind(k), id_(nextId++) {}
 DisplayObject::~DisplayObject() = default;
 
-void DisplayObject::addRemovalHook(std::function<void(DisplayObject&)> fn) { removalHooks().push_back(std::move(fn)); }
-void DisplayObject::addInsertionHook(std::function<void(DisplayObject&)> fn) { insertionHooks().push_back(std::move(fn)); }
-void DisplayObject::clearRemovalHooks() {
-    removalHooks().clear();
-    insertionHooks().clear();
-}
+void addRemovalHook(std::function<void(DisplayObject&)> fn) { removalHooks().push_back(std::move(fn)); }
+void clearRemovalHooks() { removalHooks().clear(); }
+void addInsertionHook(std::function<void(DisplayObject&)> fn) { insertionHooks().push_back(std::move(fn)); }
+void clearInsertionHooks() { insertionHooks().clear(); }
 
 GroupPtr DisplayObject::parentPtr() const {
     if (!parent_) return nullptr;
@@ -317,6 +316,8 @@ void Text::remeasure() {
         yReference = yReference / oldH * height_;
     }
 }
+
+float Text::linesHeight() const { return textMeasurer().measure(text_, font, size, boxWidth).height; }
 
 void Text::setText(const std::string& t) {
     text_ = t;

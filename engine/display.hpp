@@ -1,8 +1,14 @@
 // The display tree: groups and the objects the game draws.
 //
+//   auto sign = display::newImage(root, "images/trias/p16_fond_trias.jpg", 2048, 1536, 1024, 768);
+//   sign->alpha = 0.5f;
+//
 // Objects are shared_ptr; a group owns its children. Positions are in content
 // units (2048 x 1536, origin top left, y down). Every object is placed by its
 // pivot ("reference point"), the centre unless the screen sets another one.
+// What drawing needs beyond the tree (meshes, film pixels, text measuring,
+// removal hooks, which layers outlive a scene) is in engine/display_internal.hpp,
+// for the engine alone.
 #pragma once
 
 #include <array>
@@ -52,24 +58,9 @@ struct Bounds {
     float height() const { return empty ? 0 : yMax - yMin; }
 };
 
-// Pixels that change while they are shown (film frames in a video view).
-struct DynamicTexture {
-    int width = 0, height = 0;
-    std::vector<uint8_t> rgba;  // width * height * 4
-    uint64_t version = 0;       // bumped on every new frame
-};
-
-// Triangles in the object's local space, for custom drawables (skeletons).
-struct MeshVertex {
-    float x, y, u, v;
-    Color color;  // components 0..255
-};
-struct Mesh {
-    std::string texture;  // a picture path resolved like images; empty = untextured
-    BlendMode blend = BlendMode::Normal;
-    std::vector<MeshVertex> vertices;
-    std::vector<int> indices;
-};
+struct DynamicTexture;  // film pixels (engine/display_internal.hpp)
+struct Mesh;            // drawable triangles (engine/display_internal.hpp)
+struct DisplayInternals;
 
 class Group;
 class DisplayObject;
@@ -149,21 +140,17 @@ public:
 
     // Lets facilities (transitions, physics, tweens) tie work to the object.
     uint64_t id() const { return id_; }
-    // Owner tag: which scene created it (set by the scene manager for stage children).
-    int ownerScene = 0;
-
-    // Called on removal (the whole subtree); facilities subscribe globally.
-    static void addRemovalHook(std::function<void(DisplayObject&)> fn);
-    // Called when an object joins a group (the renderer starts decoding a
-    // picture as soon as the screen being built puts it in).
-    static void addInsertionHook(std::function<void(DisplayObject&)> fn);
-    static void clearRemovalHooks();  // and the insertion hooks
+    // A layer of the launch (the scene view, a full-screen film) that a scene
+    // change leaves on the stage; whatever else a screen put on the stage goes.
+    bool isLaunchLayer() const { return launchLayer_; }
 
 protected:
     virtual void onRemoved() {}
     friend class Group;
+    friend struct DisplayInternals;
     Group* parent_ = nullptr;
     bool removed_ = false;
+    bool launchLayer_ = false;
     uint64_t id_;
     void markRemoved();
 };
@@ -237,19 +224,6 @@ public:
     Bounds localBounds() const override;
 };
 
-// Text measurement, supplied by the renderer (fonts) or an estimate when headless tests have none.
-struct TextMetrics {
-    float width = 0, height = 0;
-};
-class TextMeasurer {
-public:
-    virtual ~TextMeasurer() = default;
-    // Size of a text in a font; boxWidth > 0 wraps the text inside that width.
-    virtual TextMetrics measure(const std::string& text, const std::string& font, float size, float boxWidth) = 0;
-};
-void setTextMeasurer(std::shared_ptr<TextMeasurer> m);
-TextMeasurer& textMeasurer();
-
 class Text : public DisplayObject {
 public:
     Text() : DisplayObject(Kind::Text) {}
@@ -264,6 +238,8 @@ public:
     Color shadow{0, 0, 0, 255};
     float width() const { return width_; }
     float height() const { return height_; }
+    // The height its lines take in its font, whatever its box's height.
+    float linesHeight() const;
     Bounds localBounds() const override;
     void remeasure();
 
@@ -272,7 +248,7 @@ private:
     float width_ = 0, height_ = 0;
 };
 
-// Objects whose triangles a facility builds (skeletons).
+// Objects whose triangles a facility builds (skeletons); the meshes are the engine's.
 class CustomDrawable : public DisplayObject {
 public:
     CustomDrawable() : DisplayObject(Kind::Custom) {}

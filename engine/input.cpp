@@ -41,6 +41,7 @@ std::vector<ObjPtr> Input::hitList(float x, float y) const {
 void Input::reset() {
     active_.clear();
     primary_ = -1;
+    ++resets_;
 }
 
 void Input::setFocus(const ObjPtr& obj, int touchId) {
@@ -86,6 +87,7 @@ void Input::dispatchOne(const RawTouch& t, double now) {
 
     bool ending = t.phase == Phase::Ended || t.phase == Phase::Cancelled;
     bool wasMoved = a.moved;
+    uint64_t resetsBefore = resets_;
 
     if (a.focused) {
         auto f = a.focus.lock();
@@ -100,10 +102,12 @@ void Input::dispatchOne(const RawTouch& t, double now) {
             if (obj->isRemoved() || !obj->touchListener) continue;
             ev.target = obj;
             auto fn = obj->touchListener;
-            if (fn(ev)) break;
+            if (fn(ev) || resets_ != resetsBefore) break;
         }
     }
 
+    // A handler changed the screen: this touch ended with the screen it began on.
+    if (resets_ != resetsBefore) return;
     if (ending) {
         active_.erase(t.id);
         if (primary_ == t.id) primary_ = active_.empty() ? -1 : active_.begin()->first;

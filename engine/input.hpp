@@ -43,7 +43,9 @@ public:
     bool multitouch() const { return multitouch_; }
     // Objects under a stage point that would take a touch, front first.
     std::vector<ObjPtr> hitList(float x, float y) const;
-    // Suppresses taps of touches still down (a scene change in the middle of a touch).
+    // Ends the touches in progress: their later phases reach nothing, they make
+    // no tap and keep no focus. The scene manager calls it at every scene
+    // change, also from inside a touch's own handler.
     void reset();
 
     // How far a finger may move and still make a tap.
@@ -62,6 +64,7 @@ private:
     std::deque<RawTouch> queue_;
     bool multitouch_ = false;
     int primary_ = -1;
+    uint64_t resets_ = 0;  // how many times reset() ran: a reset inside a handler ends that touch too
     double lastTapTime_ = -1e9;
     float lastTapX_ = 0, lastTapY_ = 0;
     int tapRun_ = 0;

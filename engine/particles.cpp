@@ -74,7 +74,6 @@ struct State {
     std::map<uint64_t, EmitterData> emitters;  // by id: creation order
     std::map<std::string, uint64_t> names;
     std::map<std::string, ForceField> fields;
-    uint64_t nextId = 1;
     std::mt19937_64 rng;
     bool frozen = false;
 
@@ -229,7 +228,8 @@ bool advance(StepContext& c, Particle& p, double ms) {
     img.alpha = std::max(0.0f, a);
     img.xScale = img.yScale = sc;
     if (t.faceMotion) {
-        if (p.vx != 0 || p.vy != 0) img.rotation = headingOf(p.vx, p.vy);
+        if (p.vx != 0 || p.vy != 0)
+            img.rotation = headingOf(p.vx, p.vy) + static_cast<float>(t.spin * p.age / 1000);
     } else {
         img.rotation = static_cast<float>(p.rotation0 + t.spin * p.age / 1000);
     }
@@ -518,7 +518,7 @@ void Emitter::forEachParticle(const std::function<void(Particle&)>& fn) const {
     if (EmitterData* e = findEmitter(id_))
         for (auto& p : e->particles) fn(p);
 }
-void Emitter::remove() {
+void Emitter::remove() const {
     if (State* s = existing()) dropEmitter(*s, id_);
 }
 
@@ -553,7 +553,7 @@ Emitter newEmitter(const std::string& name, const GroupPtr& group, float x, floa
         }
         dropEmitter(s, n->second);  // its screen went without a clean-up
     }
-    uint64_t id = s.nextId++;
+    uint64_t id = newHandleId();
     EmitterData e;
     e.name = name;
     e.layer = std::make_shared<Group>();

@@ -38,6 +38,7 @@
 #include <vector>
 
 #include "engine/display.hpp"
+#include "engine/handle.hpp"
 #include "engine/input.hpp"
 #include "engine/sprite.hpp"
 
@@ -85,7 +86,7 @@ struct ParticleType {
     double wanderEveryMs = 500;
     float wanderAngle = 0;  // whole width of the new headings, centred on the current one
     float wanderEase = 0.125f;  // Ease: the share of the heading difference made up each frame
-    bool faceMotion = false;     // rotation follows the direction of travel (0: moving up)
+    bool faceMotion = false;     // rotation follows the direction of travel (0: moving up), plus `spin`
     bool removeOffScreen = true;  // removed once it has been on screen and is wholly off it
 
     // Alpha over life: rises `fadeIn` a second from birth; from `fadeOutDelayMs`
@@ -97,7 +98,7 @@ struct ParticleType {
     // shrinks `scaleOut` a second (sign ignored) and goes when it reaches 0.
     float scale = 1, scaleVariation = 0, scaleIn = 0, scaleOut = 0;
     double scaleOutDelayMs = 0;
-    // Rotation at birth and turning speed in degrees a second (unless faceMotion).
+    // Rotation at birth (unless faceMotion) and turning speed in degrees a second.
     float rotation = 0, rotationVariation = 0, spin = 0;
     bool rotateWithEmitter = false;  // add the emitter's rotation at birth
 
@@ -127,7 +128,8 @@ struct Particle {
     float scaleAt(double ageMs) const;
 };
 
-// A small handle to an emitter: every call on an emitter that has gone does nothing.
+// A small handle to an emitter (engine/handle.hpp): alive until it is removed,
+// cleaned up or its marker goes; every call on an emitter that has gone does nothing.
 class Emitter {
 public:
     Emitter() = default;
@@ -158,7 +160,7 @@ public:
 
     size_t liveCount() const;
     void forEachParticle(const std::function<void(Particle&)>& fn) const;
-    void remove();  // the emitter and its particles go; the name is free
+    void remove() const;  // the emitter and its particles go; the name is free
 
 private:
     uint64_t id_ = 0;

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/display_internal.hpp"
 #include "engine/log.hpp"
 #include "engine/physics_world.hpp"
 #include "engine/runtime.hpp"
@@ -34,7 +35,7 @@ World::World() {
     runtime().addStep(FrameStep::Physics, [] {
         if (auto* w = findWorld()) w->frame();
     });
-    DisplayObject::addRemovalHook([](DisplayObject& obj) {
+    addRemovalHook([](DisplayObject& obj) {
         if (auto* w = findWorld()) w->objectRemoved(obj);
     });
 }
@@ -409,7 +410,7 @@ int Body::fixtureCount() const {
     });
 }
 
-void Body::remove() {
+void Body::remove() const {
     auto* w = findWorld();
     if (!w || rec_.expired()) return;
     w->run([w, weak = rec_] {

@@ -131,7 +131,7 @@ struct BodyRec;
 class World;
 }  // namespace detail
 
-// A handle on an object's body. Once the body is gone (removed, its object
+// A handle on an object's body (engine/handle.hpp). Once the body is gone (removed, its object
 // removed, the world stopped) the handle does nothing and reads defaults.
 class Body {
 public:
@@ -159,7 +159,7 @@ public:
 
     float mass() const;  // kilograms
     int fixtureCount() const;
-    void remove();
+    void remove() const;
 
 private:
     friend class detail::World;

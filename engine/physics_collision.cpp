@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "engine/handle.hpp"
 #include "engine/physics_world.hpp"
 
 namespace engine::physics {
@@ -105,14 +106,23 @@ void setCollisionListener(const DisplayObject& obj, CollisionListener fn) {
 CollisionHandle addCollisionListener(CollisionListener fn) {
     if (!fn) return {};
     auto& w = world();
-    uint64_t id = w.nextListenerId++;
+    uint64_t id = newHandleId();
     w.worldListeners.emplace_back(id, std::move(fn));
     return {id};
 }
 
+CollisionHandle::operator bool() const {
+    auto* w = findWorld();
+    return id != 0 && w && std::any_of(w->worldListeners.begin(), w->worldListeners.end(),
+                                       [this](const auto& l) { return l.first == id; });
+}
+
+void CollisionHandle::remove() const {
+    if (auto* w = findWorld()) std::erase_if(w->worldListeners, [this](const auto& l) { return l.first == id; });
+}
+
 void removeCollisionListener(CollisionHandle& handle) {
-    if (auto* w = findWorld())
-        std::erase_if(w->worldListeners, [&handle](const auto& l) { return l.first == handle.id; });
+    handle.remove();
     handle.id = 0;
 }
 

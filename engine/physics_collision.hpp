@@ -29,12 +29,15 @@ using CollisionListener = std::function<void(const CollisionEvent&)>;
 // It stays through a stop of the world and goes when the object is removed.
 void setCollisionListener(const DisplayObject& obj, CollisionListener fn);
 
+// Handles follow engine/handle.hpp.
 struct CollisionHandle {
     uint64_t id = 0;
-    explicit operator bool() const { return id != 0; }
+    explicit operator bool() const;  // added and not removed
+    void remove() const;
+    bool operator==(const CollisionHandle&) const = default;
 };
 // The world's listeners: every event of every body.
 CollisionHandle addCollisionListener(CollisionListener fn);
-void removeCollisionListener(CollisionHandle& handle);  // also clears the handle
+void removeCollisionListener(CollisionHandle& handle);  // the same as handle.remove(), and clears the handle
 
 }  // namespace engine::physics

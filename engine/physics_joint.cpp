@@ -5,8 +5,24 @@
 
 #include "engine/log.hpp"
 #include "engine/physics_world.hpp"
+#include "engine/runtime.hpp"
 
 namespace engine::physics {
+
+namespace {
+struct TouchSettings {
+    float floor = 0;
+};
+}  // namespace
+
+void setTouchForceFloor(float newtons) {
+    if (std::isfinite(newtons) && newtons >= 0) runtime().facility<TouchSettings>().floor = newtons;
+}
+
+float touchForceFloor() {
+    auto* s = hasRuntime() ? runtime().findFacility<TouchSettings>() : nullptr;
+    return s ? s->floor : 0;
+}
 
 namespace detail {
 
@@ -32,7 +48,7 @@ void World::tuneTouchJoint(JointRec& rec) {
     b2LinearStiffness(stiffness, damping, rec.frequency, rec.dampingRatio, ground_, body);
     j->SetStiffness(stiffness);
     j->SetDamping(damping);
-    j->SetMaxForce(rec.maxForce ? *rec.maxForce : std::max(touchForceFloor, touchForcePerKilogram * body->GetMass()));
+    j->SetMaxForce(rec.maxForce ? *rec.maxForce : std::max(touchForceFloor(), touchForcePerKilogram * body->GetMass()));
 }
 
 }  // namespace detail
@@ -129,7 +145,7 @@ Joint::operator bool() const {
     return r && r->joint;
 }
 
-void Joint::remove() {
+void Joint::remove() const {
     auto* w = findWorld();
     if (!w || rec_.expired()) return;
     w->run([w, weak = rec_] {

@@ -16,18 +16,21 @@ struct JointRec;
 constexpr float touchFrequency = 5;       // hertz
 constexpr float touchDampingRatio = 0.7f;
 // Default pull of a touch joint: this many newtons per kilogram of the body,
-// and never less than what the heaviest rock of the rock pile (about 1200 kg)
-// needs to follow the finger briskly.
+// and never less than the launch's floor.
 constexpr float touchForcePerKilogram = 1000;
-constexpr float touchForceFloor = 1000 * 1200;
+// The least default pull of a touch joint in this launch, whatever the body's
+// mass (0 until the game sets one): a body grabbed while it weighs nothing yet
+// (static, then made dynamic) still follows the finger.
+void setTouchForceFloor(float newtons);
+float touchForceFloor();
 
-// A handle on a joint. Once the joint is gone (removed, one of its bodies
+// A handle on a joint (engine/handle.hpp). Once the joint is gone (removed, one of its bodies
 // removed, the world stopped) the handle does nothing.
 class Joint {
 public:
     Joint() = default;
     explicit operator bool() const;
-    void remove();
+    void remove() const;
 
     // Pivot joints. Limits are in degrees, clockwise, of the second body
     // against the first, from the angle they had when joined; setting them

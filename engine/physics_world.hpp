@@ -76,7 +76,6 @@ public:
 
     std::unordered_map<uint64_t, CollisionListener> objectListeners;
     std::vector<std::pair<uint64_t, CollisionListener>> worldListeners;
-    uint64_t nextListenerId = 1;
 
 private:
     void BeginContact(b2Contact* c) override { contactChanged(c, +1); }

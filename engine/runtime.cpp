@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "engine/audio/sound.hpp"
+#include "engine/display_internal.hpp"
 #include "engine/frame_stats.hpp"
 #include "engine/log.hpp"
 #include "engine/render/render.hpp"
@@ -20,16 +21,19 @@ std::unique_ptr<NativeServices> makeNative(bool headless) {
 }
 }  // namespace
 
-std::string defaultSaveDir() {
-    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/dino-adventure";
-    if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/dino-adventure";
-    return ".dino-adventure";
+std::string userDataDir(const std::string& app) {
+    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/" + app;
+    if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/" + app;
+    return "." + app;
 }
 
+namespace {
+std::string saveFolder(const Options& o) { return o.saveDir.empty() ? std::string(".") : o.saveDir; }
+}  // namespace
+
 Runtime::Runtime(Options o)
-    : opts(std::move(o)),
-      services((opts.saveDir.empty() ? defaultSaveDir() : opts.saveDir) + "/analytics.log", makeNative(opts.headless)) {
-    storage_ = std::make_unique<Storage>(opts.saveDir.empty() ? defaultSaveDir() : opts.saveDir);
+    : opts(std::move(o)), services(saveFolder(opts) + "/analytics.log", makeNative(opts.headless)) {
+    storage_ = std::make_unique<Storage>(saveFolder(opts));
     if (!opts.deviceModel.empty()) device.model = opts.deviceModel;
     if (opts.pixelWidth > 0 && opts.pixelHeight > 0) {
         device.pixelWidth = opts.pixelWidth;
@@ -50,7 +54,8 @@ Runtime::~Runtime() {
     scenes.clear();
     if (auto s = stage()) s->removeSelf();
     setStage(nullptr);
-    DisplayObject::clearRemovalHooks();
+    clearRemovalHooks();
+    clearInsertionHooks();
     if (current == this) current = nullptr;
 }
 

@@ -21,17 +21,15 @@ namespace engine {
 
 struct Options {
     std::string assetsDir = "assets";
-    std::string saveDir;  // empty: the platform's per-user data folder
+    std::string saveDir;  // where the boxes are kept; empty: the working folder (the app gives userDataDir's)
     bool headless = false;
     int windowWidth = 1024, windowHeight = 768;
     bool fullscreen = false;
+    std::string windowTitle;  // the app gives the game's name
     std::string deviceModel;  // empty: keep the default
     int pixelWidth = 0, pixelHeight = 0;  // portrait convention; 0: from the window
     uint64_t seed = 0;
     bool seedGiven = false;
-    std::string scriptFile;
-    std::string screenshotDir;
-    double soakMinutes = 0;
     // Headless: whether the render facility draws frames (screenshots need it).
     bool drawHeadless = false;
     // Headless drawing: one frame in this many is drawn (a long memory walk
@@ -117,7 +115,8 @@ private:
 Runtime& runtime();
 bool hasRuntime();
 
-// The platform's per-user data folder for saves.
-std::string defaultSaveDir();
+// The platform's per-user data folder of an app, for its saves:
+// $XDG_DATA_HOME/APP, else ~/.local/share/APP, else .APP in the working folder.
+std::string userDataDir(const std::string& app);
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "engine/display_internal.hpp"
 #include "engine/log.hpp"
 #include "engine/runtime.hpp"
 
@@ -11,7 +12,7 @@ GroupPtr Scenes::view() {
     if (!view_ || view_->isRemoved()) {
         view_ = std::make_shared<Group>();
         view_->name = "sceneView";
-        view_->ownerScene = -1;
+        makeLaunchLayer(*view_);
         stage()->insert(1, view_);
     }
     return view_;
@@ -64,9 +65,11 @@ void Scenes::show(const std::string& asked) {
     // What the previous screen left on the stage goes once the new one is up.
     std::vector<ObjPtr> old;
     for (auto& ch : stage()->children())
-        if (ch != v && ch->ownerScene >= 0) old.push_back(ch);
+        if (ch != v && !ch->isLaunchLayer()) old.push_back(ch);
     GroupPtr oldRoot = root_;
 
+    // A finger put down on the previous screen ends with it.
+    runtime().input.reset();
     current_ = path;
     history_.push_back(path);
     building_ = true;
@@ -85,9 +88,10 @@ void Scenes::show(const std::string& asked) {
     for (auto& o : old) o->removeSelf();
 }
 
-namespace composer {
+namespace scene {
 void gotoScene(const std::string& path) { runtime().scenes.gotoScene(path); }
-const std::string& currentScene() { return runtime().scenes.current(); }
-}  // namespace composer
+const std::string& current() { return runtime().scenes.current(); }
+void afterBuild(std::function<void()> fn) { runtime().scenes.afterBuild(std::move(fn)); }
+}  // namespace scene
 
 }  // namespace engine

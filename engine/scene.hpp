@@ -1,4 +1,10 @@
 // The scene manager: screens by dotted path.
+//
+//   runtime().scenes.add("trias.trias_camp", {load, build});
+//   scene::gotoScene("trias.trias_camp");  // builds it, then the previous screen goes
+//
+// A scene change also ends the touches in progress: a finger put down on the
+// previous screen makes no tap and keeps no focus on the new one.
 #pragma once
 
 #include <functional>
@@ -51,9 +57,11 @@ private:
     std::vector<std::function<void()>> afterBuild_;
 };
 
-namespace composer {
+// The scene manager of the current launch.
+namespace scene {
 void gotoScene(const std::string& path);
-const std::string& currentScene();
-}  // namespace composer
+const std::string& current();
+void afterBuild(std::function<void()> fn);
+}  // namespace scene
 
 }  // namespace engine

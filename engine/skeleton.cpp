@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/device.hpp"
+#include "engine/display_internal.hpp"
 
 namespace engine {
 

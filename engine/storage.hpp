@@ -1,4 +1,10 @@
 // Saved boxes: small key-value stores kept as one JSON file each in the save folder.
+//
+//   auto inv = Box::open("inv");
+//   inv->set("ammonite", 1); inv->save();
+//
+// A box file that cannot be read is kept aside with one console line and the
+// box starts empty; names cannot leave the save folder.
 #pragma once
 
 #include <map>

@@ -9,7 +9,7 @@ namespace engine {
 
 TimerHandle Timers::performWithDelay(double ms, std::function<void(int)> fn, int iterations, double now) {
     if (!std::isfinite(ms) || ms < 0) ms = 0;
-    uint64_t id = nextId_++;
+    uint64_t id = newHandleId();
     T t;
     t.due = now + ms;
     t.interval = ms;
@@ -69,6 +69,11 @@ void Timers::runDue(double now) {
         }
     }
 }
+
+TimerHandle::operator bool() const { return timer::isActive(*this); }
+void TimerHandle::cancel() const { timer::cancel(*this); }
+void TimerHandle::pause() const { timer::pause(*this); }
+void TimerHandle::resume() const { timer::resume(*this); }
 
 namespace timer {
 TimerHandle performWithDelay(double ms, std::function<void()> fn, int iterations) {

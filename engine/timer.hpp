@@ -1,4 +1,10 @@
 // Millisecond timers on the game's clock.
+//
+//   auto t = timer::performWithDelay(1500, [] { sfx::playSound("echo"); });
+//   t.cancel();  // it will not run
+//
+// Timers run in the frame after the input, in due-time order, then creation
+// order; a 0 ms timer runs in the next frame. Handles follow engine/handle.hpp.
 #pragma once
 
 #include <cstdint>
@@ -7,11 +13,16 @@
 #include <string>
 #include <vector>
 
+#include "engine/handle.hpp"
+
 namespace engine {
 
 struct TimerHandle {
     uint64_t id = 0;
-    explicit operator bool() const { return id != 0; }
+    explicit operator bool() const;  // still to run (an endless timer until it is cancelled)
+    void cancel() const;
+    void pause() const;   // keeps the time it had left
+    void resume() const;
     bool operator==(const TimerHandle&) const = default;
 };
 
@@ -41,7 +52,6 @@ private:
         uint64_t createdInPass;
     };
     std::map<uint64_t, T> timers_;  // by id = creation order
-    uint64_t nextId_ = 1;
     uint64_t pass_ = 0;
 };
 

@@ -6,9 +6,9 @@
 
 namespace engine {
 
-TransitionHandle Transitions::start(const ObjPtr& obj, Tween tw, bool from, double now, uint64_t frame) {
+TransitionHandle Transitions::start(const ObjPtr& obj, transition::Params tw, bool from, double now, uint64_t frame) {
     if (!obj || obj->isRemoved()) return {};
-    uint64_t id = nextId_++;
+    uint64_t id = newHandleId();
     Item it;
     it.obj = obj;
     it.raw = obj.get();
@@ -24,12 +24,21 @@ TransitionHandle Transitions::start(const ObjPtr& obj, Tween tw, bool from, doub
     return {id};
 }
 
-Transitions::Item* Transitions::find(uint64_t id) {
+const Transitions::Item* Transitions::find(uint64_t id) const {
     auto it = std::lower_bound(items_.begin(), items_.end(), id, [](const Item& i, uint64_t v) { return i.id < v; });
     return it != items_.end() && it->id == id && !it->ended ? &*it : nullptr;
 }
 
-bool Transitions::isActive(TransitionHandle h) const { return const_cast<Transitions*>(this)->find(h.id) != nullptr; }
+Transitions::Item* Transitions::find(uint64_t id) {
+    return const_cast<Item*>(static_cast<const Transitions*>(this)->find(id));
+}
+
+bool Transitions::isActive(TransitionHandle h) const {
+    const Item* it = find(h.id);
+    if (!it) return false;
+    auto obj = it->obj.lock();
+    return obj && !obj->isRemoved();
+}
 
 void Transitions::end(Item& it) {
     if (it.ended) return;
@@ -99,12 +108,15 @@ void Transitions::update(double now, uint64_t frame) {
     if (--updating_ == 0) std::erase_if(items_, [](const Item& i) { return i.ended; });
 }
 
+TransitionHandle::operator bool() const { return transition::isActive(*this); }
+void TransitionHandle::cancel() const { transition::cancel(*this); }
+
 namespace transition {
-TransitionHandle to(const ObjPtr& obj, Tween tw) {
+TransitionHandle to(const ObjPtr& obj, Params tw) {
     auto& rt = runtime();
     return rt.transitions.start(obj, std::move(tw), false, rt.clock.now(), rt.clock.frame());
 }
-TransitionHandle from(const ObjPtr& obj, Tween tw) {
+TransitionHandle from(const ObjPtr& obj, Params tw) {
     auto& rt = runtime();
     return rt.transitions.start(obj, std::move(tw), true, rt.clock.now(), rt.clock.frame());
 }
@@ -117,6 +129,7 @@ void cancel(const ObjPtr& obj) {
 void cancelAll() {
     if (hasRuntime()) runtime().transitions.cancelAll();
 }
+bool isActive(TransitionHandle h) { return hasRuntime() && runtime().transitions.isActive(h); }
 }  // namespace transition
 
 }  // namespace engine

@@ -36,7 +36,6 @@ struct Item {
 struct TweenState {
     TweenState() { animation::ready(); }
     std::map<uint64_t, Item> items;
-    uint64_t nextId = 1;
 };
 
 TweenState* state() { return hasRuntime() ? runtime().findFacility<TweenState>() : nullptr; }
@@ -146,6 +145,12 @@ void advanceTweens() {
 }
 }  // namespace detail
 
+TweenHandle::operator bool() const { return tween::isActive(*this); }
+void TweenHandle::cancel() const { tween::cancel(*this); }
+void TweenHandle::pause() const { tween::pause(*this); }
+void TweenHandle::play() const { tween::play(*this); }
+void TweenHandle::rewind() const { tween::rewind(*this); }
+
 namespace tween {
 
 TweenHandle to(const ObjPtr& obj, Params p) {
@@ -166,7 +171,7 @@ TweenHandle to(const ObjPtr& obj, Params p) {
         it.tracks.push_back({g.field, 0, g.value});
     it.p = std::move(p);
     it.lastNow = rt.clock.now();
-    uint64_t id = s.nextId++;
+    uint64_t id = newHandleId();
     s.items.emplace(id, std::move(it));
     return {id};
 }

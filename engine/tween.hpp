@@ -19,12 +19,19 @@
 
 #include "engine/display.hpp"
 #include "engine/easing.hpp"
+#include "engine/handle.hpp"
 
 namespace engine {
 
+// Handles follow engine/handle.hpp: a tween is alive while it is known and its
+// object is there, finished or not (a finished tween can be rewound).
 struct TweenHandle {
     uint64_t id = 0;
-    explicit operator bool() const { return id != 0; }
+    explicit operator bool() const;
+    void cancel() const;  // ends it where it stands, without onComplete
+    void pause() const;
+    void play() const;
+    void rewind() const;
     bool operator==(const TweenHandle&) const = default;
 };
 

@@ -23,7 +23,7 @@ std::unique_ptr<Window> Window::open(Runtime& rt) {
     int ww = std::max(rt.opts.windowWidth, rt.opts.windowHeight), wh = std::min(rt.opts.windowWidth, rt.opts.windowHeight);
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (rt.opts.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    w->window_ = SDL_CreateWindow("Dino Adventure", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ww, wh, flags);
+    w->window_ = SDL_CreateWindow(rt.opts.windowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ww, wh, flags);
     if (!w->window_) {
         logLine(std::string("window: cannot open a window: ") + SDL_GetError());
         return nullptr;
@@ -60,31 +60,29 @@ void Window::updateDevicePixels() {
     rt_.device.pixelHeight = w;
 }
 
-void Window::touchAt(Phase phase, float outX, float outY, int id) {
-    render::Point p = render::toContent(render::windowMapping(rt_, renderer_), outX, outY);
+void WindowEvents::touchAt(Phase phase, float outX, float outY, int id, const Sizes& sizes) {
+    render::Point p = render::toContent(render::mappingFor(rt_.device, sizes.outputW, sizes.outputH), outX, outY);
     rt_.input.push({phase, p.x, p.y, id});
     if (phase == Phase::Began || phase == Phase::Moved) down_[id] = p;
     else down_.erase(id);
 }
 
-void Window::cancelTouches() {
+void WindowEvents::cancelTouches() {
     for (auto& [id, p] : down_) rt_.input.push({Phase::Cancelled, p.x, p.y, id});
     down_.clear();
     fingers_.clear();
     mouseDown_ = false;
 }
 
-void Window::handle(const SDL_Event& e) {
-    int winW = 1, winH = 1, outW = 1, outH = 1;
-    SDL_GetWindowSize(window_, &winW, &winH);
-    SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+WindowEvents::Outcome WindowEvents::handle(const SDL_Event& e, const Sizes& sz) {
     // Mouse positions are in window points; the output may have more pixels (high density screens).
-    float kx = static_cast<float>(outW) / std::max(winW, 1), ky = static_cast<float>(outH) / std::max(winH, 1);
+    float kx = static_cast<float>(sz.outputW) / std::max(sz.windowW, 1);
+    float ky = static_cast<float>(sz.outputH) / std::max(sz.windowH, 1);
     switch (e.type) {
-        case SDL_QUIT: closed_ = true; break;
+        case SDL_QUIT: return Outcome::Closed;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
-                case SDL_WINDOWEVENT_CLOSE: closed_ = true; break;
+                case SDL_WINDOWEVENT_CLOSE: return Outcome::Closed;
                 case SDL_WINDOWEVENT_MINIMIZED:
                 case SDL_WINDOWEVENT_HIDDEN:
                     cancelTouches();
@@ -93,9 +91,9 @@ void Window::handle(const SDL_Event& e) {
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_SHOWN:
                 case SDL_WINDOWEVENT_EXPOSED:
-                    if (!(SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED)) rt_.resume();
+                    if (!sz.minimized) rt_.resume();
                     break;
-                case SDL_WINDOWEVENT_SIZE_CHANGED: updateDevicePixels(); break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED: return Outcome::Resized;
                 default: break;
             }
             break;
@@ -107,16 +105,16 @@ void Window::handle(const SDL_Event& e) {
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
             mouseDown_ = true;
-            touchAt(Phase::Began, e.button.x * kx, e.button.y * ky, 1);
+            touchAt(Phase::Began, e.button.x * kx, e.button.y * ky, 1, sz);
             break;
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
-            touchAt(Phase::Moved, e.motion.x * kx, e.motion.y * ky, 1);
+            touchAt(Phase::Moved, e.motion.x * kx, e.motion.y * ky, 1, sz);
             break;
         case SDL_MOUSEBUTTONUP:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_) break;
             mouseDown_ = false;
-            touchAt(Phase::Ended, e.button.x * kx, e.button.y * ky, 1);
+            touchAt(Phase::Ended, e.button.x * kx, e.button.y * ky, 1, sz);
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
@@ -131,17 +129,28 @@ void Window::handle(const SDL_Event& e) {
             }
             // Finger positions are fractions of the window.
             Phase ph = e.type == SDL_FINGERDOWN ? Phase::Began : e.type == SDL_FINGERUP ? Phase::Ended : Phase::Moved;
-            touchAt(ph, e.tfinger.x * outW, e.tfinger.y * outH, it->second);
+            touchAt(ph, e.tfinger.x * sz.outputW, e.tfinger.y * sz.outputH, it->second, sz);
             if (ph == Phase::Ended) fingers_.erase(it);
             break;
         }
         default: break;
     }
+    return Outcome::None;
 }
 
 bool Window::pumpEvents() {
     SDL_Event e;
-    while (!closed_ && SDL_PollEvent(&e)) handle(e);
+    while (!closed_ && SDL_PollEvent(&e)) {
+        WindowEvents::Sizes sz;
+        SDL_GetWindowSize(window_, &sz.windowW, &sz.windowH);
+        SDL_GetRendererOutputSize(renderer_, &sz.outputW, &sz.outputH);
+        sz.minimized = (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) != 0;
+        switch (events_.handle(e, sz)) {
+            case WindowEvents::Outcome::Closed: closed_ = true; break;
+            case WindowEvents::Outcome::Resized: updateDevicePixels(); break;
+            case WindowEvents::Outcome::None: break;
+        }
+    }
     return !closed_;
 }
 

@@ -13,6 +13,33 @@ union SDL_Event;
 
 namespace engine {
 
+// What the window driver makes of the platform's events: the mouse and the
+// fingers become touches in content units (through the output's content
+// mapping; the mouse's points are scaled to the output's pixels), the mouse is
+// touch 1 and each finger down gets the next id from 2 on; going to the
+// background cancels the touches down and suspends the launch, coming back
+// resumes it. Apart from the window, so that tests can feed it events.
+class WindowEvents {
+public:
+    explicit WindowEvents(Runtime& rt) : rt_(rt) {}
+    // The window's size in points, its output's in pixels, whether it is minimised.
+    struct Sizes {
+        int windowW = 1, windowH = 1, outputW = 1, outputH = 1;
+        bool minimized = false;
+    };
+    enum class Outcome { None, Closed, Resized };
+    Outcome handle(const SDL_Event& e, const Sizes& sizes);
+
+private:
+    void touchAt(Phase phase, float outX, float outY, int id, const Sizes& sizes);
+    void cancelTouches();
+    Runtime& rt_;
+    bool mouseDown_ = false;
+    std::map<long long, int> fingers_;  // SDL finger id -> our touch id
+    std::map<int, render::Point> down_; // touches down, for cancelling on suspend
+    int nextTouchId_ = 2;               // 1 is the mouse
+};
+
 class Window {
 public:
     // Opens the launch's window (landscape, resizable or full screen) with an
@@ -35,21 +62,15 @@ public:
     static constexpr double maxFrameMs = 100;
 
 private:
-    explicit Window(Runtime& rt) : rt_(rt) {}
-    void handle(const SDL_Event& e);
+    explicit Window(Runtime& rt) : rt_(rt), events_(rt) {}
     void updateDevicePixels();
-    void touchAt(Phase phase, float outX, float outY, int id);
-    void cancelTouches();
     Runtime& rt_;
+    WindowEvents events_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     bool accelerated_ = false;
     bool closed_ = false;
     bool videoStarted_ = false;
-    bool mouseDown_ = false;
-    std::map<long long, int> fingers_;  // SDL finger id -> our touch id
-    std::map<int, render::Point> down_; // touches down, for cancelling on suspend
-    int nextTouchId_ = 2;               // 1 is the mouse
 };
 
 // Runs the event loop in a window until the player closes it, or, with

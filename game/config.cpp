@@ -1,5 +1,6 @@
 #include "game/config.hpp"
 
+#include "engine/physics_joint.hpp"
 #include "engine/runtime.hpp"
 
 namespace game::config {
@@ -14,6 +15,8 @@ engine::DisplayConfig forDevice(const std::string& model, int pixelHeight) {
 void apply() {
     auto& d = engine::runtime().device;
     d.setConfig(forDevice(d.model, d.pixelHeight));
+    // A finger drags any body briskly, the rock pile's heaviest rock (about 1200 kg) too.
+    engine::physics::setTouchForceFloor(engine::physics::touchForcePerKilogram * heaviestDraggedKg);
 }
 
 }  // namespace game::config

@@ -12,13 +12,21 @@ namespace game::config {
 inline constexpr int contentWidth = 1536;   // portrait convention
 inline constexpr int contentHeight = 2048;
 inline constexpr int fps = 60;
+// The name on the desktop window, and the saves' folder among the player's data.
+inline constexpr const char* windowTitle = "Dino Adventure";
+inline constexpr const char* dataFolder = "dino-adventure";
 
 // iPads: the content stretched to the screen, "@2" pictures from a display
 // scale of 0.5. Other devices more than 1024 pixels high: scaled evenly, never
 // "@2". Any other device: scaled evenly, "@2" from a display scale of 0.4.
 engine::DisplayConfig forDevice(const std::string& model, int pixelHeight);
 
-// Gives the running device its configuration; read before start-up.
+// The heaviest body a finger drags (the rock pile's big rock): the touch
+// joints' least pull is set for it.
+inline constexpr float heaviestDraggedKg = 1200;
+
+// Gives the running device its configuration, and the physics its touch
+// joints' least pull; read before start-up.
 void apply();
 
 }  // namespace game::config

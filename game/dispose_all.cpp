@@ -6,6 +6,7 @@
 #include "engine/input.hpp"
 #include "engine/storage.hpp"
 #include "engine/transition.hpp"
+#include "game/common/roster.hpp"
 #include "game/initbox.hpp"
 #include "game/interface/popup.hpp"
 #include "game/interface/sfx.hpp"
@@ -71,11 +72,9 @@ void distroy() {
 
 namespace {
 template <class Keys>
-bool all(const engine::Box& box, const Keys& keys, bool twoCounts) {
-    for (auto k : keys) {
-        double v = box.num(std::string(k), 0);
-        if (!(v == 1 || (twoCounts && v == 2))) return false;
-    }
+bool allAtOne(const engine::Box& box, const Keys& keys) {
+    for (auto k : keys)
+        if (box.num(std::string(k), 0) != 1) return false;
     return true;
 }
 
@@ -88,11 +87,11 @@ void award(engine::Box& inv, const char* medal, bool rule, const char* text, con
 }
 }  // namespace
 
-bool allObjectsFound() { return all(*engine::Box::open("inv"), initbox::objects, false); }
-bool allDinosaursRecorded() { return all(*engine::Box::open("biblio"), initbox::dinosaurs, true); }
+bool allObjectsFound() { return allAtOne(*engine::Box::open("inv"), initbox::objects); }
+bool allDinosaursRecorded() { return common::roster::allMet(); }
 bool allScenesVisited() {
     auto pref = main::pref ? main::pref : engine::Box::open("pref");
-    return all(*pref, initbox::visitedFlags, false);
+    return allAtOne(*pref, initbox::visitedFlags);
 }
 
 void test_medaille() {

@@ -47,14 +47,12 @@ constexpr Default invDefaults[] = {
     N("med_enquet", 0), N("med_archeo", 0), N("med_explo", 0), N("victory", 0),
 };
 
-constexpr Default biblioDefaults[] = {
-    N("T_massos", 0), N("T_coelo", 0),   N("T_eudi", 0),    N("T_place", 0),   N("T_posto", 0),
-    N("T_mixo", 0),   N("T_plesio", 0),  N("T_notho", 0),   N("J_brachio", 0), N("J_ptero", 0),
-    N("J_diplo", 0),  N("J_apato", 0),   N("J_stego", 0),   N("J_allo", 0),    N("J_archeo", 0),
-    N("J_dryo", 0),   N("J_oni", 0),     N("J_cera", 0),    N("C_corytho", 0), N("C_lambeo", 0),
-    N("C_para", 0),   N("C_penta", 0),   N("C_trice", 0),   N("C_raptor", 0),  N("C_anky", 0),
-    N("C_trood", 0),  N("C_ptera", 0),   N("C_tyran", 0),
-};
+// Every dinosaur of the roster not met.
+constexpr auto biblioDefaults = [] {
+    std::array<Default, dinosaurs.size()> table{};
+    for (size_t i = 0; i < table.size(); ++i) table[i] = N(dinosaurs[i], common::roster::NotMet);
+    return table;
+}();
 
 constexpr Default gameDefaults[] = {
     N("countPlesio", 0), N("high_P", 0),    N("countFlight", 0), N("high_flight", 0),

@@ -11,6 +11,8 @@
 #include <span>
 #include <string_view>
 
+#include "game/common/roster.hpp"
+
 namespace game::initbox {
 
 // One key and its first-run value.
@@ -41,12 +43,12 @@ int restoreMissing();
 inline constexpr std::array<std::string_view, 8> objects = {
     "ammonite", "pierre", "plume", "dent", "fossile", "oeuf", "ambre", "meteorite"};
 
-// The 28 dinosaurs of "biblio".
-inline constexpr std::array<std::string_view, 28> dinosaurs = {
-    "T_massos", "T_coelo",  "T_eudi",    "T_place",   "T_posto",   "T_mixo",    "T_plesio",
-    "T_notho",  "J_brachio", "J_ptero",  "J_diplo",   "J_apato",   "J_stego",   "J_allo",
-    "J_archeo", "J_dryo",   "J_oni",     "J_cera",    "C_corytho", "C_lambeo",  "C_para",
-    "C_penta",  "C_trice",  "C_raptor",  "C_anky",    "C_trood",   "C_ptera",   "C_tyran"};
+// The 28 dinosaurs of "biblio", the roster's keys in roster order.
+inline constexpr auto dinosaurs = [] {
+    std::array<std::string_view, common::roster::dinos.size()> keys{};
+    for (size_t i = 0; i < keys.size(); ++i) keys[i] = common::roster::dinos[i].key;
+    return keys;
+}();
 
 // The 28 scene-visited flags of "pref".
 inline constexpr std::array<std::string_view, 28> visitedFlags = {

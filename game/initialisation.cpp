@@ -12,7 +12,7 @@ engine::GroupPtr new_() {
     auto root = std::make_shared<engine::Group>();
     engine::film::play("video/fp_1.mp4", [] {
         main::timerStash["newTimer_402"] =
-            engine::timer::performWithDelay(50, [] { engine::composer::gotoScene("interface.p_menu"); });
+            engine::timer::performWithDelay(50, [] { engine::scene::gotoScene("interface.p_menu"); });
     });
     return root;
 }

@@ -7,7 +7,8 @@
 //     main::timerStash["test"] = engine::timer::performWithDelay(500, dispose_all::test_medaille);
 //
 // A second entry under a name replaces the first, which then runs on outside
-// the stash. Per-frame work that must stop with the screen goes into a slot:
+// the stash (the sound service keeps its own delayed plays in reach: see
+// interface/sfx.hpp). Per-frame work that must stop with the screen goes into a slot:
 //
 //     main::spine_go.set([] { robot->update(); });
 //

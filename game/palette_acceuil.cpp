@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/audio.hpp"
+#include "game/common/fit.hpp"
 #include "game/common/screen_kit.hpp"
 #include "game/common/toolbar.hpp"
 #include "game/interface/sfx.hpp"
@@ -17,7 +18,7 @@ namespace {
 
 namespace tb = common::toolbar;
 namespace sfx = interface::sfx;
-using tb::Picture;
+using common::kit::Picture;
 
 struct Button {
     const char* key;
@@ -27,17 +28,17 @@ struct Button {
 
 // Layout before the bar is moved; every picture is 125 x 125.
 constexpr Button buttons[] = {
-    {"go_home", {"palette/acceuil_home.png", 125, 125, 103, 1463}, {"palette/acceuil_home_h.png", 125, 125, 101, 1463},
-     "interface.p_menu"},
-    {"go_info", {"palette/acceuil_info.png", 125, 125, 350, 1463}, {"palette/acceuil_info_h.png", 125, 125, 350, 1463},
-     "interface.market"},
-    {"go_help", {"palette/acceuil_help.png", 125, 125, 850, 1462}, {"palette/acceuil_help_h.png", 125, 125, 850, 1462},
-     "interface.help"},
+    {"go_home", {"acceuil_home", "palette/acceuil_home.png", 125, 125, 103, 1463},
+     {"acceuil_home_h", "palette/acceuil_home_h.png", 125, 125, 101, 1463}, "interface.p_menu"},
+    {"go_info", {"acceuil_info", "palette/acceuil_info.png", 125, 125, 350, 1463},
+     {"acceuil_info_h", "palette/acceuil_info_h.png", 125, 125, 350, 1463}, "interface.market"},
+    {"go_help", {"acceuil_help", "palette/acceuil_help.png", 125, 125, 850, 1462},
+     {"acceuil_help_h", "palette/acceuil_help_h.png", 125, 125, 850, 1462}, "interface.help"},
 };
 constexpr const char* buttonKeys[] = {"go_home", "go_info", "go_help"};
 
-constexpr Picture soundOn{"palette/acceuil_sound.png", 125, 125, 600, 1459};
-constexpr Picture soundOff{"palette/acceuil_sound_h.png", 125, 125, 600, 1459};
+constexpr Picture soundOn{"acceuil_sound", "palette/acceuil_sound.png", 125, 125, 600, 1459};
+constexpr Picture soundOff{"acceuil_sound_h", "palette/acceuil_sound_h.png", 125, 125, 600, 1459};
 constexpr float soundZoneSize = 120;
 
 // The three buttons share one stash key for their leaving timer.
@@ -93,8 +94,8 @@ engine::GroupPtr callpal() {
             return true;
         });
     }
-    bar->on = tb::place(group, soundOn);
-    bar->off = tb::place(group, soundOff);
+    bar->on = common::kit::place(group, soundOn);
+    bar->off = common::kit::place(group, soundOff);
     showSound(*bar, pref.num("master", 1) != 0);
     auto zone = engine::display::newHitZone(group, soundOn.x - soundZoneSize / 2, soundOn.y - soundZoneSize / 2,
                                             soundZoneSize, soundZoneSize);
@@ -105,7 +106,7 @@ engine::GroupPtr callpal() {
     });
 
     auto bounds = group->localBounds();
-    group->y = tb::bottomEdge() - aboveBottom - (bounds.yMin + bounds.yMax) / 2;
+    group->y = common::fit::bottomEdge() - aboveBottom - (bounds.yMin + bounds.yMax) / 2;
     return group;
 }
 

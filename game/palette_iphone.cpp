@@ -18,12 +18,13 @@
 #include "engine/timer.hpp"
 #include "engine/transition.hpp"
 #include "engine/tween.hpp"
+#include "game/common/eras.hpp"
+#include "game/common/fit.hpp"
 #include "game/common/screen_kit.hpp"
 #include "game/common/toolbar.hpp"
 #include "game/dispose_all.hpp"
 #include "game/interface/sfx.hpp"
 #include "game/main.hpp"
-#include "game/scenes.hpp"
 
 namespace game::palette_iphone {
 
@@ -35,11 +36,11 @@ namespace {
 namespace tb = common::toolbar;
 namespace sfx = interface::sfx;
 using engine::Easing;
-using tb::Picture;
+using common::kit::Picture;
 
 // ---- the bar's tables ----
 
-constexpr Picture background{"palette/p1_fond_toolbar.png", 2090, 194, 1025, 1469};
+constexpr Picture background{"fond_toolbar", "palette/p1_fond_toolbar.png", 2090, 194, 1025, 1469};
 constexpr float layoutCentreY = 1469;  // the bar is laid out around its background's centre
 constexpr float closedBelow = 72;      // closed: the centre this far below the visible bottom edge
 constexpr float openAbove = 95;        // open: this far above it
@@ -49,9 +50,7 @@ enum class Target { Fixed, ResumePoint, EraMap, EraLibrary };
 
 struct Button {
     const char* key;
-    const char* plainName;
-    const char* litName;
-    Picture plain, lit;
+    Picture plain, lit;  // named for the tests
     bool stopsVoice;       // the tap stops the voice line in play
     const char* stashKey;  // of the leaving timer
     Target target;
@@ -61,22 +60,27 @@ struct Button {
 };
 
 constexpr Button buttons[buttonCount] = {
-    {"go_home", "accueil", "acceuil_h", {"palette/p1_accueil.png", 150, 149, 275, 1463},
-     {"palette/p1_accueil_h.png", 150, 149, 275, 1463}, true, "_go_som", Target::Fixed, "interface.p_menu", nullptr, 0},
-    {"go_ave", "aventure", "aventure_h", {"palette/aventure.png", 228, 115, 525, 1463},
-     {"palette/aventure_h.png", 240, 143, 525, 1464}, false, "go_av", Target::ResumePoint, nullptr, nullptr, 0},
-    {"go_carte", "carte", "carte_h", {"palette/p1_carte.png", 198, 145, 855, 1462},
-     {"palette/p1_carte_h.png", 198, 145, 855, 1462}, true, "go_car", Target::EraMap, nullptr, "pulse_carte", 1.1f},
-    {"go_machine", "machine", "machine_h", {"palette/p1_machine.png", 142, 145, 1160, 1468},
-     {"palette/p1_machine_h.png", 142, 145, 1160, 1460}, true, "go_machin", Target::Fixed, "interface.p_machine",
-     "pulse_machine", 1.2f},
-    {"go_inv", "inventaire", "inventaire_h", {"palette/p1_inventaire.png", 146, 140, 1425, 1463},
-     {"palette/p1_inventaire_h.png", 151, 139, 1425, 1463}, true, "go_inv", Target::Fixed, "interface.p_inv",
-     "pulse_inventaire", 1.1f},
-    {"go_biblio", "biblio", "biblio_h", {"palette/p1_biblio.png", 131, 146, 1710, 1470},
-     {"palette/p1_biblio_h.png", 126, 142, 1710, 1462}, true, "go_bib", Target::EraLibrary, nullptr, nullptr, 0},
-    {"go_help", "help", "help_h", {"palette/p1_help.png", 150, 149, 1949, 1462},
-     {"palette/p1_help_h.png", 150, 149, 1948, 1462}, false, "go_machin", Target::Fixed, "interface.help", nullptr, 0},
+    {"go_home", {"accueil", "palette/p1_accueil.png", 150, 149, 275, 1463},
+     {"acceuil_h", "palette/p1_accueil_h.png", 150, 149, 275, 1463},
+     true, "_go_som", Target::Fixed, "interface.p_menu", nullptr, 0},
+    {"go_ave", {"aventure", "palette/aventure.png", 228, 115, 525, 1463},
+     {"aventure_h", "palette/aventure_h.png", 240, 143, 525, 1464},
+     false, "go_av", Target::ResumePoint, nullptr, nullptr, 0},
+    {"go_carte", {"carte", "palette/p1_carte.png", 198, 145, 855, 1462},
+     {"carte_h", "palette/p1_carte_h.png", 198, 145, 855, 1462},
+     true, "go_car", Target::EraMap, nullptr, "pulse_carte", 1.1f},
+    {"go_machine", {"machine", "palette/p1_machine.png", 142, 145, 1160, 1468},
+     {"machine_h", "palette/p1_machine_h.png", 142, 145, 1160, 1460},
+     true, "go_machin", Target::Fixed, "interface.p_machine", "pulse_machine", 1.2f},
+    {"go_inv", {"inventaire", "palette/p1_inventaire.png", 146, 140, 1425, 1463},
+     {"inventaire_h", "palette/p1_inventaire_h.png", 151, 139, 1425, 1463},
+     true, "go_inv", Target::Fixed, "interface.p_inv", "pulse_inventaire", 1.1f},
+    {"go_biblio", {"biblio", "palette/p1_biblio.png", 131, 146, 1710, 1470},
+     {"biblio_h", "palette/p1_biblio_h.png", 126, 142, 1710, 1462},
+     true, "go_bib", Target::EraLibrary, nullptr, nullptr, 0},
+    {"go_help", {"help", "palette/p1_help.png", 150, 149, 1949, 1462},
+     {"help_h", "palette/p1_help_h.png", 150, 149, 1948, 1462},
+     false, "go_machin", Target::Fixed, "interface.help", nullptr, 0},
 };
 constexpr const char* stateKeys[] = {"go_home", "go_ave", "go_carte", "go_machine", "go_inv", "go_biblio", "go_help"};
 
@@ -89,11 +93,11 @@ constexpr const char* diveBriefing = "trias.trias_marinBrief";
 constexpr const char* mapless[] = {"cretace.cre_accident_landing", "game_pipe.game_pipe", "game_pipe.brief_pipe"};
 constexpr engine::Color diveTint{250, 0, 0, 255};
 
-constexpr Picture toggleArt{"palette/bouton_up.png", 125, 125, 65, 0};
+constexpr Picture toggleArt{"bouton_up", "palette/bouton_up.png", 125, 125, 65, 0};
 constexpr float toggleAbove = 100;
-constexpr Picture handArt{"images/interface/icon_hand.png", 153, 153, 0, 0};
-constexpr Picture noteArt{"palette/note_dino.png", 75, 88, 0, 0};
-constexpr Picture plateArt{"palette/label.png", 271, 83, 850, 1140};
+constexpr Picture handArt{"toolbar_hand", "images/interface/icon_hand.png", 153, 153, 0, 0};
+constexpr Picture noteArt{"note_dino", "palette/note_dino.png", 75, 88, 0, 0};
+constexpr Picture plateArt{"label", "palette/label.png", 271, 83, 850, 1140};
 struct TextBox {
     float left, top, width, height, size;
     engine::Color colour;
@@ -129,7 +133,7 @@ Bar* latestBar() {
     return l && l->latest && l->latest->alive() ? l->latest.get() : nullptr;
 }
 
-float centreY(bool open) { return tb::bottomEdge() + (open ? -openAbove : closedBelow); }
+float centreY(bool open) { return common::fit::bottomEdge() + (open ? -openAbove : closedBelow); }
 float barCentre(const Bar& b) { return b.bar->y + layoutCentreY; }
 
 void place(Bar& b, bool open) {
@@ -149,7 +153,7 @@ void keepInFront(Bar& b) {
     auto stage = engine::stage();
     if (b.menu->parent() != stage.get() || b.holder->parent() != stage.get()) return;
     const auto& kids = stage->children();
-    auto isScreenOverlay = [&](const engine::ObjPtr& o) { return o->ownerScene >= 0 && o != b.menu && o != b.holder; };
+    auto isScreenOverlay = [&](const engine::ObjPtr& o) { return !o->isLaunchLayer() && o != b.menu && o != b.holder; };
     int lastOverlay = 0;
     for (int i = 1; i <= static_cast<int>(kids.size()); ++i)
         if (isScreenOverlay(kids[static_cast<size_t>(i - 1)])) lastOverlay = i;
@@ -186,7 +190,7 @@ void pulse(Bar& b, const Button& btn, Id id) {
 
 void flyNote(Bar& b) {
     sfx::playPal("but_percu9");
-    const float bottom = tb::bottomEdge();
+    const float bottom = common::fit::bottomEdge();
     auto flight = std::make_shared<engine::Group>();
     flight->insert(b.note);
     b.note->x = b.note->y = 0;
@@ -230,18 +234,11 @@ void refresh(Bar& b) {
 
 // ---- the hand hint ----
 
-void throb(const std::weak_ptr<engine::Image>& weak, bool shrinking) {
-    auto hand = weak.lock();
-    if (!hand) return;
-    float to = shrinking ? 0.9f : 1.f;
-    main::transitionStash[shrinking ? "p1" : "p2"] = engine::transition::to(
-        hand, {.xScale = to, .yScale = to, .time = 400, .onComplete = [weak, shrinking] { throb(weak, !shrinking); }});
-}
 
 void showHand(Bar& b) {
     if (tb::pref().num("upMem", 0) != 0 || dispose_all::flagPop != 0) return;
     b.hand->isVisible = true;
-    throb(b.hand, true);
+    common::kit::pulse(b.hand, 0.9f, 400);
     engine::transition::to(b.holder, {.x = 200, .rotation = -60, .alpha = 0.8f, .time = 1000, .delay = 500,
                                       .transition = Easing::OutQuad});
 }
@@ -275,9 +272,9 @@ std::optional<std::string> targetOf(const Button& btn) {
     auto& pref = tb::pref();
     switch (btn.target) {
         case Target::Fixed: return std::string(btn.path);
-        case Target::ResumePoint: return pref.str("varscreen", scenes::fallback);
-        case Target::EraMap: return scenes::eraMap(pref.str("epoch"));
-        case Target::EraLibrary: return scenes::eraLibrary(pref.str("epoch"));
+        case Target::ResumePoint: return pref.str("varscreen", common::eras::summaryMenu);
+        case Target::EraMap: return common::eras::eraMap(pref.str("epoch"));
+        case Target::EraLibrary: return common::eras::eraLibrary(pref.str("epoch"));
     }
     return std::nullopt;
 }
@@ -326,36 +323,33 @@ bool isOneOf(const std::string& s, std::span<const char* const> list) {
 engine::GroupPtr callpal() {
     auto b = std::make_shared<Bar>();
     std::weak_ptr<Bar> weak = b;
-    engine::runtime().scenes.afterBuild([weak] {
+    engine::scene::afterBuild([weak] {
         if (auto bar = weak.lock()) keepInFront(*bar);
     });
     auto& pref = tb::pref();
-    const float bottom = tb::bottomEdge();
+    const float bottom = common::fit::bottomEdge();
 
     // 1. The groups, the pictures, the note, the toggle and the plate layer.
     b->menu = engine::display::newGroup();
     b->menu->name = "palette_iphone";
     b->holder = engine::display::newGroup();
     b->bar = std::make_shared<engine::Group>();
-    tb::place(b->bar, background)->name = "fond_toolbar";
+    common::kit::place(b->bar, background);
     for (int i = 0; i < buttonCount; ++i) {
         const Button& btn = buttons[i];
         b->pairs[static_cast<size_t>(i)] = tb::placePair(b->bar, btn.plain, btn.lit);
-        b->pairs[static_cast<size_t>(i)].plain->name = btn.plainName;
-        b->pairs[static_cast<size_t>(i)].lit->name = btn.litName;
     }
-    b->hand = tb::place(b->holder, handArt);
+    b->hand = common::kit::place(b->holder, handArt);
     b->hand->rotation = -50;
     b->hand->isVisible = false;
     b->holder->alpha = 0;
     b->holder->x = 400;
     b->holder->y = bottom - 170;
-    b->note = tb::place(b->menu, noteArt);
+    b->note = common::kit::place(b->menu, noteArt);
     b->note->alpha = 0;
     b->note->isVisible = false;
     b->menu->insert(b->bar);
-    b->toggle = tb::place(b->menu, toggleArt);
-    b->toggle->name = "bouton_up";
+    b->toggle = common::kit::place(b->menu, toggleArt);
     b->toggle->y = bottom - toggleAbove;
     b->plates = std::make_shared<engine::Group>();
 
@@ -414,7 +408,7 @@ void openPalette() {
 void labelShow(const std::string& text, float x) {
     Bar* b = latestBar();
     if (!b) return;
-    tb::place(b->plates, plateArt);
+    common::kit::place(b->plates, plateArt);
     auto label = engine::display::newText(b->plates, text, plateText.left, plateText.top, main::biblioFont,
                                           plateText.size, plateText.width, plateText.height,
                                           engine::TextAlign::Center);

@@ -1,34 +1,10 @@
 #include "game/scenes.hpp"
 
+#include "engine/log.hpp"
 #include "engine/runtime.hpp"
-#include "game/fiches/fiche_allo.hpp"
-#include "game/fiches/fiche_ankylo.hpp"
-#include "game/fiches/fiche_apato.hpp"
-#include "game/fiches/fiche_archeo.hpp"
-#include "game/fiches/fiche_brachio.hpp"
-#include "game/fiches/fiche_cera.hpp"
-#include "game/fiches/fiche_coelo.hpp"
-#include "game/fiches/fiche_cory.hpp"
-#include "game/fiches/fiche_diplo.hpp"
-#include "game/fiches/fiche_dryo.hpp"
-#include "game/fiches/fiche_eudi.hpp"
-#include "game/fiches/fiche_lembe.hpp"
-#include "game/fiches/fiche_masso.hpp"
-#include "game/fiches/fiche_mixo.hpp"
-#include "game/fiches/fiche_notho.hpp"
-#include "game/fiches/fiche_oni.hpp"
-#include "game/fiches/fiche_para.hpp"
-#include "game/fiches/fiche_penta.hpp"
-#include "game/fiches/fiche_placerias.hpp"
-#include "game/fiches/fiche_plesio.hpp"
-#include "game/fiches/fiche_posto.hpp"
-#include "game/fiches/fiche_pterano.hpp"
-#include "game/fiches/fiche_ptero.hpp"
-#include "game/fiches/fiche_stego.hpp"
-#include "game/fiches/fiche_trice.hpp"
-#include "game/fiches/fiche_troodon.hpp"
-#include "game/fiches/fiche_tyrano.hpp"
-#include "game/fiches/fiche_utah.hpp"
+#include "game/common/fact_card.hpp"
+#include "game/common/roster.hpp"
+#include "game/fiches/cards.hpp"
 #include "game/initialisation.hpp"
 #include "game/interface/bibliotheque_cre.hpp"
 #include "game/interface/bibliotheque_jur.hpp"
@@ -40,6 +16,9 @@
 #include "game/interface/p_inv.hpp"
 #include "game/interface/p_machine.hpp"
 #include "game/interface/p_menu.hpp"
+#include "game/jurassique/carte_jurassique.hpp"
+#include "game/jurassique/jur_camps.hpp"
+#include "game/jurassique/jur_landing.hpp"
 #include "game/trias/p_carteT.hpp"
 #include "game/trias/p_explo.hpp"
 #include "game/trias/p_explo2.hpp"
@@ -67,47 +46,20 @@ constexpr Screen screens[] = {
     {"interface.bibliotheque_trias", interface::bibliotheque_trias::new_},
     {"interface.bibliotheque_jur", interface::bibliotheque_jur::new_},
     {"interface.bibliotheque_cre", interface::bibliotheque_cre::new_},
-    // Fact cards.
-    {"fiches.fiche_masso", fiches::fiche_masso::new_},
-    {"fiches.fiche_coelo", fiches::fiche_coelo::new_},
-    {"fiches.fiche_eudi", fiches::fiche_eudi::new_},
-    {"fiches.fiche_placerias", fiches::fiche_placerias::new_},
-    {"fiches.fiche_posto", fiches::fiche_posto::new_},
-    {"fiches.fiche_mixo", fiches::fiche_mixo::new_},
-    {"fiches.fiche_plesio", fiches::fiche_plesio::new_},
-    {"fiches.fiche_notho", fiches::fiche_notho::new_},
-    {"fiches.fiche_brachio", fiches::fiche_brachio::new_},
-    {"fiches.fiche_ptero", fiches::fiche_ptero::new_},
-    {"fiches.fiche_diplo", fiches::fiche_diplo::new_},
-    {"fiches.fiche_apato", fiches::fiche_apato::new_},
-    {"fiches.fiche_stego", fiches::fiche_stego::new_},
-    {"fiches.fiche_allo", fiches::fiche_allo::new_},
-    {"fiches.fiche_archeo", fiches::fiche_archeo::new_},
-    {"fiches.fiche_dryo", fiches::fiche_dryo::new_},
-    {"fiches.fiche_oni", fiches::fiche_oni::new_},
-    {"fiches.fiche_cera", fiches::fiche_cera::new_},
-    {"fiches.fiche_cory", fiches::fiche_cory::new_},
-    {"fiches.fiche_lembe", fiches::fiche_lembe::new_},
-    {"fiches.fiche_para", fiches::fiche_para::new_},
-    {"fiches.fiche_penta", fiches::fiche_penta::new_},
-    {"fiches.fiche_trice", fiches::fiche_trice::new_},
-    {"fiches.fiche_utah", fiches::fiche_utah::new_},
-    {"fiches.fiche_ankylo", fiches::fiche_ankylo::new_},
-    {"fiches.fiche_troodon", fiches::fiche_troodon::new_},
-    {"fiches.fiche_pterano", fiches::fiche_pterano::new_},
-    {"fiches.fiche_tyrano", fiches::fiche_tyrano::new_},
     // Triassic.
     {"trias.trias_Tlanding", trias::trias_Tlanding::new_},
     {"trias.trias_camp", trias::trias_camp::new_},
     {"trias.p_carteT", trias::p_carteT::new_},
     {"trias.p_explo", trias::p_explo::new_},
     {"trias.p_explo2", trias::p_explo2::new_},
-    {"trias.p_volcan", trias::p_volcan::new_, trias::p_volcan::load},
+    {"trias.p_volcan", trias::p_volcan::new_},
     {"trias.trias_ssmarin_cut", trias::trias_ssmarin_cut::new_},
     {"trias.trias_marinBrief", trias::trias_marinBrief::new_},
     {"trias.p_ssmarin", trias::p_ssmarin::new_},
     // Jurassic.
-    {"jurassique.jur_landing"}, {"jurassique.jur_camps"}, {"jurassique.carte_jurassique"},
+    {"jurassique.jur_landing", jurassique::jur_landing::new_},
+    {"jurassique.jur_camps", jurassique::jur_camps::new_},
+    {"jurassique.carte_jurassique", jurassique::carte_jurassique::new_},
     {"jurassique.jur_explo1"}, {"jurassique.jur_eat1"}, {"jurassique.jur_eat2"}, {"jurassique.jur_eat3"},
     {"jurassique.jur_steg1"}, {"jurassique.jur_stegBrief"}, {"jurassique.jur_steg2"},
     {"jurassique.jur_radobrief"}, {"jurassique.jeu_radeau"}, {"jurassique.jur_findrado"},
@@ -127,21 +79,6 @@ constexpr Screen screens[] = {
     {"game_pipe.brief_pipe"}, {"game_pipe.game_pipe"},
 };
 
-struct EraScreens {
-    std::string_view epoch, map, library;
-};
-constexpr EraScreens eras[] = {
-    {"trias", "trias.p_carteT", "interface.bibliotheque_trias"},
-    {"jurassique", "jurassique.carte_jurassique", "interface.bibliotheque_jur"},
-    {"cretace", "cretace.carte_cretace", "interface.bibliotheque_cre"},
-};
-
-const EraScreens* era(std::string_view epoch) {
-    for (const auto& e : eras)
-        if (e.epoch == epoch) return &e;
-    return nullptr;
-}
-
 }  // namespace
 
 std::span<const Screen> all() { return screens; }
@@ -149,8 +86,10 @@ std::span<const Screen> all() { return screens; }
 bool isKnown(std::string_view path) {
     for (const auto& s : screens)
         if (s.path == path) return true;
-    return false;
+    return isCard(path);
 }
+
+bool isCard(std::string_view path) { return common::roster::findByCard(path) != nullptr; }
 
 void registerAll() {
     auto& registry = engine::runtime().scenes;
@@ -158,17 +97,16 @@ void registerAll() {
         if (!s.create) continue;
         registry.add(std::string(s.path), {s.load, s.create});
     }
+    // The fact cards: one screen for each dinosaur of the roster.
+    for (const auto& d : common::roster::dinos) {
+        const auto* card = fiches::cards::byScreen(d.card);
+        if (!card) {
+            engine::logLine("scenes: no fact card for " + std::string(d.key));
+            continue;
+        }
+        registry.add(std::string(d.card), {nullptr, [card] { return common::fact_card::build(*card); }});
+    }
     registry.setFallback(fallback);
-}
-
-std::optional<std::string> eraMap(std::string_view epoch) {
-    if (auto e = era(epoch)) return std::string(e->map);
-    return std::nullopt;
-}
-
-std::optional<std::string> eraLibrary(std::string_view epoch) {
-    if (auto e = era(epoch)) return std::string(e->library);
-    return std::nullopt;
 }
 
 }  // namespace game::scenes

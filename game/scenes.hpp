@@ -3,12 +3,12 @@
 // read back from "pref") shows "interface.p_menu" with one console line.
 #pragma once
 
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
 #include "engine/display.hpp"
+#include "game/common/eras.hpp"
 
 namespace game::scenes {
 
@@ -18,18 +18,16 @@ struct Screen {
     void (*load)() = nullptr;                // resets the module's state at each entry
 };
 
-// The whole table, built screens and not.
+// The whole table, built screens and not, but for the fact cards, whose
+// screens come from the roster (one for each dinosaur).
 std::span<const Screen> all();
 // Whether the game has a screen of that path, built or not.
 bool isKnown(std::string_view path);
+// Whether that path is a dinosaur's fact card.
+bool isCard(std::string_view path);
 // Registers every built screen with the scene manager; the fallback is the summary menu.
 void registerAll();
 
-inline constexpr const char* fallback = "interface.p_menu";
-
-// The era map and the era library of `epoch` ("trias", "jurassique",
-// "cretace"); none for "manoir" or any other text.
-std::optional<std::string> eraMap(std::string_view epoch);
-std::optional<std::string> eraLibrary(std::string_view epoch);
+inline constexpr const char* fallback = common::eras::summaryMenu;
 
 }  // namespace game::scenes

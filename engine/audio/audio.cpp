@@ -210,25 +210,25 @@ const std::string& fileOf(const SoundPtr& s) {
 void reserveChannels(int n) { state().reserved = std::clamp(n, 0, channelCount); }
 int reservedChannels() { return state().reserved; }
 
-int play(const SoundPtr& s, PlayOptions opts) {
-    if (!s) return 0;
+PlayHandle play(const SoundPtr& s, PlayOptions opts) {
+    if (!s) return {};
     AudioState& a = synced();
     if (s->released) {
         logLine("audio: \"" + s->file + "\" was released and cannot play");
-        return 0;
+        return {};
     }
     int ch = opts.channel;
     if (ch == 0) ch = a.mixer.firstFree(a.reserved + 1);
     if (ch < 1 || ch > channelCount) {
         logLine(opts.channel ? "audio: there is no channel " + std::to_string(opts.channel)
                              : "audio: no free channel for \"" + s->file + "\"");
-        return 0;
+        return {};
     }
     uint64_t id = a.mixer.play(ch, sourceFor(a, *s), s.get(), opts.loops, msToFrames(opts.fadein));
     if (opts.onComplete) a.callbacks[id] = std::move(opts.onComplete);
     a.onChannel[ch] = s;
     record("play", ch, s->file, opts.loops, 0, opts.fadein);
-    return ch;
+    return {id, ch};
 }
 
 void stop(int channel) {
@@ -302,6 +302,16 @@ double silentMs() { return state().silentMs; }
 void setSilentMs(double ms) { state().silentMs = std::max(0.0, ms); }
 
 }  // namespace audio
+
+PlayHandle::operator bool() const {
+    if (id == 0 || !hasRuntime()) return false;
+    auto* a = runtime().findFacility<audio::AudioState>();
+    return a && a->mixer.playOn(channel) == id;
+}
+
+void PlayHandle::cancel() const {
+    if (*this) audio::stop(channel);
+}
 
 void installMedia(Runtime& rt) {
     using namespace audio;

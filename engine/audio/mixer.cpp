@@ -4,6 +4,8 @@
 #include <cstring>
 #include <utility>
 
+#include "engine/handle.hpp"
+
 namespace engine::audio {
 
 // ---- sources ----
@@ -111,7 +113,7 @@ uint64_t Mixer::play(int ch, std::unique_ptr<Source> src, const void* tag, int l
     end(c, false);
     c.src = std::move(src);
     c.tag = tag;
-    c.play = nextPlay_++;
+    c.play = newHandleId();
     c.loopsLeft = loops < 0 ? -1 : loops;
     c.delay = std::max<int64_t>(0, delayFrames);
     c.sinceStart = 0;
@@ -188,6 +190,11 @@ bool Mixer::playing(int ch) const {
 bool Mixer::active(int ch) const {
     std::lock_guard lock(m_);
     return valid(ch) && ch_[ch].src;
+}
+
+uint64_t Mixer::playOn(int ch) const {
+    std::lock_guard lock(m_);
+    return valid(ch) && ch_[ch].src ? ch_[ch].play : 0;
 }
 
 const void* Mixer::tagOf(int ch) const {

@@ -101,6 +101,7 @@ public:
     float master() const;
     bool playing(int ch) const;  // a play that is not paused
     bool active(int ch) const;   // a play, paused or not
+    uint64_t playOn(int ch) const;  // the id of the play on the channel, 0 when there is none
     const void* tagOf(int ch) const;
     void stopTag(const void* tag);  // stops every play of that sound
     int firstFree(int from) const;  // 0 when every channel from `from` on is taken
@@ -138,7 +139,6 @@ private:
     std::array<Channel, channels + 1> ch_;  // [0] unused
     float master_ = 1;
     bool suspended_ = false;
-    uint64_t nextPlay_ = 1;
     std::vector<End> ends_;
     std::vector<std::unique_ptr<Source>> finished_;
     std::vector<std::shared_ptr<AudioRing>> lanes_;

@@ -1,6 +1,7 @@
 #include "engine/film.hpp"
 
 #include "engine/audio/sound.hpp"
+#include "engine/display_internal.hpp"
 #include "engine/film/film_internal.hpp"
 #include "engine/film/player.hpp"
 #include "engine/log.hpp"
@@ -116,7 +117,7 @@ void play(const std::string& path, std::function<void()> onEnd, FilmOptions opts
     f->onEnd = std::move(onEnd);
     f->group = display::newGroup(stage());
     f->group->name = "film";
-    f->group->ownerScene = -1;  // a scene change leaves the film on
+    makeLaunchLayer(*f->group);  // a scene change leaves the film on
     // Black over everything, wide enough for any screen shape; it takes every touch.
     auto black = display::newRect(f->group, -display::contentWidth, -display::contentHeight, 3 * display::contentWidth,
                                   3 * display::contentHeight);

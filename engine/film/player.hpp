@@ -10,7 +10,7 @@
 #include <mutex>
 #include <thread>
 
-#include "engine/display.hpp"
+#include "engine/display_internal.hpp"
 #include "engine/film/media.hpp"
 
 namespace engine::film {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/display.hpp"
+#include "engine/display_internal.hpp"
 
 typedef struct _TTF_Font TTF_Font;
 

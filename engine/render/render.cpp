@@ -5,11 +5,12 @@
 
 #include <cstring>
 #include <algorithm>
-#include <filesystem>
 #include <chrono>
+#include <filesystem>
 #include <thread>
 #include <unordered_map>
 
+#include "engine/display_internal.hpp"
 #include "engine/frame_stats.hpp"
 #include "engine/log.hpp"
 #include "engine/probe.hpp"
@@ -235,7 +236,7 @@ void attach(Runtime& rt) {
     setTextMeasurer(std::make_shared<TtfMeasurer>(st.shared.fonts));
 
     // A removed image lets go of its picture at once, and of its decoding.
-    DisplayObject::addRemovalHook([](DisplayObject& o) {
+    addRemovalHook([](DisplayObject& o) {
         if (RenderState* s = state()) {
             if (s->window) s->window->forget(o.id());
             if (s->off) s->off->forget(o.id());
@@ -245,7 +246,7 @@ void attach(Runtime& rt) {
     // An image put in a group (or a group of them) starts decoding at once, so
     // that a screen's pictures decode side by side while it is being built.
     // A picture put in hidden stays undecoded until it is shown.
-    DisplayObject::addInsertionHook([](DisplayObject& o) {
+    addInsertionHook([](DisplayObject& o) {
         RenderState* s = state();
         if (!s || !s->draws()) return;
         for (const DisplayObject* p = &o; p; p = p->parent())
@@ -295,12 +296,6 @@ void attachWindow(Runtime& rt, SDL_Renderer* r) {
 
 void detachWindow(Runtime& rt) {
     if (auto* st = rt.findFacility<RenderState>()) st->window.reset();
-}
-
-Mapping windowMapping(Runtime& rt, SDL_Renderer* r) {
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(r, &w, &h);
-    return mappingFor(rt.device, w, h);
 }
 
 void drawWindow(Runtime& rt, bool present) {

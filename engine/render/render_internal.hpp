@@ -10,8 +10,6 @@ namespace engine::render {
 // The window's renderer draws every frame from now on (until detachWindow).
 void attachWindow(Runtime& rt, SDL_Renderer* r);
 void detachWindow(Runtime& rt);
-// The content mapping of the window's output now.
-Mapping windowMapping(Runtime& rt, SDL_Renderer* r);
 // Draws the stage into the window; `present` shows it.
 void drawWindow(Runtime& rt, bool present);
 bool windowScreenBlendNative(Runtime& rt);

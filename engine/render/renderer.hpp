@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/display.hpp"
+#include "engine/display_internal.hpp"
 #include "engine/render/decode.hpp"
 #include "engine/render/fonts.hpp"
 #include "engine/render/geometry.hpp"

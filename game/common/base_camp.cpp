@@ -9,7 +9,9 @@
 #include "engine/timer.hpp"
 #include "engine/transition.hpp"
 #include "game/common/discovery.hpp"
+#include "game/common/fit.hpp"
 #include "game/common/screen_kit.hpp"
+#include "game/common/screen_state.hpp"
 #include "game/common/toolbar.hpp"
 #include "game/dispose_all.hpp"
 #include "game/interface/robot.hpp"
@@ -26,9 +28,10 @@ using engine::Easing;
 
 namespace {
 
-constexpr const char* bookPicture = "images/interface/book_info.png";
-constexpr const char* closePicture = "images/interface/btn_close.png";
-constexpr float bookX = 150, bookY = 100, bookSize = 141;
+constexpr float bookX = 150, bookY = 100;
+constexpr Picture bookPicture{"book_info", "images/interface/book_info.png", 141, 141, bookX, bookY};
+// The close mark stands where the era says.
+constexpr Picture closePicture{"btn_close", "images/interface/btn_close.png", 50, 50, 0, 85};
 
 // The greeting: the first one until an era map was opened, then one of four.
 struct Greeting {
@@ -115,8 +118,8 @@ void openPanel(const std::shared_ptr<Book>& b) {
     transition::to(b->book, {.xScale = 1.2f, .yScale = 1.2f, .time = 500, .transition = Easing::OutQuad});
     transition::to(b->caption, {.alpha = 0, .time = 500, .transition = Easing::OutQuad});
     b->band = engine::display::newHitZone(b->root, 100, 50, 1700, 200);
-    b->band->onTap([b](engine::TapEvent&) {
-        closePanel(b);
+    b->band->onTap([w = std::weak_ptr(b)](engine::TapEvent&) {
+        if (auto b = w.lock()) closePanel(b);
         return true;
     });
 }
@@ -137,17 +140,17 @@ void wobble(const std::shared_ptr<engine::Image>& book) {
 
 void buildBook(const engine::GroupPtr& root, const engine::GroupPtr& layer, const InfoBook& spec,
                                 bool firstArrival) {
-    auto b = std::make_shared<Book>();
+    auto b = freshState<Book>();
     b->root = root;
     b->event = spec.event;
-    layer->y = static_cast<float>(engine::device().screenOriginY()) + 20;
-    b->book = engine::display::newImage(layer, bookPicture, bookSize, bookSize, bookX, bookY);
+    layer->y = fit::topOffset() + 20;
+    b->book = kit::place(layer, bookPicture);
     b->caption = engine::display::newText(layer, spec.caption, 230, 70, main::biblioFontBold, 38, 1500, 400);
     b->panel = engine::display::newRect(layer, 160, 70, 1600, spec.panelHeight);
     b->panel->setFillColor(50, 0, 0, 170);
     b->panel->setReferencePoint(engine::RefPoint::TopLeft);
     b->text = engine::display::newText(layer, spec.text, 220, 95, main::biblioFont, 32, 1500, 400);
-    b->close = engine::display::newImage(layer, closePicture, 50, 50, spec.closeX, 85);
+    b->close = kit::place(layer, kit::movedTo(closePicture, spec.closeX, closePicture.y));
     b->caption->setTextColor(255, 255, 255);
     b->text->setTextColor(255, 255, 255);
     for (const engine::ObjPtr& o : {engine::ObjPtr(b->panel), engine::ObjPtr(b->text), engine::ObjPtr(b->close)}) {
@@ -167,13 +170,12 @@ void buildBook(const engine::GroupPtr& root, const engine::GroupPtr& layer, cons
     }
     if (firstArrival || spec.wobblesEveryVisit) wobble(b->book);
 
-    // The handlers hold the book's state; removing the screen drops them.
-    b->book->onTap([b](engine::TapEvent&) {
-        openPanel(b);
+    b->book->onTap([w = std::weak_ptr(b)](engine::TapEvent&) {
+        if (auto b = w.lock()) openPanel(b);
         return true;
     });
-    b->panel->onTap([b](engine::TapEvent&) {
-        closePanel(b);
+    b->panel->onTap([w = std::weak_ptr(b)](engine::TapEvent&) {
+        if (auto b = w.lock()) closePanel(b);
         return true;
     });
 }
@@ -205,11 +207,11 @@ engine::GroupPtr build(const Camp& c) {
     std::map<Layer, engine::GroupPtr> layers;
     for (Layer l : c.order) layers[l] = engine::display::newGroup(root);
 
-    const auto& bg = c.background;
-    engine::display::newImage(layers[Layer::Background], bg.path, bg.width, bg.height, bg.x, bg.y)->alpha = bg.alpha;
-    for (const auto& p : c.front)
-        engine::display::newImage(layers[Layer::Front], p.path, p.width, p.height, p.x, p.y)->alpha = p.alpha;
-    if (c.weather) c.weather(layers[Layer::Weather], layers[Layer::Front]);
+    kit::place(layers[Layer::Background], c.background);
+    for (const auto& p : c.front) kit::place(layers[Layer::Front], p);
+    for (const auto& p : c.sky) kit::place(layers[Layer::Weather], p);
+    weather::start(layers[Layer::Weather], c.weather);
+    if (c.motion) c.motion(layers[Layer::Weather], layers[Layer::Front]);
 
     bool firstArrival = pref.num(c.landKey, 0) == 0;
     buildBook(root, layers[Layer::Book], c.book, firstArrival);
@@ -219,8 +221,7 @@ engine::GroupPtr build(const Camp& c) {
     auto kids = buildKids(layers[Layer::Kids], c.kidsX, c.kidsY);
     main::timerStash["sound"] = engine::timer::performWithDelay(800, [w = std::weak_ptr(kids)] { greet(w); });
 
-    const auto& z = c.mapZone;
-    auto zone = engine::display::newHitZone(layers[Layer::MapZone], z.left, z.top, z.width, z.height);
+    auto zone = kit::zone(layers[Layer::MapZone], c.mapZone);
     std::string map = c.map;
     zone->onTap([map, w = std::weak_ptr(zone)](engine::TapEvent&) {
         if (auto self = w.lock()) self->clearListeners();  // one tap only
@@ -231,7 +232,7 @@ engine::GroupPtr build(const Camp& c) {
 
     auto figure = robot::robot_trias_camp();
     if (auto g = robot::menuGroup ? robot::menuGroup : figure)
-        g->y = static_cast<float>(engine::device().screenOriginY()) + 15;
+        g->y = fit::topOffset() + 15;
 
     if (pref.num("brief_carte", 0) == 0) firstMapBriefing();
     return root;

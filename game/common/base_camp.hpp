@@ -7,18 +7,13 @@
 #include <span>
 
 #include "engine/display.hpp"
+#include "game/common/rows.hpp"
+#include "game/common/weather.hpp"
 
 namespace game::common::base_camp {
 
-struct Picture {
-    const char* path;
-    float width, height, x, y;  // centre
-    float alpha = 1;
-};
-
-struct Zone {
-    float left, top, width, height;
-};
+using kit::Picture;
+using kit::Zone;
 
 // The camp's layers, back to front, in the order the era draws them.
 enum class Layer { Background, Weather, Book, Kids, Front, MapZone };
@@ -45,8 +40,10 @@ struct Camp {
     Zone mapZone;
     InfoBook book;
     std::array<Layer, 6> order;
-    // Starts the era's weather in `weather` and any motion of the front pictures.
-    void (*weather)(const engine::GroupPtr& weather, const engine::GroupPtr& front);
+    weather::Weather weather;          // started in the weather layer
+    std::span<const Picture> sky = {};  // in the weather layer, behind the particles (clouds)
+    // Starts any motion of the sky and front pictures (drifting clouds, a ripple), or none.
+    void (*motion)(const engine::GroupPtr& weather, const engine::GroupPtr& front) = nullptr;
 };
 
 // The scene constructor of a camp.

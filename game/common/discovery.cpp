@@ -1,5 +1,6 @@
 #include "game/common/discovery.hpp"
 
+#include "engine/audio.hpp"
 #include "engine/services.hpp"
 #include "engine/storage.hpp"
 #include "engine/timer.hpp"
@@ -24,16 +25,18 @@ constexpr float originDx = 40, originDy = 14;
 
 constexpr const char* objectText = "Objet trouvé !";
 constexpr const char* objectFont = "AvenirNext-Medium";
-constexpr const char* wheelPicture = "images/jurassique/p15_roue_indice.png";
-constexpr float wheelWidth = 602, wheelHeight = 600;
+constexpr kit::Picture wheelPicture{names::wheel, "images/jurassique/p15_roue_indice.png", 602, 600};
 constexpr const char* clueVoice = "audio/voix_off/generique/findindice.mp3";
+constexpr double duckMs = 150, duckedVolume = 0.05;
 
 void medalTestSoon() {
     main::timerStash["test"] = engine::timer::performWithDelay(500, dispose_all::test_medaille);
 }
 
-void showLabel(const engine::GroupPtr& parent, const char* text, const char* font, float size, const Label& l) {
-    auto t = engine::display::newText(parent, text, 0, 0, font, size);
+// The name label: it shows after its delay, fades in or settles, moves, and fades out.
+void showLabel(const engine::GroupPtr& parent, const char* text, const Label& l) {
+    const float size = static_cast<float>(main::labelSize - l.sizeDown);
+    auto t = engine::display::newText(parent, text, 0, 0, main::labelFont, size);
     t->setTextColor(255, 255, 255);
     if (l.centred) {
         t->x = l.x;
@@ -43,20 +46,27 @@ void showLabel(const engine::GroupPtr& parent, const char* text, const char* fon
         t->x = l.x + originDx;
         t->y = l.y + originDy;
     }
-    t->alpha = l.fadesIn ? 0 : 1;
-    engine::Tween move{.time = l.moveMs, .transition = Easing::OutQuad};
-    if (l.dx != 0) move.x = t->x + l.dx;
-    if (l.dy != 0) move.y = t->y + l.dy;
-    if (l.fadesIn) move.alpha = 1;
-    if (l.moveMs > 0) transition::to(t, move);
-    transition::to(t, {.alpha = 0, .time = l.fadeOutMs, .delay = l.fadeOutAfterMs});
+    const double at = l.delayMs;
+    t->alpha = l.fadesIn || at > 0 ? 0 : 1;
+    // A label that waits shows at once when its time comes.
+    if (at > 0 && !l.fadesIn) transition::to(t, {.alpha = 1, .time = 0, .delay = at});
+    if (l.fadeInMs > 0 && (l.fadesIn || l.alpha != 1))
+        transition::to(t, {.alpha = l.alpha, .time = l.fadeInMs, .delay = at, .transition = Easing::OutQuad});
+    if (l.moveMs > 0) {
+        engine::transition::Params move{.time = l.moveMs, .delay = at, .transition = Easing::OutQuad};
+        if (l.dx != 0) move.x = t->x + l.dx;
+        if (l.dy != 0) move.y = t->y + l.dy;
+        transition::to(t, move);
+    }
+    transition::to(t, {.alpha = 0, .time = l.fadeOutMs, .delay = at + l.fadeOutAfterMs,
+                       .transition = l.fadeOutEases ? Easing::OutQuad : Easing::Linear});
 }
 
 // Takes no further taps and fades out.
-void retire(const engine::ObjPtr& picture, double ms) {
+void retire(const engine::ObjPtr& picture, double ms, bool eases = false) {
     if (!picture) return;
     picture->hitTestable = false;
-    transition::to(picture, {.alpha = 0, .time = ms});
+    transition::to(picture, {.alpha = 0, .time = ms, .transition = eases ? Easing::OutQuad : Easing::Linear});
 }
 
 void lower(engine::Box& inv, const char* counter) { inv.set(counter, inv.num(counter, 0) - 1); }
@@ -79,8 +89,8 @@ bool recordDinosaur(const engine::GroupPtr& parent, const Dinosaur& d) {
     toolbar::setState("go_biblio", 2);
     biblio->set(d.key, 2);
     biblio->save();
-    showLabel(parent, d.name, main::labelFont, main::labelSize, d.label);
-    if (d.findSound) sfx::playSound("findDino");
+    showLabel(parent, d.name, d.label);
+    if (d.sound) sfx::playSound(d.sound);
     palette_iphone::test_pulse();
     if (d.medalTest) medalTestSoon();
     return true;
@@ -97,7 +107,7 @@ bool objectFound(const engine::GroupPtr& parent, const Era& era, const Object& o
     inv->set(o.key, 1);
     lower(*inv, era.objectCounter);
     inv->save();
-    retire(picture, 500);
+    retire(picture, 500, o.pictureFadeEases);
 
     auto t = engine::display::newText(parent, objectText, 0, 0, objectFont, 50);
     t->setTextColor(255, 255, 255);
@@ -115,61 +125,61 @@ bool objectFound(const engine::GroupPtr& parent, const Era& era, const Object& o
     return true;
 }
 
+engine::GroupPtr clueDisplay(const engine::GroupPtr& parent, const Clue& c) {
+    const Wheel& w = c.wheel;
+    auto display = engine::display::newGroup(parent);
+    display->name = names::clueDisplay;
+    kit::place(display, wheelPicture);
+    kit::place(display, {names::clue, w.picture, w.width, w.height, w.clueDx, w.clueDy});
+    display->setReferencePoint(w.centred ? engine::RefPoint::Center : engine::RefPoint::CenterRight);
+    display->x = w.x;
+    display->y = w.y;
+    display->alpha = 0;
+    return display;
+}
+
 engine::GroupPtr clueFound(const engine::GroupPtr& parent, const Era& era, const Clue& c,
-                           const engine::ObjPtr& picture) {
+                           const engine::ObjPtr& picture, const engine::GroupPtr& built) {
     auto inv = engine::Box::open("inv");
     if (inv->num(c.key, 0) != 0) return nullptr;
     engine::analytics::logEvent(c.event);
+    if (c.resumesAtCamp) {
+        main::pref->set("varscreen", era.camp);
+        main::pref->save();
+    }
+    if (c.ducksMusic)
+        for (int channel = 1; channel <= 4; ++channel) engine::audio::fade(channel, duckMs, duckedVolume);
     lower(*inv, era.clueCounter);
     inv->set("indicefound", 1);
     inv->set(c.key, 1);
     inv->save();
 
-    auto wheelGroup = engine::display::newGroup(parent);
-    auto wheel = engine::display::newImage(wheelGroup, wheelPicture, wheelWidth, wheelHeight);
-    auto clue = engine::display::newImage(wheelGroup, era.cluePicture, era.clueWidth, era.clueHeight);
-    wheelGroup->setReferencePoint(engine::RefPoint::CenterRight);
-    wheelGroup->x = era.wheelRightX;
-    wheelGroup->y = era.wheelY;
-    wheelGroup->xScale = wheelGroup->yScale = 0.5f;
-    wheelGroup->alpha = 0;
-    transition::to(wheelGroup, {.xScale = 1, .yScale = 1, .alpha = 1, .time = 500, .transition = Easing::OutExpo});
-    transition::to(wheel, {.rotation = 600, .time = 100000, .delta = true});
-
+    auto display = built ? built : clueDisplay(parent, c);
+    auto wheel = std::static_pointer_cast<engine::Image>(display->children().front());
+    auto clue = display->children().back();
+    display->xScale = display->yScale = 0.5f;
+    transition::to(display, {.xScale = 1, .yScale = 1, .alpha = 1, .time = 500, .transition = Easing::OutExpo});
+    transition::to(wheel, {.rotation = 600, .time = c.wheel.turnMs, .delta = true});
     // The clue picture pulses without end.
-    struct Pulse {
-        static void shrink(const engine::ObjPtr& p) {
-            main::transitionStash["p1"] = transition::to(p, {.xScale = 0.9f, .yScale = 0.9f, .time = 400,
-                                                             .onComplete = [w = std::weak_ptr(p)] {
-                                                                 if (auto q = w.lock()) grow(q);
-                                                             }});
-        }
-        static void grow(const engine::ObjPtr& p) {
-            main::transitionStash["p2"] = transition::to(p, {.xScale = 1, .yScale = 1, .time = 400,
-                                                             .onComplete = [w = std::weak_ptr(p)] {
-                                                                 if (auto q = w.lock()) shrink(q);
-                                                             }});
-        }
-    };
-    Pulse::shrink(clue);
+    kit::pulse(clue, 0.9f, 400);
 
     sfx::playSound("find_indice");
     sfx::loadSound("findIndice", clueVoice);
     main::timerStash["playvoice"] = engine::timer::performWithDelay(2500, [] { sfx::playVoice("findIndice"); });
-    retire(picture, 200);
+    retire(picture, c.pictureFadeMs);
 
     main::timerStash["newTimer_inv"] = engine::timer::performWithDelay(4000, [] {
         toolbar::setState("go_inv", 2);
         palette_iphone::test_pulse();
     });
 
-    wheel->onTap([w = std::weak_ptr(wheel)](engine::TapEvent&) {
+    display->onTap([w = std::weak_ptr(display)](engine::TapEvent&) {
         if (auto self = w.lock()) self->clearListeners();  // taken once
         toolbar::writeStates(toolbar::onInventory);
         kit::leaveSoon("interface.p_inv");
         return true;
     });
-    return wheelGroup;
+    return display;
 }
 
 }  // namespace game::common::discovery

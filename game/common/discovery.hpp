@@ -8,47 +8,74 @@
 
 namespace game::common::discovery {
 
-// Where a name or "Objet trouvé !" label is shown and how it moves.
+// Where a dinosaur's name shows and how it moves and fades. It shows
+// `delayMs` after the find (at once for most); the other times count from
+// then. The fade-in and the move are out-quadratic.
 struct Label {
-    float x = 0, y = 0;
-    // Centred on (x, y); otherwise (x, y) is the label's origin, the text
-    // starting just right of and below it.
-    bool centred = false;
-    float dx = 0, dy = 0;  // moves by this much over moveMs (out-quadratic)
-    double moveMs = 0;
-    bool fadesIn = false;  // starts at alpha 0 and fades in over moveMs
-    double fadeOutAfterMs = 0, fadeOutMs = 0;
+    float x = 0, y = 0;          // where it shows, in the parent's space
+    bool centred = false;        // centred on (x, y); otherwise (x, y) is its origin, the text right of and below it
+    int sizeDown = 0;            // its size is `labelSize` less this (the Troodon's and the Othnielia's 5)
+    double delayMs = 0;          // it shows this long after the find (the Pterodactylus' 4000)
+    bool fadesIn = false;        // it shows at alpha 0; otherwise at alpha 1
+    float alpha = 1;             // the alpha it fades in to, or settles to from 1 (the Jurassic's 0.8)...
+    double fadeInMs = 0;         // ...over this long
+    float dx = 0, dy = 0;        // it moves by this much...
+    double moveMs = 0;           // ...over this long
+    double fadeOutAfterMs = 0;   // it fades to alpha 0 from this long after it shows...
+    double fadeOutMs = 0;        // ...over this long
+    bool fadeOutEases = false;   // that fade is out-quadratic (the Jurassic's and the Cretaceous'); otherwise linear
 };
 
 struct Dinosaur {
-    const char* key;   // its key in "biblio"
-    const char* name;  // as the library shows it
+    const char* key;                // its key in "biblio"
+    const char* name;               // the label's text ("Tyrannosaurus Rex" where the roster says "Tyrannosaurus")
     Label label;
-    bool findSound = true;  // `findDino`
-    bool medalTest = true;  // 500 ms later (timer "test")
+    const char* sound = "findDino";  // the find sound's field, or none (the Othnielia's is `find_object`)
+    bool medalTest = true;          // 500 ms later (timer "test")
 };
 
 struct Object {
-    const char* key;  // its key in "inv"
-    float x, y;       // centre of the "Objet trouvé !" label
-    float scaleFromX, scaleFromY, scaleTo;
-    const char* voice = nullptr;  // a spoken line 250 ms after the effect (field `voiceObjet`)
-    bool inventoryHint = false;
+    const char* key;                // its key in "inv"
+    float x, y;                     // centre of the "Objet trouvé !" label
+    float scaleFromX, scaleFromY, scaleTo;  // the label grows from these scales to this one over 1500 ms
+    const char* voice = nullptr;    // a spoken line 250 ms after the effect (field `voiceObjet`)
+    bool inventoryHint = false;     // the toolbar hint for the inventory follows
+    bool pictureFadeEases = false;  // the found picture fades out-quadratic (later eras); otherwise linear
 };
 
-// An era's counters and its clue wheel.
+// An era's counters in "inv" and its camp.
 struct Era {
     const char* clueCounter;    // "trias_indice"
     const char* objectCounter;  // "trias_objet"
-    const char* cluePicture;    // in front of the wheel
-    float clueWidth, clueHeight;
-    float wheelRightX, wheelY;  // the wheel's right-middle point
+    const char* camp;           // the resume point a clue writes when its row says so
+};
+
+// The clue display: the turning wheel with the clue's picture in front of it.
+struct Wheel {
+    const char* picture;           // the clue's picture, in front of the wheel
+    float width, height;
+    float x, y;                    // where the display stands in its parent...
+    bool centred = false;          // ...by its centre; otherwise by its right-middle point (the Triassic's)
+    float clueDx = 0, clueDy = 0;  // the clue's centre from the wheel's (the nest's clue sits left of it)
+    double turnMs = 100000;        // the wheel turns 600 degrees over this long
+    bool builtAhead = false;       // built with the screen at alpha 0 (`clueDisplay`) and shown by the find
 };
 
 struct Clue {
-    const char* key;    // its key in "inv"
-    const char* event;  // analytics event
+    const char* key;             // its key in "inv"
+    const char* event;           // analytics event
+    Wheel wheel;
+    double pictureFadeMs = 200;  // the tapped clue picture fades out over this long
+    bool resumesAtCamp = false;  // the find writes the era's camp as the resume point (the cave's, the cliff's)
+    bool ducksMusic = false;     // music and ambience (channels 1 to 4) go down to 0.05 over 150 ms (the cave's)
 };
+
+// Object names of the clue display, for the screens and the tests.
+namespace names {
+inline constexpr const char* clueDisplay = "roue_indice";  // the group
+inline constexpr const char* wheel = "p15_roue_indice";
+inline constexpr const char* clue = "indice";
+}  // namespace names
 
 // A toolbar hint: while the screen it points at was never opened (`gateKey`
 // of "pref" at 0), the drawer slides open and, `delayMs` later (timer
@@ -77,12 +104,19 @@ bool recordDinosaur(const engine::GroupPtr& parent, const Dinosaur& d);
 // inventory button state 2 and the medal test 500 ms later.
 bool objectFound(const engine::GroupPtr& parent, const Era& era, const Object& o, const engine::ObjPtr& picture);
 
-// The clue found while its key is 0: its event, the era's clue counter
-// lowered, `indicefound` and the key 1, the clue wheel in `parent`, the find
-// sound and its spoken line, `picture` disarmed and faded out, the inventory
-// button state 2 after 4 s; a tap on the wheel opens the inventory. Returns
-// the wheel (null when the clue was found before).
+// The clue display of a row built ahead: in `parent` at alpha 0, so that it
+// takes no taps until the find shows it. Build it where the screen's table
+// puts it in the drawing order.
+engine::GroupPtr clueDisplay(const engine::GroupPtr& parent, const Clue& c);
+
+// The clue found while its key is 0: its event, the resume point (when the
+// row says so), the music ducked (likewise), the era's clue counter lowered,
+// `indicefound` and the key 1, the clue display shown (`display` when it was
+// built ahead, otherwise built now in `parent`), the find sound and its
+// spoken line, `picture` disarmed and faded out, the inventory button state 2
+// after 4 s; a tap on the display opens the inventory. Returns the display
+// (null when the clue was found before).
 engine::GroupPtr clueFound(const engine::GroupPtr& parent, const Era& era, const Clue& c,
-                           const engine::ObjPtr& picture);
+                           const engine::ObjPtr& picture, const engine::GroupPtr& display = nullptr);
 
 }  // namespace game::common::discovery

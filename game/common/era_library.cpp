@@ -6,6 +6,7 @@
 #include "game/common/fit.hpp"
 #include "game/common/page.hpp"
 #include "game/common/screen_kit.hpp"
+#include "game/common/screen_state.hpp"
 
 namespace game::common::era_library {
 
@@ -20,24 +21,23 @@ namespace {
 
 using engine::GroupPtr;
 
+// The page on show.
+struct Page {
+    bool leaving = false;  // a way out was taken
+};
+
 // The name of a dinosaur met but whose card was never opened: 0.5 and back in 800 ms, for as long as the page lives.
-void pulse(const std::shared_ptr<engine::Text>& label, bool dim, const std::string& stashName) {
-    engine::Tween half;
-    half.alpha = dim ? fixed::pulseLow : 1.0f;
-    half.time = fixed::pulseHalfMs;
-    half.transition = engine::Easing::Linear;
-    std::weak_ptr<engine::Text> weak = label;
-    half.onComplete = [weak, dim, stashName] {
-        if (auto l = weak.lock(); l && !l->isRemoved()) pulse(l, !dim, stashName);
-    };
-    kit::stashTransition(stashName, label, half);
+void pulse(const std::shared_ptr<engine::Text>& label, bool dimFirst, const std::string& stashName) {
+    engine::transition::Params dim{.alpha = fixed::pulseLow, .time = fixed::pulseHalfMs};
+    engine::transition::Params bright{.alpha = 1, .time = fixed::pulseHalfMs};
+    kit::pingPong(label, dimFirst ? dim : bright, dimFirst ? bright : dim, stashName, stashName);
 }
 
 }  // namespace
 
 Point backButtonCentre() {
     float x = fit::displayRatio() <= 1.6 ? 50 : 0;
-    float bottom = engine::display::contentHeight - static_cast<float>(engine::device().screenOriginY()) + 20;
+    float bottom = engine::display::contentHeight - fit::topOffset() + 20;
     return {x, bottom - fixed::backHeight * fixed::backScale / 2};
 }
 
@@ -62,19 +62,18 @@ GroupPtr build(const Library& lib) {
     page::picture(pageGroup, fixed::background, 2048, 1420, 1024, 710)->name = "fond_biblio";
 
     // One way out at a time: a second tap before the screen is left opens nothing more.
-    auto leaving = std::make_shared<bool>(false);
+    auto shown = freshState<Page>();
 
     if (fromMenu) {
         Point c = backButtonCentre();
         auto back = page::picture(pageGroup, fixed::backButton, fixed::backWidth, fixed::backHeight, c.x, c.y,
                                   fixed::backScale, fixed::backScale);
         back->name = names::back;
-        back->onTap([leaving](engine::TapEvent&) {
-            if (*leaving) return true;
-            *leaving = true;
+        back->onTap(tapOn(shown, [](Page& p) {
+            if (p.leaving) return;
+            p.leaving = true;
             kit::leaveNow(std::string(fixed::menu));
-            return true;
-        });
+        }));
     }
 
     auto shelf = engine::display::newGroup(pageGroup);
@@ -85,25 +84,22 @@ GroupPtr build(const Library& lib) {
         auto zone = engine::display::newHitZone(shelf, tab.left, tab.top, tab.width, tab.height);
         zone->name = names::tab(tab.era);
         std::string target(roster::libraryOf(tab.era));
-        zone->onTap([leaving, target](engine::TapEvent&) {
-            if (*leaving) return true;
-            *leaving = true;
+        zone->onTap(tapOn(shown, [target](Page& p) {
+            if (p.leaving) return;
+            p.leaving = true;
             page::click("but_blip1");
             kit::leaveSoon(target);
-            return true;
-        });
+        }));
     }
 
     size_t n = std::min(rows.size(), lib.places.size());
     for (size_t i = 0; i < n; ++i) {
         const roster::Dino& dino = rows[i];
         const Place& place = lib.places[i];
-        auto thumb = page::picture(shelf, roster::picturePath(dino.thumbnail), dino.thumbnail.width,
-                                   dino.thumbnail.height, place.thumbnail.x, place.thumbnail.y);
+        auto thumb = kit::place(shelf, kit::movedTo(dino.thumbnail, place.thumbnail.x, place.thumbnail.y));
         thumb->name = names::thumbnail(dino.key);
         thumb->isVisible = false;
-        auto sil = page::picture(shelf, roster::picturePath(dino.silhouette), dino.silhouette.width,
-                                 dino.silhouette.height, place.silhouette.x, place.silhouette.y);
+        auto sil = kit::place(shelf, kit::movedTo(dino.silhouette, place.silhouette.x, place.silhouette.y));
         sil->name = names::silhouette(dino.key);
         auto label = page::centredText(shelf, dino.name, fixed::labelFont, lib.labelSize, place.label.x, place.label.y);
         label->name = names::label(dino.key);
@@ -113,14 +109,13 @@ GroupPtr build(const Library& lib) {
         thumb->isVisible = true;
         sil->isVisible = false;
         std::string key(dino.key), card(dino.card);
-        thumb->onTap([leaving, key, card](engine::TapEvent&) {
-            if (*leaving) return true;
-            *leaving = true;
+        thumb->onTap(tapOn(shown, [key, card](Page& p) {
+            if (p.leaving) return;
+            p.leaving = true;
             page::click("but_percu2");
             roster::markOpened(key);
             kit::leaveSoon(card);
-            return true;
-        });
+        }));
         if (state == roster::Recorded) pulse(label, !place.brightFirst, "biblio_" + key);
     }
 

@@ -12,6 +12,7 @@
 #include "engine/transition.hpp"
 #include "game/common/fit.hpp"
 #include "game/common/screen_kit.hpp"
+#include "game/common/screen_state.hpp"
 #include "game/common/toolbar.hpp"
 #include "game/interface/sfx.hpp"
 #include "game/main.hpp"
@@ -27,8 +28,12 @@ using engine::Easing;
 
 namespace {
 
-constexpr const char* machinePicture = "images/trias/p8_machine.png";
-constexpr const char* shadowPicture = "images/trias/p8_shadow.png";
+constexpr Picture machinePicture{"p8_machine", "images/trias/p8_machine.png", 102, 115};
+constexpr Picture shadowPicture{"p8_shadow", "images/trias/p8_shadow.png", 81, 40};
+// The marker: the cross on the ground, the flag's stick and the flag.
+constexpr Picture crossPicture{"p8_croix_pos", "images/trias/p8_croix_pos.png", 63, 31, 310, 533};
+constexpr Picture stickPicture{"p8_flagstick", "images/trias/p8_flagstick.png", 6, 56, 311, 502};
+constexpr Picture flagPicture{"p8_flag", "images/trias/p8_flag.png", 50, 33, 293, 486};
 constexpr float shadowDy = 50;
 constexpr double flightMs = 2700, enterAfterMs = 2500;
 
@@ -44,12 +49,9 @@ struct MapState {
     std::shared_ptr<engine::Image> ship, shadow;
     engine::GroupPtr marker;
     std::vector<engine::ObjPtr> zones;
+    std::vector<engine::ObjPtr> icons;  // the armed replay icons
 };
 using StatePtr = std::shared_ptr<MapState>;
-
-std::shared_ptr<engine::Image> picture(const engine::GroupPtr& g, const Picture& p) {
-    return engine::display::newImage(g, p.path, p.width, p.height, p.x, p.y);
-}
 
 std::string counterText(double n) {
     return std::to_string(static_cast<long long>(std::llround(n)));
@@ -61,21 +63,13 @@ void counter(const engine::GroupPtr& layer, double n, Point at) {
 }
 
 // The flag waves from its stick without end.
-void wave(const engine::ObjPtr& f) {
-    main::transitionStash["p1"] = transition::to(f, {.xScale = 0.8f, .time = 300, .onComplete = [w = std::weak_ptr(f)] {
-        auto g = w.lock();
-        if (!g) return;
-        main::transitionStash["p2"] = transition::to(g, {.xScale = 1, .time = 300, .onComplete = [w] {
-            if (auto h = w.lock()) wave(h);
-        }});
-    }});
-}
+void wave(const engine::ObjPtr& f) { kit::pingPong(f, {.xScale = 0.8f, .time = 300}, {.xScale = 1, .time = 300}); }
 
 engine::GroupPtr buildMarker(const engine::GroupPtr& layer) {
     auto marker = engine::display::newGroup(layer);
-    croix_pos = engine::display::newImage(marker, "images/trias/p8_croix_pos.png", 63, 31, 310, 533);
-    flagstick = engine::display::newImage(marker, "images/trias/p8_flagstick.png", 6, 56, 311, 502);
-    flag = engine::display::newImage(marker, "images/trias/p8_flag.png", 50, 33, 293, 486);
+    croix_pos = kit::place(marker, crossPicture);
+    flagstick = kit::place(marker, stickPicture);
+    flag = kit::place(marker, flagPicture);
     flag->setReferencePoint(engine::RefPoint::CenterRight);
     marker->setReferencePoint(engine::RefPoint::CenterRight);
     return marker;
@@ -126,7 +120,9 @@ void fly(const StatePtr& s, const Place& p) {
     stash["marker"] = transition::to(s->marker, {.alpha = 0, .time = 500});
     stash["ship"] = transition::to(s->ship, {.x = p.ship.x, .y = p.ship.y, .alpha = 1, .time = flightMs,
                                              .transition = Easing::OutQuad,
-                                             .onComplete = [s, &p, shadowDx] { arrive(s, p, shadowDx); }});
+                                             .onComplete = [w = std::weak_ptr(s), &p, shadowDx] {
+                                                 if (auto s = w.lock()) arrive(s, p, shadowDx);
+                                             }});
     stash["tiltOut"] = transition::to(s->ship, {.rotation = -10, .time = 500, .transition = Easing::OutQuad});
     stash["shadow"] = transition::to(s->shadow, {.alpha = 0, .time = 100});
 }
@@ -148,8 +144,22 @@ void tapPlace(const StatePtr& s, const Place& p) {
     fly(s, p);
 }
 
-void replayIcon(const engine::GroupPtr& layer, const ReplayIcon& icon) {
-    auto pic = picture(layer, icon.picture);
+// A replay icon's tap leaves the map for the game's briefing: from then on
+// neither an icon nor a place answers, so a second tap before the scene
+// change cannot tear the briefing down and build it again.
+void tapIcon(MapState& s, const ReplayIcon& icon) {
+    for (auto& i : s.icons) i->clearListeners();
+    hideZones(s);
+    sfx::playPal("but_dong4");
+    main::pref->set("ship_pos", icon.shipPos);
+    main::pref->set("go_carte", 1);
+    main::pref->set("go_ave", 0);
+    main::pref->save();
+    kit::leaveSoon(icon.scene);
+}
+
+void replayIcon(const StatePtr& s, const engine::GroupPtr& layer, const ReplayIcon& icon) {
+    auto pic = kit::place(layer, icon.picture);
     pic->xScale = pic->yScale = 0.5f;
     pic->alpha = 0;
     auto game = engine::Box::open("game");
@@ -166,13 +176,9 @@ void replayIcon(const engine::GroupPtr& layer, const ReplayIcon& icon) {
     } else {
         return;
     }
-    pic->onTap([&icon](engine::TapEvent&) {
-        sfx::playPal("but_dong4");
-        main::pref->set("ship_pos", icon.shipPos);
-        main::pref->set("go_carte", 1);
-        main::pref->set("go_ave", 0);
-        main::pref->save();
-        kit::leaveSoon(icon.scene);
+    s->icons.push_back(pic);
+    pic->onTap([w = std::weak_ptr(s), &icon](engine::TapEvent&) {
+        if (auto st = w.lock()) tapIcon(*st, icon);
         return true;
     });
 }
@@ -192,7 +198,7 @@ float fitScale() {
 Point onScreen(Point m) {
     float k = fitScale();
     float half = engine::display::contentWidth / 2;
-    return {half + (m.x - half) * k, static_cast<float>(engine::device().screenOriginY()) + m.y * k};
+    return {half + (m.x - half) * k, fit::topOffset() + m.y * k};
 }
 
 engine::GroupPtr build(const Era& era, const engine::GroupPtr& parent) {
@@ -216,18 +222,18 @@ engine::GroupPtr build(const Era& era, const engine::GroupPtr& parent) {
     palette_iphone::callpal();
     eraFinishedCue(era, *inv);
 
-    auto s = std::make_shared<MapState>();
+    auto s = freshState<MapState>();
     s->era = &era;
-    picture(layer, era.map);
-    for (const auto& p : era.places) picture(layer, p.picture);
-    if (era.topBar) picture(layer, *era.topBar);
-    s->shadow = engine::display::newImage(layer, shadowPicture, 81, 40);
+    kit::place(layer, era.map);
+    for (const auto& p : era.places) kit::place(layer, p.picture);
+    if (era.topBar) kit::place(layer, *era.topBar);
+    s->shadow = kit::place(layer, shadowPicture);
     s->shadow->blend = engine::BlendMode::Multiply;
-    s->ship = engine::display::newImage(layer, machinePicture, 102, 115);
+    s->ship = kit::place(layer, machinePicture);
     for (const auto& p : era.places) {
-        auto z = engine::display::newHitZone(layer, p.zoneLeft, p.zoneTop, p.zoneWidth, p.zoneHeight);
-        z->onTap([s, &p](engine::TapEvent&) {
-            tapPlace(s, p);
+        auto z = kit::zone(layer, p.zone);
+        z->onTap([w = std::weak_ptr(s), &p](engine::TapEvent&) {
+            if (auto s = w.lock()) tapPlace(s, p);
             return true;
         });
         s->zones.push_back(z);
@@ -236,7 +242,7 @@ engine::GroupPtr build(const Era& era, const engine::GroupPtr& parent) {
     counter(layer, inv->num(era.objectCounter, 0), objectCounterAt);
     s->marker = buildMarker(layer);
     wave(flag);
-    for (const auto& icon : era.icons) replayIcon(layer, icon);
+    for (const auto& icon : era.icons) replayIcon(s, layer, icon);
 
     const Place* here = placeOf(era, pref.str("ship_pos"));
     Point ship = here ? here->ship : era.idleShip;

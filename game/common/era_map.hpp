@@ -10,22 +10,21 @@
 #include <span>
 
 #include "engine/display.hpp"
+#include "game/common/rows.hpp"
 
 namespace game::common::era_map {
+
+using kit::Picture;
+using kit::Zone;
 
 struct Point {
     float x, y;
 };
 
-struct Picture {
-    const char* path;
-    float width, height, x, y;  // centre
-};
-
 struct Place {
     const char* shipPos;  // its `ship_pos` value
-    Picture picture;
-    float zoneLeft, zoneTop, zoneWidth, zoneHeight;
+    Picture picture;      // the place's label on the map
+    Zone zone;            // its hit zone
     Point ship;    // where the machine stands
     Point marker;  // the flag marker's right-middle point
     const char* direct;       // entered when the machine already stands there

@@ -1,24 +1,16 @@
-// Builders of the painted exploration scenes: pictures and skeletons from
-// their tables, hit zones that rest for a while after a tap, the arrow that
-// slides in and leads on to the next scene, a pulse without end, and the rain.
+// Builders of the painted exploration scenes, besides the rows of every
+// screen (pictures and zones: rows.hpp; weather: weather.hpp): skeletons from
+// their tables, hit zones that rest for a while after a tap, and the arrow
+// that slides in and leads on to the next scene.
 #pragma once
 
 #include <memory>
 
 #include "engine/display.hpp"
-#include "engine/particles.hpp"
 #include "engine/skeleton.hpp"
 #include "game/main.hpp"
 
 namespace game::common::explore {
-
-// A picture centred on (x, y); a negative x scale mirrors it.
-struct Picture {
-    const char* path;
-    float width, height, x, y;
-    float xScale = 1, yScale = 1;
-};
-std::shared_ptr<engine::Image> place(const engine::GroupPtr& parent, const Picture& p);
 
 // A skeleton placed by its root point, playing one animation in a loop and
 // advanced from its per-frame slot by the time since the previous frame,
@@ -34,11 +26,6 @@ struct Skeleton {
 };
 std::shared_ptr<engine::Skeleton> skeleton(const engine::GroupPtr& parent, const Skeleton& s);
 
-// A hit zone from its top-left corner.
-struct Zone {
-    float left, top, width, height;
-};
-std::shared_ptr<engine::Rect> zone(const engine::GroupPtr& parent, const Zone& z);
 // The zone takes no taps for `ms`, then takes them again (timer stashed under `timerName`).
 void rest(const engine::ObjPtr& zone, double ms, const char* timerName);
 
@@ -56,12 +43,5 @@ struct Arrow {
 };
 std::shared_ptr<engine::Image> arrow(const engine::GroupPtr& parent, const Arrow& a);
 
-// Shrinks to `scale` over `ms` and grows back over `ms`, without end
-// (transitions stashed under "p1" and "p2").
-void pulse(const engine::ObjPtr& obj, float scale, double ms);
-
-// The falling drops of the Triassic rain, `width` by 142, released along a
-// line 3000 units long across an emitter that points up; registered as "Rain".
-void rainType(float width);
 
 }  // namespace game::common::explore

@@ -12,12 +12,18 @@
 #include "game/common/fit.hpp"
 #include "game/common/page.hpp"
 #include "game/common/screen_kit.hpp"
+#include "game/common/screen_state.hpp"
 
 namespace game::common::fact_card {
 
 namespace {
 
 using engine::GroupPtr;
+
+// The card on show.
+struct Shown {
+    bool leaving = false;  // its return button was tapped
+};
 using page::centredText;
 using page::picture;
 using page::textBox;
@@ -100,13 +106,13 @@ void buildTexts(const GroupPtr& g, const Card& c) {
 
 void startGlobe(const std::shared_ptr<engine::Image>& map, const std::vector<std::shared_ptr<engine::Image>>& dots,
                 const Globe& globe) {
-    engine::Tween slide;
+    engine::transition::Params slide;
     slide.x = globe.mapEndX;
     slide.time = fixed::mapSlideMs;
     slide.transition = engine::Easing::OutQuad;
     kit::stashTransition("p02", map, slide);
     for (size_t i = 0; i < dots.size(); ++i) {
-        engine::Tween fade;
+        engine::transition::Params fade;
         fade.alpha = 1;
         fade.time = globe.fade;
         fade.delay = globe.dots[i].delay;
@@ -160,9 +166,7 @@ GroupPtr build(const Card& c) {
             ->name = "grouillot";
     };
     auto addThumbnail = [&] {
-        picture(card, p.thumbnail.path, p.thumbnail.width, p.thumbnail.height, p.thumbnail.centre.x,
-                p.thumbnail.centre.y, p.thumbnail.xScale, p.thumbnail.yScale)
-            ->name = "vignette";
+        kit::place(card, p.thumbnail)->name = "vignette";
     };
     if (p.overlap == Overlap::FigureInFront) {
         addThumbnail();
@@ -171,9 +175,7 @@ GroupPtr build(const Card& c) {
         addFigure();
         addThumbnail();
     }
-    picture(card, p.illustration.path, p.illustration.width, p.illustration.height, p.illustration.centre.x,
-            p.illustration.centre.y, p.illustration.xScale, p.illustration.yScale)
-        ->name = "illustr";
+    kit::place(card, p.illustration)->name = "illustr";
 
     buildTexts(card, c);
 
@@ -192,15 +194,13 @@ GroupPtr build(const Card& c) {
     startGlobe(map, dots, c.globe);
 
     // The return button: the plate and its label take the tap; the card goes back to its own library.
-    auto leaving = std::make_shared<bool>(false);
     std::string library(c.texts.library);
-    auto back = [leaving, library](engine::TapEvent&) {
-        if (*leaving) return true;
-        *leaving = true;
+    auto back = tapOn(freshState<Shown>(), [library](Shown& s) {
+        if (s.leaving) return;
+        s.leaving = true;
         page::click("but_blip1");
         kit::leaveSoon(library);
-        return true;
-    };
+    });
     plate->onTap(back);
     for (auto& ch : card->children())
         if (ch->name == "retour") ch->onTap(back);

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "engine/display.hpp"
+#include "game/common/rows.hpp"
 
 namespace game::common::fact_card {
 
@@ -48,12 +49,7 @@ struct Lines {
 };
 
 // Columns 10 to 12: the painting, the library thumbnail and the little person beside it.
-struct Picture {
-    std::string_view path;
-    float width, height;
-    Point centre;
-    float xScale, yScale;
-};
+using kit::Picture;
 struct Figure {
     Point centre;
     float scale;

@@ -40,16 +40,16 @@ private:
 engine::GroupPtr play(const Film& f) {
     std::string next = f.next;
     // The scene being built: the film moves on only from its own screen.
-    std::string self = engine::composer::currentScene();
+    std::string self = engine::scene::current();
     auto ended = std::make_shared<bool>(false);
     engine::film::play(f.film, [next, self, ended] {
         *ended = true;
-        if (engine::composer::currentScene() != self) return;
+        if (engine::scene::current() != self) return;
         main::timerStash["newTimer_402"] = engine::timer::performWithDelay(50, [next, self] {
-            if (engine::composer::currentScene() != self) return;
+            if (engine::scene::current() != self) return;
             main::cancelAllTimers();
             main::cancelAllTransitions();
-            engine::composer::gotoScene(next);
+            engine::scene::gotoScene(next);
         });
     });
     return std::make_shared<FilmRoot>(++filmsStarted, ended);

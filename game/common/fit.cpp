@@ -4,6 +4,13 @@
 
 namespace game::common::fit {
 
+float topOffset() { return static_cast<float>(engine::device().screenOriginY()); }
+
+float bottomEdge() {
+    const auto& d = engine::device();
+    return static_cast<float>(d.viewableContentHeight() + d.screenOriginY());
+}
+
 double factor(double viewableHeight, double topOffset) {
     if (viewableHeight <= 0) return 1;
     return (viewableHeight - topOffset) / viewableHeight;
@@ -33,7 +40,7 @@ void toTopCentre(engine::DisplayObject& page, double k, float pivotX) {
     page.xReference = pivotX;
     page.yReference = 0;
     page.x = pivotX;
-    page.y = static_cast<float>(engine::device().screenOriginY());
+    page.y = topOffset();
     page.xScale = page.yScale = static_cast<float>(k);
 }
 

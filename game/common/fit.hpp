@@ -1,4 +1,5 @@
-// Fitting a full-height page to the visible part of the screen.
+// The visible part of the screen, from the device metrics: its top offset
+// and bottom edge in content units, and the fitting of a full-height page to it.
 //
 // On a display wider than 4:3 the content space loses a band at the top and
 // the bottom. The library pages and the fact cards shrink by the fit factor
@@ -9,6 +10,11 @@
 #include "engine/display.hpp"
 
 namespace game::common::fit {
+
+// The content y of the screen's visible top edge (0 on a 4:3 display).
+float topOffset();
+// The content y of the screen's visible bottom edge, from which the toolbars hang.
+float bottomEdge();
 
 // k for a viewable content height and the content y of the visible top edge.
 double factor(double viewableHeight, double topOffset);

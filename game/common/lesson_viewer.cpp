@@ -10,6 +10,8 @@
 #include "engine/services.hpp"
 #include "engine/timer.hpp"
 #include "engine/transition.hpp"
+#include "game/common/fit.hpp"
+#include "game/common/rows.hpp"
 #include "game/dispose_all.hpp"
 #include "game/interface/sfx.hpp"
 #include "game/main.hpp"
@@ -71,10 +73,8 @@ void onClick(const engine::ObjPtr& obj, std::shared_ptr<Reading> reading, Fn act
 }
 
 std::shared_ptr<engine::Image> newArrow(const GroupPtr& panel, float x, float y, bool mirrored) {
-    auto arrow = engine::display::newImage(panel, arrowPicture, arrowSize, arrowSize, x, y);
-    arrow->xScale = mirrored ? -arrowScale : arrowScale;
-    arrow->yScale = arrowScale;
-    return arrow;
+    return kit::place(panel, {"btn_cours", arrowPicture, arrowSize, arrowSize, x, y, 1,
+                              mirrored ? -arrowScale : arrowScale, arrowScale});
 }
 
 // The lessons' own group on the stage, held for this launch: a new one when the
@@ -96,7 +96,7 @@ GroupPtr outerGroup() {
 
 }  // namespace
 
-float shift() { return static_cast<float>(engine::device().screenOriginY() / 3); }
+float shift() { return fit::topOffset() / 3; }
 
 GroupPtr open(const Lesson& lesson) {
     if (lesson.initAnalytics) engine::analytics::init(dispose_all::flurryID);
@@ -112,14 +112,13 @@ GroupPtr open(const Lesson& lesson) {
 
     auto backdrop = display::newRect(panel, panelLeft, panelTop, panelWidth, panelHeight);
     backdrop->setFillColor(0, 0, 0, video ? videoPanelAlpha : picturePanelAlpha);
-    display::newImage(panel, panelPicture, tabWidth, tabHeight, tabX, tabY);
+    kit::place(panel, {"btn_function", panelPicture, tabWidth, tabHeight, tabX, tabY});
     if (video) {
         reading->view = engine::film::newVideoView(panel, panelLeft + panelWidth / 2, panelTop + videoHeight / 2,
                                                    panelWidth, videoHeight);
     } else {
         for (auto& page : lesson.pages) {
-            auto picture = display::newImage(panel, std::string(page.media), pictureWidth, pictureHeight, pictureX,
-                                             pictureY);
+            auto picture = kit::place(panel, {"page", page.media, pictureWidth, pictureHeight, pictureX, pictureY});
             picture->isVisible = reading->pictures.empty();
             reading->pictures.push_back(picture);
         }
@@ -175,14 +174,9 @@ std::shared_ptr<engine::Rect> newCloseZone(const GroupPtr& parent) {
 std::shared_ptr<LessonBook> LessonBook::offer(const engine::ObjPtr& book, const GroupPtr& zoneParent,
                                               void (*opener)(), GroupPtr& coursGroup, float fadeEndScale) {
     std::shared_ptr<LessonBook> self(new LessonBook(coursGroup));
-    self->book_ = book;
-    self->opener_ = opener;
     self->fadeEndScale_ = fadeEndScale;
     self->zone_ = newCloseZone(zoneParent);
-    book->onTap([self](TapEvent&) {
-        self->tapBook();
-        return true;
-    });
+    self->addBook(book, opener);
     std::weak_ptr<LessonBook> weak = self;
     self->zone_->onTap([weak](TapEvent&) {
         if (auto s = weak.lock()) s->close();
@@ -191,25 +185,56 @@ std::shared_ptr<LessonBook> LessonBook::offer(const engine::ObjPtr& book, const 
     return self;
 }
 
-void LessonBook::tapBook() {
-    auto book = book_.lock();
-    if (!book) return;
+size_t LessonBook::addBook(const engine::ObjPtr& book, void (*opener)()) {
+    size_t index = books_.size();
+    books_.push_back({book, opener});
+    // The book's handler holds the shelf; removing the screen drops it.
+    book->onTap([self = shared_from_this(), index](TapEvent&) {
+        self->tapBook(index);
+        return true;
+    });
+    return index;
+}
+
+void LessonBook::scale(size_t book, bool opened) {
+    auto picture = books_[book].picture.lock();
+    if (!picture) return;
+    const float scale = opened ? openBookScale : 1;
+    engine::transition::Params to{.xScale = scale, .yScale = scale, .time = bookMs, .transition = Easing::OutQuad};
+    if (opened) to.alpha = 1;
+    engine::transition::to(picture, to);
+}
+
+void LessonBook::tapBook(size_t book) {
+    if (book >= books_.size() || books_[book].picture.expired()) return;
     sfx::playSound("paper");
-    open_ = !open_;
-    zone_->isVisible = open_;
-    engine::transition::to(book, {.xScale = open_ ? openBookScale : 1, .yScale = open_ ? openBookScale : 1,
-                                  .alpha = 1, .time = bookMs, .transition = Easing::OutQuad});
-    if (open_) opener_();
-    else removeNow(coursGroup_);
+    if (open_ && *open_ != book) {
+        scale(*open_, false);
+        open_.reset();
+        removeNow(coursGroup_);
+    }
+    if (!open_) {
+        open_ = book;
+        zone_->isVisible = true;
+        scale(book, true);
+        books_[book].opener();
+        if (onOpen) onOpen(book);
+    } else {
+        open_.reset();
+        zone_->isVisible = false;
+        scale(book, false);
+        removeNow(coursGroup_);
+        if (onClose) onClose();
+    }
 }
 
 void LessonBook::close() {
     if (!open_) return;
-    open_ = false;
+    open_.reset();
     sfx::playSound("but_blip2");
     zone_->isVisible = false;
-    if (auto book = book_.lock())
-        engine::transition::to(book, {.xScale = 1, .yScale = 1, .time = bookMs, .transition = Easing::OutQuad});
+    for (size_t b = 0; b < books_.size(); ++b) scale(b, false);
+    if (onClose) onClose();
     fadeAndRemove(coursGroup_, fadeEndScale_);
 }
 

@@ -18,9 +18,12 @@
 // `LessonBook` is the whole book-and-close-zone of a screen with one lesson.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "engine/display.hpp"
 
@@ -100,31 +103,51 @@ void fadeAndRemove(const engine::GroupPtr& panel, float endScale = 1);
 // The close zone: a hidden 60 x 60 hit zone under the upper half of the side tab.
 std::shared_ptr<engine::Rect> newCloseZone(const engine::GroupPtr& parent);
 
-// A lesson book over one lesson: a tap on the book plays "paper" and opens the
-// lesson (book to scale 1.2, close zone shown) or, when it is open, closes it
-// at once (book back to 1, panel removed); a tap on the close zone plays
-// "but_blip2", and closes it with the fade. The book's picture, caption and
-// coming into view are the screen's own.
-class LessonBook {
+// The lesson books of a screen, over the lessons of one lesson module: a tap
+// on a book plays "paper", closes another book's open lesson at once (that
+// book back to scale 1, the panel removed without a fade), then opens its own
+// lesson (book to alpha 1 and scale 1.2, close zone shown) or, when that was
+// the open one, closes it at once (book back to 1, panel removed); a tap on
+// the close zone plays "but_blip2", puts every book back to 1 and closes the
+// lesson with the fade. One close zone serves every book. The books'
+// pictures, captions and coming into view are the screen's own.
+//
+//   auto books = LessonBook::offer(earthquakeBook, root, coursTremblement, cours_trias::coursGroup);
+//   books->addBook(volcanoBook, coursVolcan);
+class LessonBook : public std::enable_shared_from_this<LessonBook> {
 public:
     // `opener` builds the panel and leaves it in `coursGroup` (the module's field).
     static std::shared_ptr<LessonBook> offer(const engine::ObjPtr& book, const engine::GroupPtr& zoneParent,
                                              void (*opener)(), engine::GroupPtr& coursGroup,
                                              float fadeEndScale = 1);
-    bool isOpen() const { return open_; }
-    void tapBook();
+    // Another book of the same lesson module; returns its index (the first book's is 0).
+    size_t addBook(const engine::ObjPtr& book, void (*opener)());
+    // What the screen does besides: once a lesson has opened (with its book's
+    // index), and once no lesson is open any more (not when one lesson gives
+    // way to another).
+    std::function<void(size_t book)> onOpen;
+    std::function<void()> onClose;
+
+    bool isOpen() const { return open_.has_value(); }
+    // The index of the book whose lesson is open.
+    std::optional<size_t> openBook() const { return open_; }
+    void tapBook(size_t book = 0);
     // The close zone's steps; a screen may run them itself (nothing when closed).
     void close();
     const std::shared_ptr<engine::Rect>& closeZone() const { return zone_; }
 
 private:
+    struct Book {
+        std::weak_ptr<engine::DisplayObject> picture;
+        void (*opener)() = nullptr;
+    };
     LessonBook(engine::GroupPtr& coursGroup) : coursGroup_(coursGroup) {}
-    std::weak_ptr<engine::DisplayObject> book_;
+    void scale(size_t book, bool opened);
+    std::vector<Book> books_;
     std::shared_ptr<engine::Rect> zone_;
-    void (*opener_)() = nullptr;
     engine::GroupPtr& coursGroup_;
     float fadeEndScale_ = 1;
-    bool open_ = false;
+    std::optional<size_t> open_;
 };
 
 }  // namespace game::common::lesson_viewer

@@ -5,6 +5,8 @@
 #include "engine/audio.hpp"
 #include "engine/device.hpp"
 #include "engine/runtime.hpp"
+#include "game/common/fit.hpp"
+#include "game/common/rows.hpp"
 #include "game/dispose_all.hpp"
 #include "game/interface/sfx.hpp"
 #include "game/main.hpp"
@@ -31,23 +33,15 @@ std::shared_ptr<engine::Text> textBox(const engine::GroupPtr& parent, std::strin
 
 std::shared_ptr<engine::Image> picture(const engine::GroupPtr& parent, std::string_view path, float width,
                                        float height, float x, float y, float xScale, float yScale) {
-    auto im = engine::display::newImage(parent, std::string(path), width, height, x, y);
-    im->xScale = xScale;
-    im->yScale = yScale;
-    return im;
-}
-
-std::shared_ptr<engine::Rect> hitZone(const engine::GroupPtr& parent, const Zone& z, std::string_view name) {
-    auto r = engine::display::newHitZone(parent, z.left, z.top, z.width, z.height);
-    r->name = std::string(name);
-    return r;
+    return kit::place(parent, {.name = {}, .path = path, .width = width, .height = height, .x = x, .y = y, .xScale = xScale,
+                               .yScale = yScale});
 }
 
 void sideBorders(const engine::GroupPtr& parent, double k) {
     constexpr std::string_view border = "images/interface/inv_border.jpg";
     constexpr float width = 616, height = 1536;
     const auto& d = engine::device();
-    float top = static_cast<float>(d.screenOriginY());
+    float top = fit::topOffset();
     float s = static_cast<float>(k);
     float halfW = width / 2 * s, halfH = height / 2 * s;
     float right = static_cast<float>(d.viewableContentWidth());

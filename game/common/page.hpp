@@ -1,6 +1,6 @@
 // What the book pages share (the era libraries, the fact cards, the
-// inventory, the help book and the market): small builders of texts, pictures
-// and zones, the side borders, and what the pages use of the runtime core:
+// inventory, the help book and the market), besides the rows of every
+// screen (pictures and zones, rows.hpp): small builders of texts and pictures, the side borders, and what the pages use of the runtime core:
 // their fonts, toolbars, click, music and the library briefing.
 #pragma once
 
@@ -18,15 +18,9 @@ std::shared_ptr<engine::Text> centredText(const engine::GroupPtr& parent, std::s
 // A left-aligned text box from its top-left corner.
 std::shared_ptr<engine::Text> textBox(const engine::GroupPtr& parent, std::string_view text, std::string_view font,
                                       float size, float left, float top, float width, float height);
-// A picture centred on (x, y) at a scale (a negative x scale mirrors it).
+// A picture centred on (x, y) at a scale (a negative x scale mirrors it), placed as a row of the kit.
 std::shared_ptr<engine::Image> picture(const engine::GroupPtr& parent, std::string_view path, float width,
                                        float height, float x, float y, float xScale = 1, float yScale = 1);
-// A rectangle given by its left, top, width and height.
-struct Zone {
-    float left, top, width, height;
-};
-// A hit zone over `z`, named for the tests.
-std::shared_ptr<engine::Rect> hitZone(const engine::GroupPtr& parent, const Zone& z, std::string_view name);
 
 // The two side borders of the inventory and the library pages,
 // "images/interface/inv_border.jpg" (616 x 1536): one with its left edge at x 0,

@@ -5,33 +5,24 @@
 namespace game::common::roster {
 
 namespace {
-struct EraInfo {
-    size_t first, count;
-    std::string_view library, epoch;
-};
-constexpr EraInfo eras[] = {
-    {0, 8, "interface.bibliotheque_trias", "trias"},
-    {8, 10, "interface.bibliotheque_jur", "jurassique"},
-    {18, 10, "interface.bibliotheque_cre", "cretace"},
-};
-const EraInfo& info(Era e) { return eras[static_cast<int>(e)]; }
-
 std::shared_ptr<engine::Box> biblio() { return engine::Box::open("biblio"); }
 }  // namespace
 
-std::string picturePath(const Picture& p) { return std::string(pictureFolder) + std::string(p.file); }
-
-std::span<const Dino> ofEra(Era era) { return std::span<const Dino>(dinos).subspan(info(era).first, info(era).count); }
-std::string_view libraryOf(Era era) { return info(era).library; }
-std::string_view epochOf(Era era) { return info(era).epoch; }
+std::span<const Dino> ofEra(Era era) {
+    // The rows stand grouped by era, in the eras' order.
+    size_t first = 0;
+    while (first < dinos.size() && dinos[first].era != era) ++first;
+    size_t last = first;
+    while (last < dinos.size() && dinos[last].era == era) ++last;
+    return std::span<const Dino>(dinos).subspan(first, last - first);
+}
+std::string_view libraryOf(Era era) { return eras::of(era).library; }
+std::string_view epochOf(Era era) { return eras::of(era).epoch; }
 
 bool eraOfEpoch(std::string_view epoch, Era& out) {
-    for (int i = 0; i < 3; ++i)
-        if (eras[i].epoch == epoch) {
-            out = static_cast<Era>(i);
-            return true;
-        }
-    return false;
+    auto e = eras::ofEpoch(epoch);
+    if (e) out = e->era;
+    return e != nullptr;
 }
 
 const Dino* findByKey(std::string_view key) {
@@ -73,6 +64,8 @@ int countMet() {
         if (met(d.key)) ++n;
     return n;
 }
+
+bool allMet() { return countMet() == static_cast<int>(dinos.size()); }
 
 void reset() {
     auto box = biblio();

@@ -2,7 +2,6 @@
 
 #include "engine/audio.hpp"
 #include "engine/clock.hpp"
-#include "engine/device.hpp"
 #include "engine/scene.hpp"
 #include "game/dispose_all.hpp"
 #include "game/interface/sfx.hpp"
@@ -11,31 +10,51 @@ namespace game::common::kit {
 
 namespace sfx = game::interface::sfx;
 
-std::shared_ptr<engine::Image> place(const engine::GroupPtr& parent, const Picture& p) {
-    auto im = engine::display::newImage(parent, std::string(p.path), p.width, p.height, p.x, p.y);
-    im->name = std::string(p.name);
-    im->alpha = p.alpha;
-    im->xScale = p.xScale;
-    im->yScale = p.yScale;
-    im->rotation = p.rotation;
-    return im;
-}
-
 engine::TimerHandle stashTimer(const std::string& name, double ms, std::function<void()> fn) {
     auto h = engine::timer::performWithDelay(ms, std::move(fn));
     main::timerStash[name] = h;
     return h;
 }
 
-engine::TransitionHandle stashTransition(const std::string& name, const engine::ObjPtr& obj, engine::Tween tw) {
+engine::TransitionHandle stashTransition(const std::string& name, const engine::ObjPtr& obj, engine::transition::Params tw) {
     auto h = engine::transition::to(obj, std::move(tw));
     main::transitionStash[name] = h;
     return h;
 }
 
+namespace {
+
+struct Legs {
+    engine::transition::Params there, back;
+    std::string thereStash, backStash;
+};
+
+void leg(const std::weak_ptr<engine::DisplayObject>& w, const std::shared_ptr<const Legs>& legs, bool there) {
+    auto obj = w.lock();
+    if (!obj || obj->isRemoved()) return;
+    engine::transition::Params t = there ? legs->there : legs->back;
+    t.onComplete = [w, legs, there] { leg(w, legs, !there); };
+    main::transitionStash[there ? legs->thereStash : legs->backStash] = engine::transition::to(obj, std::move(t));
+}
+
+}  // namespace
+
+void pingPong(const engine::ObjPtr& obj, engine::transition::Params there, engine::transition::Params back,
+              const std::string& thereStash, const std::string& backStash) {
+    if (!obj) return;
+    there.onComplete = back.onComplete = nullptr;
+    leg(obj, std::make_shared<const Legs>(Legs{std::move(there), std::move(back), thereStash, backStash}), true);
+}
+
+void pulse(const engine::ObjPtr& obj, float scale, double ms, const std::string& thereStash,
+           const std::string& backStash) {
+    pingPong(obj, {.xScale = scale, .yScale = scale, .time = ms}, {.xScale = 1, .yScale = 1, .time = ms}, thereStash,
+             backStash);
+}
+
 void leaveNow(const std::string& path) {
     dispose_all::distroy();
-    engine::composer::gotoScene(path);
+    engine::scene::gotoScene(path);
 }
 
 engine::TimerHandle leaveSoon(const std::string& path, const std::string& stashKey) {
@@ -77,19 +96,6 @@ void loadAndSay(const std::string& field, const std::string& path, double delayM
     sfx::playVoice(field, delayMs);
 }
 
-void particleType(const std::string& name, const engine::particles::ParticleType& settings) {
-    if (auto* t = engine::particles::type(name))
-        *t = settings;
-    else
-        engine::particles::newType(name, settings);
-}
-
-engine::particles::Emitter freshEmitter(const std::string& name, const engine::GroupPtr& group, float x, float y,
-                                        float rotation, bool loops, float alpha) {
-    if (auto old = engine::particles::emitter(name)) old.remove();
-    return engine::particles::newEmitter(name, group, x, y, rotation, loops, alpha);
-}
-
 void onTapDo(const engine::ObjPtr& obj, std::function<void()> fn) {
     if (!obj) return;
     obj->onTap([fn = std::move(fn)](engine::TapEvent&) {
@@ -104,7 +110,5 @@ void raiseToTop(const engine::ObjPtr& obj) {
     while (top->parent() && top->parent() != engine::stage().get()) top = top->parentPtr();
     if (top->parent()) top->toFront();
 }
-
-float topOffset() { return static_cast<float>(engine::device().screenOriginY()); }
 
 }  // namespace game::common::kit

@@ -1,8 +1,7 @@
-// What any screen uses of the runtime core: leaving for the next screen,
-// stashed timers and transitions, a skeleton advanced from a frame slot, and,
-// for the home screens, pictures from a table, a standing skeleton, spoken
-// lines, particle types and emitters that survive a screen left without its
-// tear-down.
+// What any screen uses of the runtime core: its table's rows (rows.hpp; its
+// particles are weather.hpp's), leaving for the next screen, stashed timers
+// and transitions, a ping-pong without end, a skeleton advanced from a frame
+// slot, and, for the home screens, a standing skeleton and spoken lines.
 #pragma once
 
 #include <functional>
@@ -12,31 +11,30 @@
 #include <string_view>
 
 #include "engine/display.hpp"
-#include "engine/particles.hpp"
 #include "engine/skeleton.hpp"
 #include "engine/timer.hpp"
 #include "engine/transition.hpp"
+#include "game/common/rows.hpp"
 #include "game/main.hpp"
 
 namespace game::common::kit {
 
-// One picture of a screen's table: its name, file, size, centre and look at build.
-struct Picture {
-    std::string_view name;
-    std::string_view path;
-    float width = 0, height = 0;
-    float x = 0, y = 0;
-    float alpha = 1;
-    float xScale = 1, yScale = 1;
-    float rotation = 0;
-};
-
-// Puts one picture into `parent`, named as in the table.
-std::shared_ptr<engine::Image> place(const engine::GroupPtr& parent, const Picture& p);
-
 // A timer or a transition kept in the stash under `name` (the tear-down cancels it).
 engine::TimerHandle stashTimer(const std::string& name, double ms, std::function<void()> fn);
-engine::TransitionHandle stashTransition(const std::string& name, const engine::ObjPtr& obj, engine::Tween tw);
+engine::TransitionHandle stashTransition(const std::string& name, const engine::ObjPtr& obj, engine::transition::Params tw);
+
+// A ping-pong without end, the one way a screen writes a pulse, a wave or a
+// swing: `obj` moves as `there` says, then as `back` says, each leg starting
+// when the other ends, until the object is removed or a leg is cancelled.
+// The legs go into the transition stash in turn under `thereStash` and
+// `backStash`, so the tear-down ends it. A leg's own onComplete is not used.
+//
+//   kit::pingPong(flag, {.xScale = 0.8f, .time = 300}, {.xScale = 1, .time = 300});
+void pingPong(const engine::ObjPtr& obj, engine::transition::Params there, engine::transition::Params back,
+              const std::string& thereStash = "p1", const std::string& backStash = "p2");
+// The pulse: to `scale` on both axes over `ms` and back to 1 over `ms`, without end.
+void pulse(const engine::ObjPtr& obj, float scale, double ms, const std::string& thereStash = "p1",
+           const std::string& backStash = "p2");
 
 // Leaving a screen: the scene tear-down, then the screen `path` — at once,
 // or from a 0 ms timer (kept in the timer stash under `stashKey` when one is
@@ -61,21 +59,10 @@ void sayLine(const std::string& field, const std::string& path);
 // Loads the line under `field` and plays it after `delayMs`, leaving channel 5 as it is.
 void loadAndSay(const std::string& field, const std::string& path, double delayMs = 0);
 
-// Registers a particle type, or gives the type of that name these settings
-// when a screen left without its tear-down has left it registered.
-void particleType(const std::string& name, const engine::particles::ParticleType& settings);
-
-// A new emitter of that name; one the screen before left behind goes first.
-engine::particles::Emitter freshEmitter(const std::string& name, const engine::GroupPtr& group, float x, float y,
-                                        float rotation = 0, bool loops = false, float alpha = 1);
-
 // A tap on `obj` runs `fn` and goes no further.
 void onTapDo(const engine::ObjPtr& obj, std::function<void()> fn);
 
 // Brings the stage-level group that holds `obj` in front of everything on the stage.
 void raiseToTop(const engine::ObjPtr& obj);
-
-// The content y of the screen's visible top edge.
-float topOffset();
 
 }  // namespace game::common::kit

@@ -16,14 +16,26 @@
 
 namespace game::common {
 
+namespace detail {
+template <class State>
+struct Current {
+    std::shared_ptr<State> state;
+};
+}  // namespace detail
+
 template <class State>
 std::shared_ptr<State> freshState() {
-    struct Current {
-        std::shared_ptr<State> state;
-    };
-    auto& current = engine::runtime().facility<Current>();
+    auto& current = engine::runtime().facility<detail::Current<State>>();
     current.state = std::make_shared<State>();
     return current.state;
+}
+
+// The state of the last screen built with it, or null before the first build
+// of the launch (for the probes that look into a screen on show).
+template <class State>
+std::shared_ptr<State> currentState() {
+    auto* current = engine::runtime().findFacility<detail::Current<State>>();
+    return current ? current->state : nullptr;
 }
 
 // A call that runs `fn(state)` while the state lives.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/display.hpp"
+#include "game/common/rows.hpp"
 
 namespace game::common::star_burst {
 
@@ -12,8 +13,8 @@ struct Star {
     double moveMs, fadeMs;
 };
 
-inline constexpr const char* picture = "images/cretace/p1_star.png";
-inline constexpr float width = 158, height = 154;
+// One star, placed where the burst starts.
+inline constexpr kit::Picture star{"p1_star", "images/cretace/p1_star.png", 158, 154};
 
 // Sends one star off from where it stands: 70 ms later it moves by (dx, dy)
 // and turns by `turn` over moveMs (out-expo); 500 ms later it fades out over

@@ -1,17 +1,11 @@
 #include "game/common/toolbar.hpp"
 
-#include "engine/device.hpp"
 #include "game/main.hpp"
 
 namespace game::common::toolbar {
 
-std::shared_ptr<engine::Image> place(const engine::GroupPtr& parent, const Picture& p) {
-    auto im = engine::display::newImage(parent, p.path, p.width, p.height, p.x, p.y);
-    return im;
-}
-
 Pair placePair(const engine::GroupPtr& parent, const Picture& plain, const Picture& lit) {
-    Pair pair{place(parent, plain), place(parent, lit)};
+    Pair pair{kit::place(parent, plain), kit::place(parent, lit)};
     pair.lit->alpha = 0;
     return pair;
 }
@@ -25,11 +19,6 @@ void showState(const Pair& pair, double state) {
 engine::Box& pref() {
     if (!main::pref) main::pref = engine::Box::open("pref");
     return *main::pref;
-}
-
-float bottomEdge() {
-    const auto& dev = engine::device();
-    return static_cast<float>(dev.viewableContentHeight() + dev.screenOriginY());
 }
 
 void markChosen(std::span<const char* const> keys, const std::string& chosen) {

@@ -9,14 +9,11 @@
 
 #include "engine/display.hpp"
 #include "engine/storage.hpp"
+#include "game/common/rows.hpp"
 
 namespace game::common::toolbar {
 
-// A picture of the toolbars' tables: file, size and centre.
-struct Picture {
-    const char* path;
-    float width, height, x, y;
-};
+using kit::Picture;
 
 // One button: the plain picture, which alone takes taps, and the highlighted
 // picture drawn above it without a handler.
@@ -24,7 +21,6 @@ struct Pair {
     std::shared_ptr<engine::Image> plain, lit;
 };
 
-std::shared_ptr<engine::Image> place(const engine::GroupPtr& parent, const Picture& p);
 // Lays out a pair, plain at alpha 1 and highlighted at alpha 0.
 Pair placePair(const engine::GroupPtr& parent, const Picture& plain, const Picture& lit);
 // The looks of a state: 0 highlighted (the plain picture at alpha 0 takes no
@@ -33,8 +29,6 @@ void showState(const Pair& pair, double state);
 
 // The box "pref" of the launch.
 engine::Box& pref();
-// The content y of the screen's visible bottom edge.
-float bottomEdge();
 
 // The tapped button's key to 0, every other key of `keys` to 1, then saved.
 void markChosen(std::span<const char* const> keys, const std::string& chosen);

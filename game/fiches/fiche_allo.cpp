@@ -23,8 +23,8 @@ const Card card{
                    "jusqu'à 2\u00a0tonnes.\n\n"
                    "Il chassait peut-être en embuscade, comme un crocodile\u00a0: il restait caché, puis se jetait "
                    "sur sa proie. Il pouvait sans doute courir entre 30 et 55\u00a0km/h.",
-    .pictures = {.illustration = {"images/fiches/llus_Allo.png", 778, 778, {1600, 720}, 1, 1},
-                 .thumbnail = {"images/bibliotheque/p6_allosaurus.png", 199, 161, {600, 548}, -1, 1},
+    .pictures = {.illustration = {"llus_Allo", "images/fiches/llus_Allo.png", 778, 778, 1600, 720, 1, 1, 1},
+                 .thumbnail = {"p6_allosaurus", "images/bibliotheque/p6_allosaurus.png", 199, 161, 600, 548, 1, -1, 1},
                  .figure = {{700, 590}, 0.9f},
                  .overlap = Overlap::ThumbnailInFront},
     .globe = {.mapEndX = 350, .dots = dots, .fade = 500, .mapStart = {700, 880}},
@@ -35,7 +35,5 @@ const Card card{
                .description = {430, 680, 450, 32},
                .returnPlateX = 1610, .returnScale = 1.1f, .returnLabelX = 1610},
 };
-
-engine::GroupPtr new_() { return build(card); }
 
 }  // namespace game::fiches::fiche_allo

@@ -22,8 +22,9 @@ const Card card{
                    "briser les pattes de ses attaquants.\n\n"
                    "Des plaques d'os couvraient son dos et sa tête, qui portait à l'arrière quatre courtes cornes "
                    "pointues. Sa peau ressemblait à celle d'un crocodile. Seul son ventre n'était pas protégé.",
-    .pictures = {.illustration = {"images/fiches/llus_ankylo.png", 797, 722, {1590, 700}, 1, 1},
-                 .thumbnail = {"images/bibliotheque/p6_ankylosaurus.png", 286, 181, {550, 560}, 0.8f, 0.8f},
+    .pictures = {.illustration = {"llus_ankylo", "images/fiches/llus_ankylo.png", 797, 722, 1590, 700, 1, 1, 1},
+                 .thumbnail = {"p6_ankylosaurus", "images/bibliotheque/p6_ankylosaurus.png",
+                               286, 181, 550, 560, 1, 0.8f, 0.8f},
                  .figure = {{740, 565}, 1.8f}},
     .globe = {.mapEndX = 350, .dots = dots, .fade = 500, .mapStart = {600, 880}},
     .event = "",
@@ -33,7 +34,5 @@ const Card card{
                .description = {430, 680, 450, 32},
                .returnPlateX = 1615, .returnScale = 1.1f, .returnLabelX = 1615},
 };
-
-engine::GroupPtr new_() { return build(card); }
 
 }  // namespace game::fiches::fiche_ankylo

@@ -23,8 +23,8 @@ const Card card{
                    "pour effrayer les prédateurs.\n\n"
                    "Pour nourrir son énorme corps, il passait une grande partie de la journée à manger des plantes. "
                    "Il se déplaçait lentement, à une vitesse de 3,5 à 7\u00a0km/h.",
-    .pictures = {.illustration = {"images/fiches/llus_apato.png", 861, 636, {1600, 700}, 1, 1},
-                 .thumbnail = {"images/bibliotheque/p6_apatosaurus.png", 362, 140, {610, 558}, 1, 1},
+    .pictures = {.illustration = {"llus_apato", "images/fiches/llus_apato.png", 861, 636, 1600, 700, 1, 1, 1},
+                 .thumbnail = {"p6_apatosaurus", "images/bibliotheque/p6_apatosaurus.png", 362, 140, 610, 558, 1, 1, 1},
                  .figure = {{730, 600}, 0.5f},
                  .overlap = Overlap::FigureInFront},
     .globe = {.mapEndX = 350, .dots = dots, .fade = 500, .mapStart = {600, 880}},
@@ -35,7 +35,5 @@ const Card card{
                .description = {430, 680, 450, 32},
                .returnPlateX = 1610, .returnScale = 1.1f, .returnLabelX = 1610},
 };
-
-engine::GroupPtr new_() { return build(card); }
 
 }  // namespace game::fiches::fiche_apato

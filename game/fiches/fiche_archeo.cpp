@@ -23,8 +23,9 @@ const Card card{
                    "petits animaux.\n\n"
                    "Pour beaucoup de scientifiques, c'est l'un des premiers oiseaux\u00a0: il avait des plumes et "
                    "des ailes, mais aussi des dents et une longue queue osseuse, comme les autres dinosaures.",
-    .pictures = {.illustration = {"images/fiches/llus_archeo.png", 769, 769, {1610, 745}, 1, 1},
-                 .thumbnail = {"images/bibliotheque/p6_archopteryx.png", 197, 198, {666, 550}, 0.25f, 0.25f},
+    .pictures = {.illustration = {"llus_archeo", "images/fiches/llus_archeo.png", 769, 769, 1610, 745, 1, 1, 1},
+                 .thumbnail = {"p6_archopteryx", "images/bibliotheque/p6_archopteryx.png",
+                               197, 198, 666, 550, 1, 0.25f, 0.25f},
                  .figure = {{660, 560}, 2},
                  .overlap = Overlap::FigureInFront},
     .globe = {.mapEndX = 150, .dots = dots, .fade = 500, .mapStart = {600, 880}},
@@ -35,7 +36,5 @@ const Card card{
                .description = {430, 670, 450, 32},
                .returnPlateX = 1630, .returnScale = 1, .returnLabelX = 1630},
 };
-
-engine::GroupPtr new_() { return build(card); }
 
 }  // namespace game::fiches::fiche_archeo

@@ -1,12 +1,10 @@
 // Fact card of Archaeopteryx.
 #pragma once
 
-#include "engine/display.hpp"
 #include "game/common/fact_card.hpp"
 
 namespace game::fiches::fiche_archeo {
 
 extern const common::fact_card::Card card;
-engine::GroupPtr new_();
 
 }  // namespace game::fiches::fiche_archeo

@@ -23,8 +23,9 @@ const Card card{
                    "La grande bosse creuse de son nez, en haut de sa tête, l'aidait peut-être à se rafraîchir. Ses "
                    "narines, elles, étaient sans doute au bout de son museau. Il vivait peut-être en petits "
                    "troupeaux dans les forêts de conifères et de ginkgos.",
-    .pictures = {.illustration = {"images/fiches/llus_brachio.png", 578, 829, {1600, 660}, 1.1f, 1.1f},
-                 .thumbnail = {"images/bibliotheque/p6_brachiosaure.png", 208, 234, {518, 517}, 1, 1},
+    .pictures = {.illustration = {"llus_brachio", "images/fiches/llus_brachio.png", 578, 829, 1600, 660, 1, 1.1f, 1.1f},
+                 .thumbnail = {"p6_brachiosaure", "images/bibliotheque/p6_brachiosaure.png",
+                               208, 234, 518, 517, 1, 1, 1},
                  .figure = {{650, 600}, 0.5f}},
     .globe = {.mapEndX = 150, .dots = dots, .fade = 500, .mapStart = {600, 840}},
     .event = "",
@@ -34,7 +35,5 @@ const Card card{
                .description = {430, 680, 450, 32},
                .returnPlateX = 1610, .returnScale = 1.1f, .returnLabelX = 1610},
 };
-
-engine::GroupPtr new_() { return build(card); }
 
 }  // namespace game::fiches::fiche_brachio

@@ -22,8 +22,9 @@ const Card card{
                    "Il portait une corne sur le museau, comme un rhinocéros.\n\n"
                    "Sa mâchoire souple lui permettait de chasser de grands dinosaures. Il attrapait peut-être aussi "
                    "des animaux de l'eau, comme des poissons.",
-    .pictures = {.illustration = {"images/fiches/llus_cerato.png", 769, 769, {1620, 745}, 1, 1},
-                 .thumbnail = {"images/bibliotheque/p6_ceratosaurus.png", 240, 194, {590, 550}, 0.9f, 0.9f},
+    .pictures = {.illustration = {"llus_cerato", "images/fiches/llus_cerato.png", 769, 769, 1620, 745, 1, 1, 1},
+                 .thumbnail = {"p6_ceratosaurus", "images/bibliotheque/p6_ceratosaurus.png",
+                               240, 194, 590, 550, 1, 0.9f, 0.9f},
                  .figure = {{680, 583}, 1.2f},
                  .overlap = Overlap::FigureInFront},
     .globe = {.mapEndX = 350, .dots = dots, .fade = 500, .mapStart = {600, 880}},
@@ -34,7 +35,5 @@ const Card card{
                .description = {430, 680, 510, 32},
                .returnPlateX = 1640, .returnScale = 1.1f, .returnLabelX = 1640},
 };
-
-engine::GroupPtr new_() { return build(card); }
 
 }  // namespace game::fiches::fiche_cera

@@ -21,8 +21,9 @@ const Card card{
     .description = "Le Coelophysis courait très vite, car ses os creux le rendaient léger. Sa longue queue l'aidait "
                    "à garder l'équilibre. Il chassait peut-être en groupe, comme les loups.\n\n"
                    "Sa mâchoire étroite et souple lui permettait d'attraper de petites proies agiles.",
-    .pictures = {.illustration = {"images/fiches/llus_coelophys.png", 769, 769, {1610, 730}, 1, 1},
-                 .thumbnail = {"images/bibliotheque/p6_coelophysis.png", 257, 162, {610, 590}, 0.4f, 0.4f},
+    .pictures = {.illustration = {"llus_coelophys", "images/fiches/llus_coelophys.png", 769, 769, 1610, 730, 1, 1, 1},
+                 .thumbnail = {"p6_coelophysis", "images/bibliotheque/p6_coelophysis.png",
+                               257, 162, 610, 590, 1, 0.4f, 0.4f},
                  .figure = {{700, 573}, 1.6f}},
     .globe = {.mapEndX = 350, .dots = dots, .fade = 500, .mapStart = {600, 880}},
     .event = "fiche Coelophysis",
@@ -32,7 +33,5 @@ const Card card{
                .description = {430, 680, 450, 32},
                .returnPlateX = 1640, .returnScale = 1.1f, .returnLabelX = 1635},
 };
-
-engine::GroupPtr new_() { return build(card); }
 
 }  // namespace game::fiches::fiche_coelo

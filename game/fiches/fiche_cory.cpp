@@ -21,8 +21,9 @@ const Card card{
     .description = "Le Corythosaurus doit son nom, «\u00a0lézard casqué\u00a0», à sa crête spectaculaire en forme de "
                    "casque. Cette crête creuse amplifiait peut-être ses cris, comme un instrument à vent. Il avait "
                    "aussi une très bonne vue et une bonne ouïe.",
-    .pictures = {.illustration = {"images/fiches/llus_corytho.png", 975, 591, {1650, 650}, 1, 1},
-                 .thumbnail = {"images/bibliotheque/p6_corythosaurus.png", 364, 162, {570, 565}, 0.8f, 0.8f},
+    .pictures = {.illustration = {"llus_corytho", "images/fiches/llus_corytho.png", 975, 591, 1650, 650, 1, 1, 1},
+                 .thumbnail = {"p6_corythosaurus", "images/bibliotheque/p6_corythosaurus.png",
+                               364, 162, 570, 565, 1, 0.8f, 0.8f},
                  .figure = {{740, 587}, 0.9f}},
     .globe = {.mapEndX = 350, .dots = dots, .fade = 500, .mapStart = {600, 880}},
     .event = "",
@@ -32,7 +33,5 @@ const Card card{
                .description = {430, 680, 450, 32},
                .returnPlateX = 1630, .returnScale = 1.1f, .returnLabelX = 1625},
 };
-
-engine::GroupPtr new_() { return build(card); }
 
 }  // namespace game::fiches::fiche_cory

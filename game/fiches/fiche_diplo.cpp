@@ -23,8 +23,9 @@ const Card card{
                    "grosse que celle d'un cheval.\n\n"
                    "Ses petits grandissaient très vite\u00a0: plus ils devenaient grands, moins les prédateurs "
                    "pouvaient les attaquer.",
-    .pictures = {.illustration = {"images/fiches/llus_diplo.png", 903, 529, {1600, 630}, 1.1f, 1.1f},
-                 .thumbnail = {"images/bibliotheque/p6_diplodocus.png", 370, 123, {620, 565}, -1.2f, 1.2f},
+    .pictures = {.illustration = {"llus_diplo", "images/fiches/llus_diplo.png", 903, 529, 1600, 630, 1, 1.1f, 1.1f},
+                 .thumbnail = {"p6_diplodocus", "images/bibliotheque/p6_diplodocus.png",
+                               370, 123, 620, 565, 1, -1.2f, 1.2f},
                  .figure = {{740, 600}, 0.5f},
                  .overlap = Overlap::ThumbnailInFront},
     .globe = {.mapEndX = 350, .dots = dots, .fade = 500, .mapStart = {600, 880}},
@@ -35,7 +36,5 @@ const Card card{
                .description = {430, 680, 450, 32},
                .returnPlateX = 1630, .returnScale = 1.1f, .returnLabelX = 1625},
 };
-
-engine::GroupPtr new_() { return build(card); }
 
 }  // namespace game::fiches::fiche_diplo

@@ -21,8 +21,9 @@ const Card card{
     .description = "Le Dryosaurus ressemblait aux hypsilophodontes, de petits dinosaures herbivores qui couraient "
                    "sur deux pattes. Comme eux, il vivait peut-être en troupeaux et fuyait les prédateurs à toute "
                    "vitesse. Sa bouche se terminait par un bec dur, comme celui d'un oiseau.",
-    .pictures = {.illustration = {"images/fiches/llus_dryo.png", 789, 789, {1600, 720}, 1, 1},
-                 .thumbnail = {"images/bibliotheque/p6_dryosaurus.png", 228, 227, {560, 560}, 0.5f, 0.5f},
+    .pictures = {.illustration = {"llus_dryo", "images/fiches/llus_dryo.png", 789, 789, 1600, 720, 1, 1, 1},
+                 .thumbnail = {"p6_dryosaurus", "images/bibliotheque/p6_dryosaurus.png",
+                               228, 227, 560, 560, 1, 0.5f, 0.5f},
                  .figure = {{700, 565}, 1.7f}},
     .globe = {.mapEndX = 350, .dots = dots, .fade = 500, .mapStart = {600, 880}},
     .event = "",
@@ -32,7 +33,5 @@ const Card card{
                .description = {430, 680, 450, 32},
                .returnPlateX = 1630, .returnScale = 1.1f, .returnLabelX = 1625},
 };
-
-engine::GroupPtr new_() { return build(card); }
 
 }  // namespace game::fiches::fiche_dryo

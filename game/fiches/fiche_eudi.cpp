@@ -23,8 +23,9 @@ const Card card{
                    "ailes.\n\n"
                    "Sa longue queue se terminait peut-être par un petit gouvernail en forme de losange. Dans son "
                    "ventre fossile, on a retrouvé des écailles de poisson.",
-    .pictures = {.illustration = {"images/fiches/llustr_eudi.png", 824, 821, {1600, 720}, 1, 1},
-                 .thumbnail = {"images/bibliotheque/p6_eudimorphodon.png", 347, 168, {520, 560}, 0.3f, 0.3f},
+    .pictures = {.illustration = {"llustr_eudi", "images/fiches/llustr_eudi.png", 824, 821, 1600, 720, 1, 1, 1},
+                 .thumbnail = {"p6_eudimorphodon", "images/bibliotheque/p6_eudimorphodon.png",
+                               347, 168, 520, 560, 1, 0.3f, 0.3f},
                  .figure = {{700, 560}, 2}},
     .globe = {.mapEndX = 180, .dots = dots, .fade = 480, .mapStart = {600, 880}},
     .event = "",
@@ -34,7 +35,5 @@ const Card card{
                .description = {430, 680, 450, 32},
                .returnPlateX = 1630, .returnScale = 1.1f, .returnLabelX = 1625},
 };
-
-engine::GroupPtr new_() { return build(card); }
 
 }  // namespace game::fiches::fiche_eudi

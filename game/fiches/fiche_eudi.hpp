@@ -1,12 +1,10 @@
 // Fact card of Eudimorphodon.
 #pragma once
 
-#include "engine/display.hpp"
 #include "game/common/fact_card.hpp"
 
 namespace game::fiches::fiche_eudi {
 
 extern const common::fact_card::Card card;
-engine::GroupPtr new_();
 
 }  // namespace game::fiches::fiche_eudi

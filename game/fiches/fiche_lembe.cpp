@@ -23,8 +23,9 @@ const Card card{
                    "dure vers l'arrière.\n\n"
                    "Comme tous les hadrosaures, il pouvait marcher sur ses deux pattes arrière, mais aussi à quatre "
                    "pattes pour brouter.",
-    .pictures = {.illustration = {"images/fiches/llus_lambeo.png", 940, 580, {1600, 720}, 1, 1},
-                 .thumbnail = {"images/bibliotheque/p6_lembeosaurus.png", 366, 167, {570, 565}, 0.8f, 0.8f},
+    .pictures = {.illustration = {"llus_lambeo", "images/fiches/llus_lambeo.png", 940, 580, 1600, 720, 1, 1, 1},
+                 .thumbnail = {"p6_lembeosaurus", "images/bibliotheque/p6_lembeosaurus.png",
+                               366, 167, 570, 565, 1, 0.8f, 0.8f},
                  .figure = {{740, 590}, 0.8f}},
     .globe = {.mapEndX = 350, .dots = dots, .fade = 500, .mapStart = {600, 880}},
     .event = "",
@@ -34,7 +35,5 @@ const Card card{
                .description = {430, 680, 450, 32},
                .returnPlateX = 1630, .returnScale = 1.1f, .returnLabelX = 1625},
 };
-
-engine::GroupPtr new_() { return build(card); }
 
 }  // namespace game::fiches::fiche_lembe

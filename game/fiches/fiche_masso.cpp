@@ -23,8 +23,9 @@ const Card card{
                    "nourriture. Ses petits, eux, marchaient peut-être à quatre pattes.\n\n"
                    "On a découvert ses œufs fossiles avec des bébés dedans. Ils comptent parmi les plus anciens œufs "
                    "de dinosaure connus.",
-    .pictures = {.illustration = {"images/fiches/llus_masso.png", 769, 769, {1605, 720}, 1, 1},
-                 .thumbnail = {"images/bibliotheque/p6_massospondylus.png", 202, 215, {560, 530}, 1, 1},
+    .pictures = {.illustration = {"llus_masso", "images/fiches/llus_masso.png", 769, 769, 1605, 720, 1, 1, 1},
+                 .thumbnail = {"p6_massospondylus", "images/bibliotheque/p6_massospondylus.png",
+                               202, 215, 560, 530, 1, 1, 1},
                  .figure = {{700, 590}, 0.925f}},
     .globe = {.mapEndX = 350, .dots = dots, .fade = 500, .mapStart = {600, 880}},
     .event = "fiche Massospondylus",
@@ -34,7 +35,5 @@ const Card card{
                .description = {430, 680, 450, 32},
                .returnPlateX = 1630, .returnScale = 1.1f, .returnLabelX = 1625},
 };
-
-engine::GroupPtr new_() { return build(card); }
 
 }  // namespace game::fiches::fiche_masso

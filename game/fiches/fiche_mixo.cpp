@@ -23,14 +23,13 @@ const Card card{
                    "nageoire sur le dos, comme un dauphin. Sa mâchoire longue et étroite portait des dents pointues, "
                    "parfaites pour pêcher. Les quatre nageoires qui lui servaient de pattes cachaient chacune cinq "
                    "doigts.",
-    .pictures = {.illustration = {"images/fiches/llu_mixo.png", 918, 627, {1600, 720}, 1, 1},
-                 .thumbnail = {"images/bibliotheque/p6_mixossaurus.png", 311, 135, {560, 550}, 0.4f, 0.4f},
+    .pictures = {.illustration = {"llu_mixo", "images/fiches/llu_mixo.png", 918, 627, 1600, 720, 1, 1, 1},
+                 .thumbnail = {"p6_mixossaurus", "images/bibliotheque/p6_mixossaurus.png",
+                               311, 135, 560, 550, 1, 0.4f, 0.4f},
                  .figure = {{700, 570}, 1.8f}},
     .globe = {.mapEndX = 380, .dots = dots, .fade = 500, .mapStart = {600, 885}},
     .event = "",
     .layout = {.returnPlateX = 1620},
 };
-
-engine::GroupPtr new_() { return build(card); }
 
 }  // namespace game::fiches::fiche_mixo

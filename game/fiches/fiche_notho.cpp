@@ -22,14 +22,13 @@ const Card card{
                    "pêchait dans la mer et se reposait sur la terre ferme.\n"
                    "Il avait un long cou et une longue queue. Sa mâchoire longue et fine était garnie de dents "
                    "pointues pour attraper les poissons.",
-    .pictures = {.illustration = {"images/fiches/llus_notho.png", 977, 602, {1600, 620}, 1, 1},
-                 .thumbnail = {"images/bibliotheque/p6_nothosaurus.png", 373, 109, {570, 520}, 0.8f, 0.8f},
+    .pictures = {.illustration = {"llus_notho", "images/fiches/llus_notho.png", 977, 602, 1600, 620, 1, 1, 1},
+                 .thumbnail = {"p6_nothosaurus", "images/bibliotheque/p6_nothosaurus.png",
+                               373, 109, 570, 520, 1, 0.8f, 0.8f},
                  .figure = {{780, 575}, 1.5f}},
     .globe = {.mapEndX = 50, .dots = dots, .fade = 480},
     .event = "",
     .layout = {.size = {450, 410, 500, 28}, .fossils = {-10, 995, 380, 30}},
 };
-
-engine::GroupPtr new_() { return build(card); }
 
 }  // namespace game::fiches::fiche_notho

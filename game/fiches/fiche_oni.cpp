@@ -22,15 +22,14 @@ const Card card{
                    "herbivores qui couraient sur deux pattes.\n"
                    "Ce petit coureur rapide avait de longues pattes et un corps léger. Ses bras courts portaient des "
                    "mains à cinq doigts.",
-    .pictures = {.illustration = {"images/fiches/llus_ony.png", 769, 769, {1620, 745}, 1, 1},
-                 .thumbnail = {"images/bibliotheque/p6_onithelia.png", 283, 129, {520, 594}, 0.3f, 0.3f},
+    .pictures = {.illustration = {"llus_ony", "images/fiches/llus_ony.png", 769, 769, 1620, 745, 1, 1, 1},
+                 .thumbnail = {"p6_onithelia", "images/bibliotheque/p6_onithelia.png",
+                               283, 129, 520, 594, 1, 0.3f, 0.3f},
                  .figure = {{680, 567}, 1.8f},
                  .overlap = Overlap::FigureInFront},
     .globe = {.mapEndX = 350, .dots = dots},
     .event = "",
     .layout = {.period = {-24, 520, 400, 26}, .size = {450, 410, 400, 28}, .fossils = {0, 1000, 380, 26}},
 };
-
-engine::GroupPtr new_() { return build(card); }
 
 }  // namespace game::fiches::fiche_oni

@@ -21,15 +21,14 @@ const Card card{
     .description = "Le Parasaurolophus, un hadrosaure à bec de canard, portait une crête spectaculaire\u00a0: avec "
                    "sa tête, elle mesurait plus d'un mètre et demi de long.\n"
                    "Cette crête ressemblait à un long tube creux et servait peut-être à amplifier le son de ses cris.",
-    .pictures = {.illustration = {"images/fiches/llus_paraso.png", 940, 580, {1615, 650}, 1.1f, 1.1f},
-                 .thumbnail = {"images/bibliotheque/p6_paralosorophus.png", 367, 162, {670, 565}, 0.8f, 0.8f},
+    .pictures = {.illustration = {"llus_paraso", "images/fiches/llus_paraso.png", 940, 580, 1615, 650, 1, 1.1f, 1.1f},
+                 .thumbnail = {"p6_paralosorophus", "images/bibliotheque/p6_paralosorophus.png",
+                               367, 162, 670, 565, 1, 0.8f, 0.8f},
                  .figure = {{740, 587}, 0.9f},
                  .overlap = Overlap::FigureInFront},
     .globe = {.mapEndX = 350, .dots = dots},
     .event = "",
     .layout = {.period = {-24, 520, 400, 27}, .size = {450, 410, 400, 28}},
 };
-
-engine::GroupPtr new_() { return build(card); }
 
 }  // namespace game::fiches::fiche_para

@@ -21,8 +21,9 @@ const Card card{
     .description = "Le Pentaceratops était un dinosaure à cornes, un cératopsien, avec une immense collerette "
                    "hérissée de pointes. Son crâne était l'un des plus grands de tous les animaux terrestres.\n\n"
                    "Avec son bec pointu, il coupait les branches.",
-    .pictures = {.illustration = {"images/fiches/llus_penta.png", 779, 779, {1610, 720}, 1, 1},
-                 .thumbnail = {"images/bibliotheque/p6_pentaceratops.png", 342, 234, {560, 530}, 0.9f, 0.9f},
+    .pictures = {.illustration = {"llus_penta", "images/fiches/llus_penta.png", 779, 779, 1610, 720, 1, 1, 1},
+                 .thumbnail = {"p6_pentaceratops", "images/bibliotheque/p6_pentaceratops.png",
+                               342, 234, 560, 530, 1, 0.9f, 0.9f},
                  .figure = {{755, 578}, 1.3f}},
     .globe = {.mapEndX = 350, .dots = dots},
     .event = "",
@@ -32,7 +33,5 @@ const Card card{
                .description = {430, 680, 500, 32},
                .returnLabelX = 1630},
 };
-
-engine::GroupPtr new_() { return build(card); }
 
 }  // namespace game::fiches::fiche_penta

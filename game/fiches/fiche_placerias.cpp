@@ -22,14 +22,12 @@ const Card card{
                    "dinosaure. Il vivait peut-être en troupeaux et, comme un sanglier, il se servait de ses deux "
                    "courtes défenses pour déterrer les racines qu'il mangeait.\n\n"
                    "C'était l'une des proies préférées du Postosuchus.",
-    .pictures = {.illustration = {"images/fiches/llus_place.png", 769, 769, {1610, 720}, 1, 1},
-                 .thumbnail = {"images/bibliotheque/p6_placerias.png", 198, 149, {560, 570}, 1, 1},
+    .pictures = {.illustration = {"llus_place", "images/fiches/llus_place.png", 769, 769, 1610, 720, 1, 1, 1},
+                 .thumbnail = {"p6_placerias", "images/bibliotheque/p6_placerias.png", 198, 149, 560, 570, 1, 1, 1},
                  .figure = {{700, 590}, 1}},
     .globe = {.mapEndX = 350, .dots = dots},
     .event = "",
     .layout = {.period = {-24, 520, 350, 28}, .fossils = {0, 1000, 380, 26}},
 };
-
-engine::GroupPtr new_() { return build(card); }
 
 }  // namespace game::fiches::fiche_placerias

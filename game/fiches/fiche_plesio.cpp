@@ -21,14 +21,13 @@ const Card card{
     .description = "Le Plesiosaurus, un reptile marin et non un dinosaure, avait un long cou, une petite tête et "
                    "deux paires de grandes nageoires.\nIl se nourrissait de poissons et de bélemnites, des cousins "
                    "des calmars.",
-    .pictures = {.illustration = {"images/fiches/llus_plesio.png", 920, 575, {1615, 660}, 1, 1},
-                 .thumbnail = {"images/bibliotheque/p6_plesiosaurus.png", 346, 177, {580, 570}, 0.8f, 0.8f},
+    .pictures = {.illustration = {"llus_plesio", "images/fiches/llus_plesio.png", 920, 575, 1615, 660, 1, 1, 1},
+                 .thumbnail = {"p6_plesiosaurus", "images/bibliotheque/p6_plesiosaurus.png",
+                               346, 177, 580, 570, 1, 0.8f, 0.8f},
                  .figure = {{730, 575}, 1.4f}},
     .globe = {.mapEndX = 180, .dots = dots, .fade = 480},
     .event = "",
     .layout = {.period = {-24, 500, 350, 28}, .size = {450, 410, 500, 28}, .fossils = {-10, 1000, 380, 30}},
 };
-
-engine::GroupPtr new_() { return build(card); }
 
 }  // namespace game::fiches::fiche_plesio

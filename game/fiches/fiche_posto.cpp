@@ -23,8 +23,8 @@ const Card card{
                    "mâchoires, il pouvait s'attaquer à des animaux de plus d'une tonne.\n\n"
                    "Sa proie préférée était sans doute le Placerias. Il chassait peut-être en embuscade, caché dans "
                    "la végétation.",
-    .pictures = {.illustration = {"images/fiches/llus_posto.png", 769, 769, {1600, 730}, 0.925f, 0.925f},
-                 .thumbnail = {"images/bibliotheque/p6_postosuchus.png", 319, 138, {580, 570}, 1, 1},
+    .pictures = {.illustration = {"llus_posto", "images/fiches/llus_posto.png", 769, 769, 1600, 730, 1, 0.925f, 0.925f},
+                 .thumbnail = {"p6_postosuchus", "images/bibliotheque/p6_postosuchus.png", 319, 138, 580, 570, 1, 1, 1},
                  .figure = {{760, 582}, 1.3f}},
     .globe = {.mapEndX = 400, .dots = dots, .fade = 500, .mapStart = {700, 880}},
     .event = "",
@@ -32,7 +32,5 @@ const Card card{
                .meatIcon = {270, 447},
                .returnPlateX = 1610, .returnLabelX = 1610},
 };
-
-engine::GroupPtr new_() { return build(card); }
 
 }  // namespace game::fiches::fiche_posto

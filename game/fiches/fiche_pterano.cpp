@@ -24,14 +24,14 @@ const Card card{
                    "avait un bec sans dents et des os creux, très légers.\n\n"
                    "Sa longue crête servait sans doute à se faire remarquer\u00a0: celle des mâles était bien plus "
                    "grande que celle des femelles. Il plongeait peut-être dans l'eau pour attraper des poissons.",
-    .pictures = {.illustration = {"images/fiches/illus_pteranodon.jpg", 718, 719, {1620, 600}, 1, 1},
-                 .thumbnail = {"images/bibliotheque/p6_pteranodon.png", 239, 174, {560, 565}, 0.8f, 0.8f},
+    .pictures = {.illustration = {"illus_pteranodon", "images/fiches/illus_pteranodon.jpg",
+                                  718, 719, 1620, 600, 1, 1, 1},
+                 .thumbnail = {"p6_pteranodon", "images/bibliotheque/p6_pteranodon.png",
+                               239, 174, 560, 565, 1, 0.8f, 0.8f},
                  .figure = {{740, 580}, 1.3f}},
     .globe = {.mapEndX = 350, .dots = dots},
     .event = "",
     .layout = {.period = {-24, 520, 400, 27}, .size = {450, 400, 400, 28}},
 };
-
-engine::GroupPtr new_() { return build(card); }
 
 }  // namespace game::fiches::fiche_pterano

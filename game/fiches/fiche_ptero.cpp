@@ -23,15 +23,14 @@ const Card card{
                    "de petits animaux. Il avait une queue courte et un long cou.\n\n"
                    "Sa longue mâchoire garnie de dents très pointues était un outil parfait pour pêcher. Pour voler "
                    "en se fatiguant moins, il se laissait sans doute porter par l'air chaud qui monte.",
-    .pictures = {.illustration = {"images/fiches/llus_ptera.png", 777, 777, {1620, 630}, 1, 1},
-                 .thumbnail = {"images/bibliotheque/p6_pterodactyle.png", 161, 230, {666, 550}, 0.32f, 0.32f},
+    .pictures = {.illustration = {"llus_ptera", "images/fiches/llus_ptera.png", 777, 777, 1620, 630, 1, 1, 1},
+                 .thumbnail = {"p6_pterodactyle", "images/bibliotheque/p6_pterodactyle.png",
+                               161, 230, 666, 550, 1, 0.32f, 0.32f},
                  .figure = {{660, 560}, 2},
                  .overlap = Overlap::FigureInFront},
     .globe = {.mapEndX = 150, .dots = dots},
     .event = "",
     .layout = {.period = {-24, 520, 400, 26}, .size = {440, 410, 500, 26}, .fossils = {-20, 1000, 380, 26}},
 };
-
-engine::GroupPtr new_() { return build(card); }
 
 }  // namespace game::fiches::fiche_ptero

@@ -23,8 +23,9 @@ const Card card{
                    "régler sa température ou à se défendre\u00a0:\n"
                    "le sang qui y circulait pouvait rendre leur couleur plus vive pour effrayer les prédateurs.\n\n"
                    "Sa lourde queue était armée de longues pointes acérées, qui mesuraient presque un mètre.",
-    .pictures = {.illustration = {"images/fiches/llustr_stego.png", 789, 769, {1600, 720}, 1, 1},
-                 .thumbnail = {"images/bibliotheque/p6_stegosaurus.png", 261, 195, {660, 540}, -1, 1},
+    .pictures = {.illustration = {"llustr_stego", "images/fiches/llustr_stego.png", 789, 769, 1600, 720, 1, 1, 1},
+                 .thumbnail = {"p6_stegosaurus", "images/bibliotheque/p6_stegosaurus.png",
+                               261, 195, 660, 540, 1, -1, 1},
                  .figure = {{760, 590}, 1},
                  .overlap = Overlap::FigureInFront},
     .globe = {.mapEndX = 350, .dots = dots},
@@ -34,7 +35,5 @@ const Card card{
                .description = {430, 680, 500, 32},
                .returnPlateX = 1620, .returnLabelX = 1615},
 };
-
-engine::GroupPtr new_() { return build(card); }
 
 }  // namespace game::fiches::fiche_stego

@@ -24,8 +24,9 @@ const Card card{
                    "Ses deux cornes au-dessus des yeux pouvaient dépasser un mètre de long. Elles décourageaient les "
                    "prédateurs de l'attaquer. Les Triceratops se battaient peut-être entre eux, comme les cerfs, "
                    "pour savoir qui serait le chef du troupeau.",
-    .pictures = {.illustration = {"images/fiches/llus_tricer.png", 812, 782, {1620, 720}, 1, 1},
-                 .thumbnail = {"images/bibliotheque/p6_triceratops.png", 342, 233, {660, 525}, -0.9f, 0.9f},
+    .pictures = {.illustration = {"llus_tricer", "images/fiches/llus_tricer.png", 812, 782, 1620, 720, 1, 1, 1},
+                 .thumbnail = {"p6_triceratops", "images/bibliotheque/p6_triceratops.png",
+                               342, 233, 660, 525, 1, -0.9f, 0.9f},
                  .figure = {{740, 585}, 1},
                  .overlap = Overlap::FigureInFront},
     .globe = {.mapEndX = 350, .dots = dots},
@@ -35,7 +36,5 @@ const Card card{
                .description = {430, 680, 450, 30},
                .returnPlateX = 1620, .returnLabelX = 1615},
 };
-
-engine::GroupPtr new_() { return build(card); }
 
 }  // namespace game::fiches::fiche_trice

@@ -21,8 +21,8 @@ const Card card{
     .description = "Le Troodon était un petit dinosaure, sans doute l'un des plus intelligents. Il avait un gros "
                    "cerveau pour sa taille et des mains à trois doigts. Grâce à ses grands yeux, il chassait "
                    "peut-être la nuit. C'était un proche cousin des oiseaux.",
-    .pictures = {.illustration = {"images/fiches/llus_trrodon.png", 818, 784, {1550, 720}, 1, 1},
-                 .thumbnail = {"images/bibliotheque/p6_troodon.png", 329, 170, {660, 580}, 0.5f, 0.5f},
+    .pictures = {.illustration = {"llus_trrodon", "images/fiches/llus_trrodon.png", 818, 784, 1550, 720, 1, 1, 1},
+                 .thumbnail = {"p6_troodon", "images/bibliotheque/p6_troodon.png", 329, 170, 660, 580, 1, 0.5f, 0.5f},
                  .figure = {{740, 565}, 1.8f},
                  .overlap = Overlap::FigureInFront},
     .globe = {.mapEndX = 350, .dots = dots},
@@ -32,7 +32,5 @@ const Card card{
                .fossils = {-10, 990, 380, 26},
                .returnPlateX = 1620, .returnLabelX = 1615},
 };
-
-engine::GroupPtr new_() { return build(card); }
 
 }  // namespace game::fiches::fiche_troodon

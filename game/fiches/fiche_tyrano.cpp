@@ -24,8 +24,8 @@ const Card card{
                    "Il mangeait peut-être aussi des animaux morts. Sa mâchoire était la plus puissante de tous les "
                    "animaux terrestres, avec des dents pointues qui mesuraient jusqu'à 30\u00a0cm en comptant la "
                    "racine.",
-    .pictures = {.illustration = {"images/fiches/illus_tyran.jpg", 931, 611, {1600, 655}, 1, 1},
-                 .thumbnail = {"images/bibliotheque/p6_tyranosaure.png", 263, 158, {560, 560}, 1, 1},
+    .pictures = {.illustration = {"illus_tyran", "images/fiches/illus_tyran.jpg", 931, 611, 1600, 655, 1, 1, 1},
+                 .thumbnail = {"p6_tyranosaure", "images/bibliotheque/p6_tyranosaure.png", 263, 158, 560, 560, 1, 1, 1},
                  .figure = {{740, 585}, 1.1f}},
     .globe = {.mapEndX = 350, .dots = dots},
     .event = "",
@@ -34,7 +34,5 @@ const Card card{
                .fossils = {-20, 1000, 380, 26},
                .returnPlateX = 1620, .returnLabelX = 1615},
 };
-
-engine::GroupPtr new_() { return build(card); }
 
 }  // namespace game::fiches::fiche_tyrano

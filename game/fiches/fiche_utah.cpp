@@ -23,8 +23,9 @@ const Card card{
                    "Sur chaque pied, une grande griffe en forme de faucille lui servait à plaquer les petites proies "
                    "au sol. Plus fort qu'agile, il attaquait aussi de plus grosses proies grâce à ses dents "
                    "coupantes comme des rasoirs. C'était probablement un animal à sang chaud.",
-    .pictures = {.illustration = {"images/fiches/llus_utah.png", 838, 806, {1550, 720}, 1, 1},
-                 .thumbnail = {"images/bibliotheque/p6_utharaptor.png", 299, 204, {560, 565}, -0.55f, 0.55f},
+    .pictures = {.illustration = {"llus_utah", "images/fiches/llus_utah.png", 838, 806, 1550, 720, 1, 1, 1},
+                 .thumbnail = {"p6_utharaptor", "images/bibliotheque/p6_utharaptor.png",
+                               299, 204, 560, 565, 1, -0.55f, 0.55f},
                  .figure = {{740, 568}, 1.8f}},
     .globe = {.mapEndX = 350, .dots = dots},
     .event = "",
@@ -32,7 +33,5 @@ const Card card{
                .size = {450, 410, 400, 26},
                .returnPlateX = 1620, .returnLabelX = 1615},
 };
-
-engine::GroupPtr new_() { return build(card); }
 
 }  // namespace game::fiches::fiche_utah

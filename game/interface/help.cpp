@@ -6,15 +6,16 @@
 
 #include "engine/device.hpp"
 #include "engine/services.hpp"
+#include "game/common/eras.hpp"
 #include "game/common/fit.hpp"
 #include "game/common/page.hpp"
+#include "game/common/rows.hpp"
 #include "game/common/screen_kit.hpp"
 #include "game/common/screen_state.hpp"
 #include "game/interface/sfx.hpp"
 #include "game/main.hpp"
 #include "game/palette_acceuil.hpp"
 #include "game/palette_iphone.hpp"
-#include "game/scenes.hpp"
 #include "game/settings.hpp"
 
 namespace game::interface::help {
@@ -26,8 +27,7 @@ using engine::ObjPtr;
 using RectPtr = std::shared_ptr<engine::Rect>;
 namespace display = engine::display;
 
-using common::page::Zone;
-using common::page::hitZone;
+using common::kit::Zone;
 
 enum class Page {
     General, MachineMap, InventoryLibrary, GamesMenu, Solutions1, Solutions2,
@@ -122,11 +122,10 @@ std::string_view pathOf(Page p) {
 // A page picture, hidden unless it is the one on show: a page built hidden is
 // not even decoded until it comes to the front.
 ObjPtr addPage(Book& b, const GroupPtr& parent, Page p, bool shown = false) {
-    auto page = std::make_shared<engine::Image>(std::string(pathOf(p)), display::contentWidth, display::contentHeight);
-    page->x = display::contentWidth / 2;
-    page->y = display::contentHeight / 2;
-    page->isVisible = shown;
-    display::add(parent, page);
+    constexpr float w = display::contentWidth, h = display::contentHeight;
+    common::kit::Picture row{"", pathOf(p), w, h, w / 2, h / 2};
+    row.shown = shown;
+    auto page = common::kit::place(parent, row);
     b.pictures[p] = page;
     return page;
 }
@@ -184,7 +183,7 @@ void goBack(Book& b) {
 }
 
 void buildToolbar() {
-    if (scenes::eraMap(main::pref->str("epochMem"))) {
+    if (common::eras::eraMap(main::pref->str("epochMem"))) {
         main::palette = main::Toolbar::Adventure;
         palette_iphone::callpal();
     } else {
@@ -200,7 +199,7 @@ void buildBook(const BookPtr& bp, const GroupPtr& root) {
 
     b.solutions = display::newGroup(b.book);
     addPage(b, b.solutions, Page::Solutions1);
-    b.next = hitZone(b.solutions, nextZone, names::next);
+    b.next = common::kit::zone(b.solutions, nextZone, names::next);
     b.next->isVisible = false;
     b.fronts[Page::Solutions1] = b.solutions;
     b.fronts[Page::Solutions2] = addPage(b, b.book, Page::Solutions2);
@@ -214,13 +213,13 @@ void buildBook(const BookPtr& bp, const GroupPtr& root) {
     b.zones->isVisible = false;
     b.fronts[Page::GamesMenu] = b.games;
     for (const auto& g : gameZones)
-        hitZone(b.zones, g.zone, g.name)->onTap(common::tapOn(bp, [&g](Book& b) {
+        common::kit::zone(b.zones, g.zone, g.name)->onTap(common::tapOn(bp, [&g](Book& b) {
             blip();
             showPage(b, g.page);
             b.backToMenu->isVisible = true;
         }));
 
-    b.backToMenu = hitZone(b.book, backToMenuZone, names::backToMenu);
+    b.backToMenu = common::kit::zone(b.book, backToMenuZone, names::backToMenu);
     b.backToMenu->isVisible = false;
     b.backToMenu->onTap(common::tapOn(bp, [](Book& b) {
         blip();
@@ -240,8 +239,9 @@ void buildBook(const BookPtr& bp, const GroupPtr& root) {
     b.marker = common::page::picture(b.book, marker, markerSize, markerSize, markerX, tabs[0].markerY);
     b.marker->name = std::string(names::marker);
 
-    for (const auto& t : tabs) hitZone(b.book, t.zone, t.name)->onTap(common::tapOn(bp, [&t](Book& b) { openTab(b, t); }));
-    hitZone(b.book, backZone, names::back)->onTap(common::tapOn(bp, goBack));
+    for (const auto& t : tabs)
+        common::kit::zone(b.book, t.zone, t.name)->onTap(common::tapOn(bp, [&t](Book& b) { openTab(b, t); }));
+    common::kit::zone(b.book, backZone, names::back)->onTap(common::tapOn(bp, goBack));
 }
 
 // The book shrinks to the visible height on tall displays, to the visible width on the others.
@@ -250,7 +250,7 @@ void fitBook(Book& b) {
     double factor = common::fit::displayRatio() >= 1.6 ? common::fit::pageFactor()
                                                         : d.viewableContentWidth() / display::contentWidth;
     b.book->xScale = b.book->yScale = static_cast<float>(factor);
-    b.book->y = static_cast<float>(d.screenOriginY()) - bookLift;
+    b.book->y = common::fit::topOffset() - bookLift;
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ engine::GroupPtr new_() {
     sfx::loadManoir();
     engine::film::play(
         "video/intro.mp4",
-        [] { common::kit::stashTimer("newTimer_402", 50, [] { engine::composer::gotoScene("interface.manoir"); }); },
+        [] { common::kit::stashTimer("newTimer_402", 50, [] { engine::scene::gotoScene("interface.manoir"); }); },
         engine::film::FilmOptions{.soundIgnoresMaster = true});
     return root;
 }

@@ -15,6 +15,7 @@
 #include "engine/transition.hpp"
 #include "game/common/fit.hpp"
 #include "game/common/page.hpp"
+#include "game/common/rows.hpp"
 #include "game/common/screen_kit.hpp"
 #include "game/common/screen_state.hpp"
 #include "game/common/star_burst.hpp"
@@ -35,12 +36,9 @@ using ImagePtr = std::shared_ptr<engine::Image>;
 using RectPtr = std::shared_ptr<engine::Rect>;
 namespace display = engine::display;
 
-struct Picture {
-    std::string_view path;
-    float width, height, x, y;
-};
-using common::page::Zone;
-using common::page::hitZone;
+using common::kit::Picture;
+using common::kit::place;
+using common::kit::Zone;
 
 // ---- The objects: three rows of three, the note button in the top left cell.
 struct Object {
@@ -50,49 +48,49 @@ struct Object {
     float raise;            // how far the fact is raised in its pop-up
 };
 constexpr Object objects[] = {
-    {"ammonite", {"images/trias/p7_ammonite.png", 165, 167, 1576, 499},
+    {"ammonite", {"p7_ammonite", "images/trias/p7_ammonite.png", 165, 167, 1576, 499},
      "Un fossile d'ammonite :\nL'ammonite était un animal marin à coquille, cousine des pieuvres.\n"
      "Elle est apparue bien avant les dinosaures et a disparu en même temps qu'eux.",
      50},
-    {"pierre", {"images/trias/p7_pierre.png", 164, 137, 1823, 502},
+    {"pierre", {"p7_pierre", "images/trias/p7_pierre.png", 164, 137, 1823, 502},
      "Une pierre ponce :\nC'est une roche de volcan, légère et pleine de petits trous. Elle flotte sur "
      "l'eau\u00a0!",
      50},
-    {"meteorite", {"images/trias/p7_meteorite.png", 170, 140, 1569, 701},
+    {"meteorite", {"p7_meteorite", "images/trias/p7_meteorite.png", 170, 140, 1569, 701},
      "Une météorite ferreuse :\nElle est faite de fer et de nickel, et vient du cœur d'un astéroïde.\n"
      "Il y a plus de 5\u00a0000\u00a0ans, avant que l'on sache fabriquer le fer, on en faisait déjà des perles.",
      90},
-    {"oeuf", {"images/trias/p7_oeuf.png", 139, 171, 1294, 697},
+    {"oeuf", {"p7_oeuf", "images/trias/p7_oeuf.png", 139, 171, 1294, 697},
      "Un oeuf de dinosaure :\nTous les dinosaures sortaient d'un œuf. Même les géants pondaient des œufs pas plus "
      "gros qu'un ballon de foot\u00a0!",
      80},
-    {"fossile", {"images/trias/p7_fossile.png", 173, 148, 1827, 896},
+    {"fossile", {"p7_fossile", "images/trias/p7_fossile.png", 173, 148, 1827, 896},
      "Des fossiles d'étoiles de mer : les étoiles de mer existent depuis plus de 450\u00a0millions d'années. Leur "
      "corps est fragile, alors leurs fossiles sont rares.",
      85},
-    {"plume", {"images/trias/p7_plume.png", 197, 127, 1586, 881},
+    {"plume", {"p7_plume", "images/trias/p7_plume.png", 197, 127, 1586, 881},
      "Une plume d'Archaeopteryx : beaucoup de dinosaures avaient des plumes. Pour quelques-uns, les savants ont même "
      "découvert leurs couleurs\u00a0: des plumes noires, rousses ou blanches, et parfois rayées\u00a0!",
      97},
-    {"dent", {"images/trias/p7_dent.png", 177, 173, 1835, 698},
+    {"dent", {"p7_dent", "images/trias/p7_dent.png", 177, 173, 1835, 698},
      "Un fossile de dent de\n  dinosaure très commun :\n"
      "Un jour, on a trouvé une dent de tyrannosaure plantée dans la queue d'un dinosaure à bec de canard. L'os avait "
      "guéri autour\u00a0: l'animal avait survécu\u00a0!",
      85},
-    {"ambre", {"images/trias/p7_ambre.png", 166, 137, 1297, 894},
+    {"ambre", {"p7_ambre", "images/trias/p7_ambre.png", 166, 137, 1297, 894},
      "L'ambre :\nC'est de la résine d'arbre devenue dure comme une pierre. Parfois, de petits insectes y sont restés "
      "pris il y a des millions d'années\u00a0!",
      100},
 };
 constexpr float objectsShiftX = 70, objectsShiftY = -80;
-constexpr Picture noteButton{"images/trias/p4_but_note.png", 189, 170, 1270, 506};
+constexpr Picture noteButton{"p4_but_note", "images/trias/p4_but_note.png", 189, 170, 1270, 506};
 
 // ---- The clues, and where each clue's scene leaves the resume point.
 constexpr Picture cluePictures[] = {
-    {"images/trias/p7_indice_marin.png", 312, 294, 353, 593},
-    {"images/trias/p7_indice_rado.png", 323, 270, 611, 582},
-    {"images/trias/p7_indice_ptero.png", 316, 284, 351, 836},
-    {"images/trias/p7_indice_tyran.png", 598, 361, 486, 796},
+    {"p7_indice_marin", "images/trias/p7_indice_marin.png", 312, 294, 353, 593},
+    {"p7_indice_rado", "images/trias/p7_indice_rado.png", 323, 270, 611, 582},
+    {"p7_indice_ptero", "images/trias/p7_indice_ptero.png", 316, 284, 351, 836},
+    {"p7_indice_tyran", "images/trias/p7_indice_tyran.png", 598, 361, 486, 796},
 };
 static_assert(std::size(cluePictures) == std::size(clueKeys));
 constexpr float cluesShiftX = -110, cluesShiftY = -80;
@@ -127,16 +125,16 @@ struct Medal {
 };
 constexpr Medal medals[] = {
     {"med_enquet", dispose_all::allObjectsFound, "medaille enqueteur",
-     {"images/trias/p7_medaille_enquet.png", 167, 171, 1032, 1126}, 1100,
+     {"p7_medaille_enquet", "images/trias/p7_medaille_enquet.png", 167, 171, 1032, 1126}, 1100,
      "Bravo ! \n tu as gagné la médaille d'enquêteur", {960, 1140, 150, 200},
      "Pour obtenir la médaille d'enquêteur,\nretrouve tous les objets. ", 50, "enqueteur", "enqueteurPop"},
     {"med_explo", dispose_all::allScenesVisited, "medaille explorateur",
-     {"images/trias/p7_medaille_explor.png", 167, 170, 1265, 1126}, 1335,
+     {"p7_medaille_explor", "images/trias/p7_medaille_explor.png", 167, 170, 1265, 1126}, 1335,
      "Bravo ! \n tu as gagné  la médaille d'explorateur", {1180, 1140, 150, 200},
      "Pour obtenir la médaille d'explorateur,\nexplore tous les lieux de\n cette aventure. ", 40, "explo",
      "exploPop"},
     {"med_archeo", dispose_all::allDinosaursRecorded, "medaille archeologue",
-     {"images/trias/p7_medaille_archeo.png", 167, 170, 793, 1126}, 850,
+     {"p7_medaille_archeo", "images/trias/p7_medaille_archeo.png", 167, 170, 793, 1126}, 850,
      "Bravo ! \n tu as gagné la médaille d'archéologue", {720, 1140, 150, 200},
      "Pour obtenir la médaille d'archéologue,\nenregistre tous les dinosaures dans ta bibliothèque. ", 50, "archeo",
      "archeoPop"},
@@ -152,22 +150,22 @@ constexpr common::star_burst::Star stars[] = {
     {-100, 100, -180, 3000, 2500},
     {100, 120, -180, 1000, 500},
 };
-constexpr Picture star{common::star_burst::picture, common::star_burst::width, common::star_burst::height, 1835, 698};
+constexpr Picture star = common::kit::movedTo(common::star_burst::star, 1835, 698);
 constexpr float burstY = 1100;
 
 // ---- The rest of the page.
-constexpr Picture background{"images/trias/p7_fond.jpg", 2278, 1536, 1024, 768};
-constexpr Picture hand{"images/interface/icon_hand.png", 153, 153, 600, 1235};
+constexpr Picture background{"p7_fond", "images/trias/p7_fond.jpg", 2278, 1536, 1024, 768};
+constexpr Picture hand{"icon_hand", "images/interface/icon_hand.png", 153, 153, 600, 1235};
 constexpr float handRotation = 70, handScale = 0.8f, handSlideToX = 700;
 constexpr double handShowsAt = 6000, handSlideMs = 1000;
-constexpr Picture noteSheet{"images/trias/p4_note.png", 1451, 1284, 1007, 710};
-constexpr Picture banner{"images/trias/p7_pop_victory.png", 874, 301, 380, 236};
-constexpr Picture machine{"images/trias/p7_bouton_machine.png", 218, 217, 390, 520};
+constexpr Picture noteSheet{"p4_note", "images/trias/p4_note.png", 1451, 1284, 1007, 710};
+constexpr Picture banner{"p7_pop_victory", "images/trias/p7_pop_victory.png", 874, 301, 380, 236};
+constexpr Picture machine{"p7_bouton_machine", "images/trias/p7_bouton_machine.png", 218, 217, 390, 520};
 constexpr float machineLaterX = 480, machineLaterY = 800, machineSlideFrom = 100;
 constexpr double machineSlidesAt = 11000;
 constexpr float pulseLow = 0.9f;
 constexpr double pulseHalfMs = 400;
-constexpr Picture popupFrame{"images/trias/p7_popup.png", 772, 569, 1038, 688};
+constexpr Picture popupFrame{"p7_popup", "images/trias/p7_popup.png", 772, 569, 1038, 688};
 constexpr Zone popupText{746, 580, 600, 500};
 constexpr Zone closeZone{700, 400, 700, 600};
 constexpr double popupArmsAt = 600;
@@ -200,12 +198,6 @@ struct Screen : std::enable_shared_from_this<Screen> {
     bool leaving = false;
 };
 
-ImagePtr place(const GroupPtr& parent, const Picture& p, std::string_view name = {}) {
-    auto im = display::newImage(parent, std::string(p.path), p.width, p.height, p.x, p.y);
-    if (!name.empty()) im->name = std::string(name);
-    return im;
-}
-
 bool held(const engine::Box& box, std::string_view key) { return box.num(std::string(key), 0) == 1; }
 
 bool allCluesHeld(const engine::Box& inv) {
@@ -214,16 +206,8 @@ bool allCluesHeld(const engine::Box& inv) {
     return true;
 }
 
-// An endless throb: down to `pulseLow` in 400 ms, back in 400 ms, and again;
-// the steps go in turn into the transition stash under "p1" and "p2".
-void pulseForever(const ImagePtr& obj, bool down = true) {
-    engine::Tween step{.xScale = down ? pulseLow : 1.0f, .yScale = down ? pulseLow : 1.0f, .time = pulseHalfMs};
-    std::weak_ptr<engine::Image> weak = obj;
-    step.onComplete = [weak, down] {
-        if (auto o = weak.lock(); o && !o->isRemoved()) pulseForever(o, !down);
-    };
-    main::transitionStash[down ? "p1" : "p2"] = engine::transition::to(obj, step);
-}
+// An endless throb: down to `pulseLow` in 400 ms, back in 400 ms, and again.
+void pulseForever(const ImagePtr& obj) { common::kit::pulse(obj, pulseLow, pulseHalfMs); }
 
 // ---- Inventory pop-ups. Opening one hides the one before it; closing one
 // brings the one beneath back whole, so no text is ever left without its frame.
@@ -290,7 +274,7 @@ void openPopup(Screen& s, std::string_view text, float raise) {
     engine::transition::to(p->text, {.alpha = 1, .time = 300, .delay = 200});
 
     // On the stage itself, so that the content group's fit does not move it.
-    p->closeZone = hitZone(nullptr, closeZone, names::closeZone);
+    p->closeZone = common::kit::zone(nullptr, closeZone, names::closeZone);
     p->closeZone->onTap(common::swallowTap);  // until it is armed, a tap on it does nothing
     s.popups.push_back(p);
 
@@ -365,7 +349,8 @@ void build(Screen& s) {
     s.note->alpha = 0;
     s.banner = place(s.content, banner, names::banner);
     s.banner->alpha = 0;
-    s.noteCatcher = hitZone(s.content, {0, 0, display::contentWidth, display::contentHeight}, names::noteCatcher);
+    s.noteCatcher =
+        common::kit::zone(s.content, {0, 0, display::contentWidth, display::contentHeight}, names::noteCatcher);
     s.noteCatcher->alpha = 0;
     s.noteCatcher->onTap(common::tapOn(s.shared_from_this(), closeNote));
 
@@ -373,9 +358,9 @@ void build(Screen& s) {
     s.machineHolder->x = machine.x;
     s.machineHolder->y = machine.y;
     s.machineHolder->alpha = 0;
-    s.machine = place(s.machineHolder, {machine.path, machine.width, machine.height, 0, 0}, names::machineButton);
+    s.machine = place(s.machineHolder, common::kit::movedTo(machine, 0, 0), names::machineButton);
 
-    for (const auto& m : medals) s.medalZones[m.key] = hitZone(s.content, m.zone, names::zone(m.key));
+    for (const auto& m : medals) s.medalZones[m.key] = common::kit::zone(s.content, m.zone, names::zone(m.key));
 }
 
 // The clues to throb for the row of the resume point. The row's clue is the new
@@ -541,7 +526,7 @@ void victory(Screen& s, engine::Box& inv) {
     if (firstTime) {
         inv.set("allfound", true);
         inv.save();
-        float top = static_cast<float>(engine::device().screenOriginY());
+        float top = common::fit::topOffset();
         holder.x = machine.x - machineSlideFrom;
         holder.y = machine.y + top;
         holder.xScale = holder.yScale = 0.5f;
@@ -566,7 +551,7 @@ void fitToDisplay(Screen& s) {
     double factor = common::fit::displayRatio() >= 1.6 ? common::fit::pageFactor()
                                                         : d.viewableContentWidth() / s.content->localBounds().width();
     s.content->xScale = s.content->yScale = static_cast<float>(factor);
-    s.content->y = static_cast<float>(d.screenOriginY());
+    s.content->y = common::fit::topOffset();
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "engine/particles.hpp"
 #include "engine/scene.hpp"
 #include "engine/storage.hpp"
+#include "game/common/fit.hpp"
 #include "game/common/screen_kit.hpp"
 #include "game/common/screen_state.hpp"
 #include "game/dispose_all.hpp"
@@ -16,6 +17,7 @@
 #include "game/interface/sfx.hpp"
 #include "game/main.hpp"
 #include "game/palette_iphone.hpp"
+#include "game/common/weather.hpp"
 
 namespace game::interface::machine {
 
@@ -64,7 +66,7 @@ constexpr Picture panelFront[] = {
     {"triangle", "images/trias/p4_triangle.png", 43, 38, 992, 976, 0},
     {"bloc_front", "images/machine/bloc_front.png", 1701, 212, 1035, 1450},
 };
-constexpr float leverZone[4] = {600, 900, 400, 500};
+constexpr kit::Zone leverZone{600, 900, 400, 500};
 
 // The parts that fade out when a jump starts.
 constexpr std::array<const char*, 11> jumpFades = {
@@ -139,26 +141,30 @@ struct Machine {
 using MachinePtr = std::shared_ptr<Machine>;
 
 // The jump's particles: stars, spheres and clouds from one looping emitter, stopped until a jump.
+const common::weather::Type smokeTypes[] = {
+    {"star",
+     {.image = "images/trias/p4_star.png", .width = 128, .height = 128, .lifeMs = 5000, .speed = 20,
+      .speedChange = 3, .spread = 360, .removeOffScreen = false, .alpha = 0, .fadeIn = 0.3f, .fadeOut = 0.2f,
+      .fadeOutDelayMs = 2000, .scale = 0.2f, .scaleVariation = 0.15f, .scaleIn = 0.2f, .rotationVariation = 360}},
+    {"sfer",
+     {.image = "images/trias/p4_sfer.png", .width = 133, .height = 133, .color = {220, 150, 200, 255},
+      .colorChange = {-50, -100, -80, 0}, .lifeMs = 5000, .speed = 100, .speedChange = 2, .spread = 360,
+      .faceMotion = true, .removeOffScreen = false, .alpha = 0, .fadeIn = 0.3f, .scale = 0.2f,
+      .scaleVariation = 1, .scaleIn = 2, .rotationVariation = 360}},
+    {"Clouds2",
+     {.image = "images/trias/p4_sfer.png", .width = 256, .height = 256, .blend = engine::BlendMode::Add,
+      .color = {220, 150, 255, 255}, .colorChange = {-50, -100, -80, 0}, .shape = particles::Shape::Ring,
+      .radius = 10, .lifeMs = 9000, .speed = 150, .spread = 360, .removeOffScreen = false, .alpha = 0,
+      .fadeIn = 0.2f, .fadeOut = 1, .fadeOutDelayMs = 5000, .scale = 0.25f, .scaleVariation = 1, .scaleIn = 1.5f}},
+};
+constexpr common::weather::Emitter smokeEmitter[] = {
+    {.name = "Smoke1", .type = "star", .x = smokeX, .y = smokeY, .rate = 15, .durationMs = 9999, .held = true},
+    {.name = "Smoke1", .type = "sfer", .rate = 7, .durationMs = 9999},
+    {.name = "Smoke1", .type = "Clouds2", .rate = 3, .durationMs = 9999},
+};
+
 void smoke(Machine& m, const engine::GroupPtr& group) {
-    kit::particleType("star", {.image = "images/trias/p4_star.png", .width = 128, .height = 128, .lifeMs = 5000,
-                               .speed = 20, .speedChange = 3, .spread = 360, .removeOffScreen = false, .alpha = 0,
-                               .fadeIn = 0.3f, .fadeOut = 0.2f, .fadeOutDelayMs = 2000, .scale = 0.2f,
-                               .scaleVariation = 0.15f, .scaleIn = 0.2f, .rotationVariation = 360});
-    kit::particleType("sfer", {.image = "images/trias/p4_sfer.png", .width = 133, .height = 133,
-                               .color = {220, 150, 200, 255}, .colorChange = {-50, -100, -80, 0}, .lifeMs = 5000,
-                               .speed = 100, .speedChange = 2, .spread = 360, .faceMotion = true,
-                               .removeOffScreen = false, .alpha = 0, .fadeIn = 0.3f, .scale = 0.2f,
-                               .scaleVariation = 1, .scaleIn = 2, .rotationVariation = 360});
-    kit::particleType("Clouds2", {.image = "images/trias/p4_sfer.png", .width = 256, .height = 256,
-                                  .blend = engine::BlendMode::Add, .color = {220, 150, 255, 255},
-                                  .colorChange = {-50, -100, -80, 0}, .shape = particles::Shape::Ring, .radius = 10,
-                                  .lifeMs = 9000, .speed = 150, .spread = 360, .removeOffScreen = false, .alpha = 0,
-                                  .fadeIn = 0.2f, .fadeOut = 1, .fadeOutDelayMs = 5000, .scale = 0.25f,
-                                  .scaleVariation = 1, .scaleIn = 1.5f});
-    m.smoke = kit::freshEmitter("Smoke1", group, smokeX, smokeY, 0, true);
-    m.smoke.attach("star", 15, 9999);
-    m.smoke.attach("sfer", 7, 9999);
-    m.smoke.attach("Clouds2", 3, 9999);
+    m.smoke = common::weather::start(group, {smokeTypes, smokeEmitter}).front();
 }
 
 // The era presentation: the chosen era's label bright, its highlight and triangle lit, the others dim or dark.
@@ -181,21 +187,10 @@ void present(Machine& m, std::string_view epoch, double ms) {
     for (auto* t : triangles) set(t, t == std::string_view(p->triangle) ? 1.f : 0.f);
 }
 
-// The jump button pulses, endlessly.
-void pulse(const std::shared_ptr<engine::Image>& b) {
-    kit::stashTransition("p1", b, {.xScale = 0.9f, .yScale = 0.9f, .time = 500, .onComplete = [b] {
-                                       kit::stashTransition("p2", b, {.xScale = 1, .yScale = 1, .time = 500,
-                                                                      .onComplete = [b] { pulse(b); }});
-                                   }});
-}
 
 // The pointer arrow swings to and fro, endlessly, shown or not.
 void swing(const std::shared_ptr<engine::Image>& arrow) {
-    kit::stashTransition("p1", arrow, {.x = 1071, .time = 1200, .onComplete = [arrow] {
-                                           kit::stashTransition("p2", arrow,
-                                                                {.x = 992, .time = 1200,
-                                                                 .onComplete = [arrow] { swing(arrow); }});
-                                       }});
+    kit::pingPong(arrow, {.x = 1071, .time = 1200}, {.x = 992, .time = 1200});
 }
 
 // A jump's common part: the panel fades, the smoke rises, three warp rings open.
@@ -293,7 +288,7 @@ void onLever(const MachinePtr& m) {
     pref().save();
 
     auto& M = *m;
-    auto to = [](const std::shared_ptr<engine::Image>& o, engine::Tween tw) {
+    auto to = [](const std::shared_ptr<engine::Image>& o, engine::transition::Params tw) {
         if (!o) return;
         tw.transition = Easing::OutExpo;
         engine::transition::to(o, std::move(tw));
@@ -311,7 +306,7 @@ void onLever(const MachinePtr& m) {
                          auto mm = weak.lock();
                          if (!mm || mm->jumping) return;
                          armJump(mm);
-                         pulse((*mm)["bouton"]);
+                         kit::pulse((*mm)["bouton"], 0.9f, 500);  // the jump button pulses, endlessly
                      }});
     to(M["but_levier"], {.alpha = 0, .time = 1000, .delay = 2000});
     timerRobot = engine::timer::performWithDelay(robotBubbleAt, [] {
@@ -347,7 +342,7 @@ void onNoteButton(const MachinePtr& m) {
     auto& M = *m;
     M["but_note"]->onTap(nullptr);  // it fades away: a second quick tap opens nothing more
     sfx::playSound("paper", 0);
-    const float fit = static_cast<float>((display::contentHeight - kit::topOffset()) / display::contentHeight);
+    const float fit = static_cast<float>((display::contentHeight - common::fit::topOffset()) / display::contentHeight);
     engine::transition::to(M["note"], {.xScale = fit, .yScale = fit, .rotation = 0, .alpha = 1, .time = 1000,
                                        .transition = Easing::OutExpo});
     engine::transition::to(M["but_note"], {.xScale = 1, .yScale = 1, .rotation = 0, .alpha = 0, .time = 200,
@@ -468,14 +463,12 @@ void machine_go() {
     for (auto& ring : m->rings) ring = kit::place(group, warpRing);
     smoke(*m, display::newGroup(group));
     for (auto& p : panelBack) m->parts[std::string(p.name)] = kit::place(group, p);
-    m->parts["but_note"]->y += kit::topOffset();
+    m->parts["but_note"]->y += common::fit::topOffset();
     m->kids = kit::standingSkeleton(group, "kid_machine", kidsX, kidsY, main::spine_go);
     m->kids->setMixBothWays("stand", "launch", 0.5f);
     for (auto& p : panelFront) m->parts[std::string(p.name)] = kit::place(group, p);
-    m->leverZone = display::newHitZone(group, leverZone[0], leverZone[1], leverZone[2], leverZone[3]);
-    m->leverZone->name = "leverZone";
+    m->leverZone = kit::zone(group, leverZone, "leverZone");
     m->leverZone->isVisible = false;
-    main::main.set([] { particles::update(); });
 
     swing((*m)["triangle"]);
 

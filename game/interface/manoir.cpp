@@ -6,10 +6,13 @@
 #include "engine/audio.hpp"
 #include "engine/particles.hpp"
 #include "engine/scene.hpp"
+#include "game/common/fit.hpp"
 #include "game/common/screen_kit.hpp"
+#include "game/common/screen_state.hpp"
 #include "game/dispose_all.hpp"
 #include "game/interface/sfx.hpp"
 #include "game/main.hpp"
+#include "game/common/weather.hpp"
 
 namespace game::interface::manoir {
 
@@ -33,12 +36,12 @@ constexpr Picture wallLeft{"mur_left", "images/manoir/mur_left.png", 1159, 1536,
 // The hint's two pictures keep their distance from the visible bottom edge: y minus the top offset.
 constexpr Picture hintIcon{"icone_manoir", "images/interface/icone_manoir.png", 115, 129, 1900, 1400, 0};
 constexpr Picture hintPicture{"manoir_aide", "images/interface/manoir_aide.png", 401, 243, 1750, 1200, 0};
-constexpr float hiddenZone[4] = {420, 580, 320, 150};  // left, top, width, height
+constexpr kit::Zone hiddenZone{420, 580, 320, 150};
 constexpr Picture homeButton{"p1_accueil", "palette/p1_accueil.png", 150, 149, 103, 1463, 0.8f};
 constexpr float kidsX = 800, kidsY = 955;
 constexpr Picture machineIcon{"icon_gomachine", "images/manoir/icon_gomachine.png", 115, 108, 1400, 810, 0,
                               0.2f, 0.2f};
-constexpr float machineZone[4] = {1300, 700, 200, 200};
+constexpr kit::Zone machineZone{1300, 700, 200, 200};
 
 // The hint.
 constexpr double hintAfterMs = 10000;
@@ -63,31 +66,30 @@ constexpr double iconGrowDelay = 500, iconGrowMs = 500, iconSoundAt = 600;
 std::string line(const std::string& field) { return "audio/voix_off/manoir/" + field + ".mp3"; }
 
 // The manor's dust drifts from the build on.
-void dust(const engine::GroupPtr& group) {
-    kit::particleType("manoir_dust",
-                      {.image = "images/manoir/manoir_dust.png", .width = 25, .height = 25,
-                       .shape = particles::Shape::Disc, .radius = 1500, .lifeMs = 10000, .speed = 20,
-                       .wander = particles::Wander::Ease, .wanderEveryMs = 500,
-                       .wanderAngle = 100,  // within 50 degrees either side
-                       .wanderEase = 0.125f, .faceMotion = true, .removeOffScreen = true, .alpha = 0,
-                       .fadeIn = 0.5f, .fadeOut = 0.15f, .fadeOutDelayMs = 5000, .scale = 0.5f,
-                       .scaleVariation = 0.5f});
-    auto e = kit::freshEmitter("manoir_dust", group, 1800, 700, 0, true, 0.5f);
-    e.attach("manoir_dust", 25, 99999);
-    e.start();
-}
+const common::weather::Type dustType[] = {
+    {"manoir_dust",
+     {.image = "images/manoir/manoir_dust.png", .width = 25, .height = 25, .shape = particles::Shape::Disc,
+      .radius = 1500, .lifeMs = 10000, .speed = 20, .wander = particles::Wander::Ease, .wanderEveryMs = 500,
+      .wanderAngle = 100,  // within 50 degrees either side
+      .wanderEase = 0.125f, .faceMotion = true, .removeOffScreen = true, .alpha = 0, .fadeIn = 0.5f,
+      .fadeOut = 0.15f, .fadeOutDelayMs = 5000, .scale = 0.5f, .scaleVariation = 0.5f}},
+};
+constexpr common::weather::Emitter dustEmitter[] = {
+    {.name = "manoir_dust", .type = "manoir_dust", .x = 1800, .y = 700, .rate = 25, .durationMs = 99999,
+     .alpha = 0.5f},
+};
 
 // The dust that rises as the wall opens, on the stage in front of the manor.
-void wallBurst() {
-    kit::particleType("mdust", {.image = "images/manoir/mdust.png", .width = 409, .height = 531,
-                                .shape = particles::Shape::Line, .radius = 1500, .lifeMs = 10000, .speed = 150,
-                                .speedVariation = 200, .faceMotion = true, .removeOffScreen = false, .alpha = 0,
-                                .fadeIn = 0.8f, .fadeOut = 0.2f, .fadeOutDelayMs = 1000, .scale = 1,
-                                .scaleVariation = 0.7f});
-    auto e = kit::freshEmitter("mdust", nullptr, 1250, 1500, 0, false);
-    e.attach("mdust", 15, 1000);
-    e.start();
-}
+const common::weather::Type burstType[] = {
+    {"mdust",
+     {.image = "images/manoir/mdust.png", .width = 409, .height = 531, .shape = particles::Shape::Line,
+      .radius = 1500, .lifeMs = 10000, .speed = 150, .speedVariation = 200, .faceMotion = true,
+      .removeOffScreen = false, .alpha = 0, .fadeIn = 0.8f, .fadeOut = 0.2f, .fadeOutDelayMs = 1000, .scale = 1,
+      .scaleVariation = 0.7f}},
+};
+constexpr common::weather::Emitter burstEmitter[] = {
+    {.name = "mdust", .type = "mdust", .x = 1250, .y = 1500, .loops = false, .rate = 15, .durationMs = 1000},
+};
 
 // The whole manor shakes: 4 units left in 20 ms, back in 20 ms, 59 times
 // over. Every half is set on the clock from the start, so the shake keeps
@@ -107,56 +109,56 @@ void machineStands(const engine::GroupPtr& root) {
     engine::transition::to(icon, {.xScale = 1, .yScale = 1, .alpha = 1, .time = iconGrowMs, .delay = iconGrowDelay,
                                   .transition = Easing::OutQuad});
     sfx::playSound("but_echo3", iconSoundAt);
-    auto zone = display::newHitZone(root, machineZone[0], machineZone[1], machineZone[2], machineZone[3]);
-    zone->name = "machineZone";
-    kit::onTapDo(zone, [] { common::kit::leaveNow("interface.p_machine"); });
+    kit::onTapDo(kit::zone(root, machineZone, "machineZone"), [] { common::kit::leaveNow("interface.p_machine"); });
 }
 
-// The folding screen waits for one tap, folds away, and the machine icon follows.
-void foldingStep(const engine::GroupPtr& root, std::shared_ptr<engine::Image> screen,
-                 std::shared_ptr<engine::Image> halo) {
-    kit::stashTimer("newTimer_paravent", foldingArmAt, [root, screen, halo] {
-        screen->onTap([root, screen, halo](engine::TapEvent&) {
-            screen->onTap(nullptr);
-            sfx::playSound("paravent", 0);
-            engine::transition::to(screen, {.xScale = foldTo, .time = foldMs, .transition = Easing::OutQuad});
-            engine::transition::to(screen, {.x = foldSlide, .time = slideMs, .delay = slideDelay,
-                                            .transition = Easing::OutQuad, .delta = true});
-            engine::transition::to(halo, {.alpha = 0, .time = haloOutMs, .transition = Easing::OutQuad});
-            kit::stashTimer("newTimervp", voiceOutAt, [] { engine::audio::fadeOut(5, voiceOutMs); });
-            kit::stashTimer("newTimer_voi2", lastLineAt, [] { kit::sayLine("manoir_lab_2", line("manoir_lab_2")); });
-            kit::stashTimer("newTimer_machine", machineAt, [root] { machineStands(root); });
-            return true;
-        });
-    });
-}
-
-struct Wall {
+// The manor on show.
+struct Manor : std::enable_shared_from_this<Manor> {
+    engine::GroupPtr root;
+    std::shared_ptr<engine::Image> screen, halo;
+    // The hidden wall, while it stands.
     std::shared_ptr<engine::Image> left, right, icon, aide;
     std::shared_ptr<engine::Rect> zone;
 };
 
-// Ten seconds on, the hint icon bounces in; each tap on it shows the hint for a while.
-void hint(const Wall& w) {
-    kit::stashTimer("goHelp", hintAfterMs, [icon = w.icon, aide = w.aide] {
-        sfx::playSound("but_echo4", 0);
-        float home = icon->x;
-        icon->x = home - hintJump;
-        kit::stashTransition("help", icon,
-                             {.x = home, .alpha = 1, .time = hintShowMs, .transition = Easing::OutBounce});
-        icon->onTap([aide](engine::TapEvent&) {
-            sfx::playSound("but_blip1", 0);
-            engine::transition::cancel(aide);
-            kit::stashTransition("showAide", aide, {.alpha = 1, .time = aideInMs, .transition = Easing::OutQuad});
-            kit::stashTransition("hideAide", aide, {.alpha = 0, .time = aideOutMs, .delay = aideHoldMs,
-                                                     .transition = Easing::OutQuad});
-            return true;
-        });
-    });
+// The folding screen waits for one tap, folds away, and the machine icon follows.
+void foldingStep(const std::shared_ptr<Manor>& manor) {
+    kit::stashTimer("newTimer_paravent", foldingArmAt, common::later(manor, [](Manor& m) {
+        m.screen->onTap(common::tapOn(m.shared_from_this(), [](Manor& m) {
+            m.screen->onTap(nullptr);
+            sfx::playSound("paravent", 0);
+            engine::transition::to(m.screen, {.xScale = foldTo, .time = foldMs, .transition = Easing::OutQuad});
+            engine::transition::to(m.screen, {.x = foldSlide, .time = slideMs, .delay = slideDelay,
+                                              .transition = Easing::OutQuad, .delta = true});
+            engine::transition::to(m.halo, {.alpha = 0, .time = haloOutMs, .transition = Easing::OutQuad});
+            kit::stashTimer("newTimervp", voiceOutAt, [] { engine::audio::fadeOut(5, voiceOutMs); });
+            kit::stashTimer("newTimer_voi2", lastLineAt, [] { kit::sayLine("manoir_lab_2", line("manoir_lab_2")); });
+            kit::stashTimer("newTimer_machine", machineAt, common::later(m.shared_from_this(), [](Manor& m) {
+                                machineStands(m.root);
+                            }));
+        }));
+    }));
 }
 
-void openWall(const engine::GroupPtr& root, const Wall& w, std::shared_ptr<engine::Image> screen,
-              std::shared_ptr<engine::Image> halo) {
+// Ten seconds on, the hint icon bounces in; each tap on it shows the hint for a while.
+void hint(const std::shared_ptr<Manor>& manor) {
+    kit::stashTimer("goHelp", hintAfterMs, common::later(manor, [](Manor& m) {
+        sfx::playSound("but_echo4", 0);
+        float home = m.icon->x;
+        m.icon->x = home - hintJump;
+        kit::stashTransition("help", m.icon,
+                             {.x = home, .alpha = 1, .time = hintShowMs, .transition = Easing::OutBounce});
+        m.icon->onTap(common::tapOn(m.shared_from_this(), [](Manor& m) {
+            sfx::playSound("but_blip1", 0);
+            engine::transition::cancel(m.aide);
+            kit::stashTransition("showAide", m.aide, {.alpha = 1, .time = aideInMs, .transition = Easing::OutQuad});
+            kit::stashTransition("hideAide", m.aide, {.alpha = 0, .time = aideOutMs, .delay = aideHoldMs,
+                                                       .transition = Easing::OutQuad});
+        }));
+    }));
+}
+
+void openWall(Manor& w) {
     dispose_all::wallMem = 1;
     if (auto it = main::timerStash.find("goHelp"); it != main::timerStash.end())
         engine::timer::cancel(it->second);
@@ -167,12 +169,14 @@ void openWall(const engine::GroupPtr& root, const Wall& w, std::shared_ptr<engin
     engine::audio::fadeOut(5, 150);
     for (auto [half, by] : {std::pair{w.left, leftSlide}, std::pair{w.right, rightSlide}})
         engine::transition::to(half, {.x = by, .time = wallSlideMs, .transition = Easing::OutQuad, .delta = true});
-    shake(root);
+    shake(w.root);
     sfx::ensureMusic("manoir_labo");
-    wallBurst();
+    common::weather::start(nullptr, {burstType, burstEmitter});
     kit::stashTimer("newTimer_sesam", sesameLineAt, [] { kit::sayLine("manoir_couloir_1", line("manoir_couloir_1")); });
     kit::stashTimer("newTimer_voice2", labLineAt, [] { kit::loadAndSay("manoir_lab_1", line("manoir_lab_1")); });
-    kit::stashTimer("open", foldingAt, [root, screen, halo] { foldingStep(root, screen, halo); });
+    kit::stashTimer("open", foldingAt, common::later(w.shared_from_this(), [](Manor& m) {
+                        foldingStep(m.shared_from_this());
+                    }));
 }
 
 }  // namespace
@@ -186,39 +190,34 @@ engine::GroupPtr new_() {
     if (wallStands) kit::loadAndSay("manoir_couloir_0", line("manoir_couloir_0"), 500);
     sfx::ensureMusic("manoir_couloir");
 
-    auto root = std::make_shared<engine::Group>();
+    auto manor = common::freshState<Manor>();
+    auto& root = manor->root = std::make_shared<engine::Group>();
     root->name = "manoir";
     kit::place(root, background);
-    auto halo = kit::place(root, floorHalo);
-    auto screen = kit::place(root, foldingScreen);
-    screen->setReferencePoint(engine::RefPoint::CenterRight);
-    dust(display::newGroup(root));
+    manor->halo = kit::place(root, floorHalo);
+    manor->screen = kit::place(root, foldingScreen);
+    manor->screen->setReferencePoint(engine::RefPoint::CenterRight);
+    common::weather::start(display::newGroup(root), {dustType, dustEmitter});
     kit::place(root, stove);
-    Wall wall;
     if (wallStands) {
-        wall.right = kit::place(root, wallRight);
-        wall.left = kit::place(root, wallLeft);
-        wall.icon = kit::place(root, hintIcon);
-        wall.aide = kit::place(root, hintPicture);
-        wall.icon->y -= kit::topOffset();
-        wall.aide->y -= kit::topOffset();
-        wall.zone = display::newHitZone(root, hiddenZone[0], hiddenZone[1], hiddenZone[2], hiddenZone[3]);
-        wall.zone->name = "hiddenZone";
+        manor->right = kit::place(root, wallRight);
+        manor->left = kit::place(root, wallLeft);
+        manor->icon = kit::place(root, hintIcon);
+        manor->aide = kit::place(root, hintPicture);
+        manor->icon->y -= common::fit::topOffset();
+        manor->aide->y -= common::fit::topOffset();
+        manor->zone = kit::zone(root, hiddenZone, "hiddenZone");
     }
     auto home = kit::place(root, homeButton);
     accueil = home;
     kit::onTapDo(home, [] { common::kit::leaveNow("interface.p_menu"); });
     kit::standingSkeleton(root, "kid_manoir", kidsX, kidsY, main::spine_go);
-    main::main.set([] { particles::update(); });
 
     if (wallStands) {
-        hint(wall);
-        wall.zone->onTap([root, wall, screen, halo](engine::TapEvent&) {
-            openWall(root, wall, screen, halo);
-            return true;
-        });
+        hint(manor);
+        manor->zone->onTap(common::tapOn(manor, openWall));
     } else {
-        foldingStep(root, screen, halo);
+        foldingStep(manor);
     }
     return root;
 }

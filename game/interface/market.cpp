@@ -11,10 +11,13 @@
 #include "engine/skeleton.hpp"
 #include "engine/timer.hpp"
 #include "engine/transition.hpp"
+#include "game/common/fit.hpp"
 #include "game/common/page.hpp"
+#include "game/common/rows.hpp"
 #include "game/common/screen_kit.hpp"
 #include "game/common/screen_state.hpp"
 #include "game/common/toolbar.hpp"
+#include "game/common/weather.hpp"
 #include "game/dispose_all.hpp"
 #include "game/interface/sfx.hpp"
 #include "game/main.hpp"
@@ -31,8 +34,7 @@ using TextPtr = std::shared_ptr<engine::Text>;
 namespace display = engine::display;
 namespace particles = engine::particles;
 
-using common::page::Zone;
-using common::page::hitZone;
+using common::kit::Zone;
 
 // ---- The link panels, in the column's coordinates as placed.
 enum class Link { Rate, Social, Mail };
@@ -57,6 +59,9 @@ constexpr std::string_view dust = "images/jurassique/dust.png";
 constexpr float dustWidth = 350, dustHeight = 280;
 constexpr std::string_view snow = "images/interface/snow.png";
 constexpr float snowWidth = 27, snowHeight = 22;
+// The drifting clouds and the falling flakes, each built at a place of its own.
+constexpr common::kit::Picture cloudPicture{"dust", dust, dustWidth, dustHeight, 0, 0, 1, 3, 3};
+constexpr common::kit::Picture flakePicture{"snow", snow, snowWidth, snowHeight};
 constexpr float cloudsX = 500, cloudsY = 1000;
 constexpr int cloudCount = 15, snowflakeCount = 25;
 constexpr Zone homeZone{2000, 900, 150, 150};
@@ -130,64 +135,36 @@ void mammoth(const GroupPtr& root) {
     common::kit::advanceEachFrame(m, main::spine_go);
 }
 
+// Mist from the left and snow from the top, a gust bending the snow.
+const common::weather::Type weatherTypes[] = {
+    {"brume",
+     {.image = std::string(dust), .width = dustWidth, .height = dustHeight, .blend = engine::BlendMode::Screen,
+      .shape = particles::Shape::Line, .radius = 300, .lifeMs = 15000, .speed = 300, .speedVariation = 500,
+      .spread = 10, .faceMotion = true, .removeOffScreen = false, .alpha = 0, .fadeIn = 0.1f, .fadeOut = 0.5f,
+      .fadeOutDelayMs = 5000, .scale = 2, .scaleVariation = 0.7f}},
+    {"Rain",
+     {.image = std::string(snow), .width = snowWidth, .height = snowHeight, .shape = particles::Shape::Line,
+      .radius = 2048, .lifeMs = 7000, .speedVariation = 200, .spread = 200, .weight = 0.025f,
+      .removeOffScreen = false, .alpha = 0, .fadeIn = 3, .fadeOut = 0.05f, .fadeOutDelayMs = 2000, .scale = 1,
+      .scaleVariation = -0.5f, .rotateWithEmitter = true}},
+};
+constexpr common::weather::Emitter weatherEmitters[] = {
+    {.name = "E_brume", .type = "brume", .x = -300, .y = 500, .direction = 90, .rate = 20, .durationMs = 1000,
+     .delayMs = 5000},
+    {.name = "E1", .type = "Rain", .x = 0, .y = -10, .direction = -180, .rate = 50, .durationMs = 99999},
+};
+
 void weather(const GroupPtr& layer) {
-    particles::ParticleType mist;
-    mist.image = std::string(dust);
-    mist.width = dustWidth;
-    mist.height = dustHeight;
-    mist.blend = engine::BlendMode::Screen;
-    mist.shape = particles::Shape::Line;
-    mist.radius = 300;
-    mist.speed = 300;
-    mist.speedVariation = 500;
-    mist.spread = 10;
-    mist.alpha = 0;
-    mist.fadeIn = 0.1f;
-    mist.fadeOut = 0.5f;
-    mist.fadeOutDelayMs = 5000;
-    mist.scale = 2;
-    mist.scaleVariation = 0.7f;
-    mist.faceMotion = true;
-    mist.lifeMs = 15000;
-    mist.removeOffScreen = false;
-    particles::newType("brume", mist);
-
-    particles::ParticleType flakes;
-    flakes.image = std::string(snow);
-    flakes.width = snowWidth;
-    flakes.height = snowHeight;
-    flakes.shape = particles::Shape::Line;
-    flakes.radius = 2048;
-    flakes.speedVariation = 200;
-    flakes.spread = 200;
-    flakes.weight = 0.025f;
-    flakes.alpha = 0;
-    flakes.fadeIn = 3;
-    flakes.fadeOut = 0.05f;
-    flakes.fadeOutDelayMs = 2000;
-    flakes.scale = 1;
-    flakes.scaleVariation = -0.5f;
-    flakes.rotateWithEmitter = true;
-    flakes.lifeMs = 7000;
-    flakes.removeOffScreen = false;
-    particles::newType("Rain", flakes);
-
-    auto mistEmitter = particles::newEmitter("E_brume", layer, -300, 500, 90, true);
-    mistEmitter.attach("brume", 20, 1000, 5000);
-    auto snowEmitter = particles::newEmitter("E1", layer, 0, -10, -180, true);
-    snowEmitter.attach("Rain", 50, 99999, 0);
+    common::weather::start(layer, {weatherTypes, weatherEmitters});
     particles::newField("A1", 500, 768, 1000, 15, 125);
-    mistEmitter.start();
-    snowEmitter.start();
 }
 
 void clouds(const GroupPtr& group) {
     for (int i = 0; i < cloudCount; ++i) {
-        auto cloud = display::newImage(group, std::string(dust), dustWidth, dustHeight, static_cast<float>(rnd(-3000, 1000)),
-                                       static_cast<float>(rnd(-800, 800)));
-        cloud->xScale = cloud->yScale = 3;
+        auto cloud = common::kit::place(group, common::kit::movedTo(cloudPicture, static_cast<float>(rnd(-3000, 1000)),
+                                                                    static_cast<float>(rnd(-800, 800))));
         cloud->blend = engine::BlendMode::Screen;
-        engine::Tween drift{.x = static_cast<float>(rnd(2000, 3000)), .y = static_cast<float>(rnd(-1500, 1500)),
+        engine::transition::Params drift{.x = static_cast<float>(rnd(2000, 3000)), .y = static_cast<float>(rnd(-1500, 1500)),
                             .rotation = static_cast<float>(rnd(0, 180)), .alpha = 0};
         drift.time = rnd(10000, 15000);
         drift.delay = 200;
@@ -198,9 +175,9 @@ void clouds(const GroupPtr& group) {
 
 void snowflakes(const GroupPtr& group) {
     for (int i = 0; i < snowflakeCount; ++i) {
-        auto flake = display::newImage(group, std::string(snow), snowWidth, snowHeight, static_cast<float>(rnd(0, 2000)),
-                                       static_cast<float>(rnd(0, 1000)));
-        engine::Tween fall{.x = static_cast<float>(rnd(1000, 3000)), .y = static_cast<float>(rnd(1000, 3000)),
+        auto flake = common::kit::place(group, common::kit::movedTo(flakePicture, static_cast<float>(rnd(0, 2000)),
+                                                                    static_cast<float>(rnd(0, 1000))));
+        engine::transition::Params fall{.x = static_cast<float>(rnd(1000, 3000)), .y = static_cast<float>(rnd(1000, 3000)),
                            .rotation = static_cast<float>(rnd(0, 180))};
         fall.time = rnd(8000, 15000);
         fall.transition = Easing::OutQuad;
@@ -236,7 +213,7 @@ void toggleCredits(Credits& c) {
 // corner, which goes to x 130, and move down by the top offset.
 void fitColumn(const GroupPtr& column) {
     const auto& d = engine::device();
-    double h = d.viewableContentHeight(), top = d.screenOriginY();
+    double h = d.viewableContentHeight(), top = common::fit::topOffset();
     float k = h > 0 ? static_cast<float>((h - top - columnRoom) / h) : 1;
     column->xReference = columnX - columnWidth / 2;
     column->yReference = columnY - columnHeight / 2;
@@ -255,7 +232,7 @@ engine::GroupPtr new_() {
         sfx::loadSound("conclusion", "audio/voix_off/generique/conclusion.mp3");
         sfx::playVoice("conclusion", 0);
     }
-    const float top = static_cast<float>(engine::device().screenOriginY());
+    const float top = common::fit::topOffset();
     auto c = common::freshState<Credits>();
 
     auto root = std::make_shared<engine::Group>();
@@ -293,13 +270,12 @@ engine::GroupPtr new_() {
         common::kit::leaveSoon("interface.p_menu");
         return true;
     });
-    main::main.set([] { particles::update(); });
 
     main::timerStash["vapor"] = engine::timer::performWithDelay(50, [cloudGroup] { clouds(cloudGroup); });
     snowflakes(snowGroup);
 
     for (const auto& p : linkPanels) {
-        auto panel = hitZone(column, p.zone, p.name);
+        auto panel = common::kit::zone(column, p.zone, p.name);
         panel->setFillColor(0, 0, 0, 1);
         armLink(panel, p);
     }

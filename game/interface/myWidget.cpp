@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/transition.hpp"
+#include "game/common/screen_kit.hpp"
 #include "game/main.hpp"
 
 namespace game::interface::myWidget {
@@ -14,14 +15,6 @@ constexpr engine::Color dotColor{255, 193, 3, 255};
 constexpr double stepMs = 400;
 constexpr float grown = 2, shrunk = 0.8f;
 
-void pulse(const std::shared_ptr<engine::Circle>& disc, bool growing) {
-    std::weak_ptr<engine::Circle> weak = disc;
-    float to = growing ? grown : shrunk;
-    main::transitionStash[growing ? "p1" : "p2"] =
-        engine::transition::to(disc, {.xScale = to, .yScale = to, .time = stepMs, .onComplete = [weak, growing] {
-                                          if (auto d = weak.lock()) pulse(d, !growing);
-                                      }});
-}
 
 }  // namespace
 
@@ -31,7 +24,8 @@ void dot(float x, float y, float r) {
     auto holder = engine::display::newGroup();
     auto disc = engine::display::newCircle(holder, x, y, r);
     disc->fill = dotColor;
-    pulse(disc, true);
+    common::kit::pingPong(disc, {.xScale = grown, .yScale = grown, .time = stepMs},
+                          {.xScale = shrunk, .yScale = shrunk, .time = stepMs});
 }
 
 }  // namespace game::interface::myWidget

@@ -6,6 +6,7 @@
 #include "engine/input.hpp"
 #include "engine/timer.hpp"
 #include "engine/transition.hpp"
+#include "game/common/rows.hpp"
 #include "game/common/screen_state.hpp"
 #include "game/common/star_burst.hpp"
 #include "game/interface/sfx.hpp"
@@ -18,6 +19,10 @@ namespace {
 using engine::Easing;
 namespace display = engine::display;
 namespace star_burst = common::star_burst;
+
+// The pop-up's frame; the medal's picture is the caller's.
+constexpr common::kit::Picture framePicture{"p7_popup", "images/trias/p7_popup.png", 772, 569, 1038, 688,
+                                            0, 0.7f, 0.7f};
 
 // The star burst, from the medal.
 constexpr star_burst::Star stars[] = {
@@ -42,12 +47,8 @@ void openPop(const std::string& text, const std::string& medal) {
     blocker->onTouch(common::swallowTouch);
     blocker->onTap(common::swallowTap);
 
-    auto frame = display::newImage(panel, "images/trias/p7_popup.png", 772, 569, 1038, 688);
-    frame->alpha = 0;
-    frame->xScale = frame->yScale = 0.7f;
-    auto picture = display::newImage(panel, medal, 167, 170, 1045, 800);
-    picture->alpha = 0;
-    picture->xScale = picture->yScale = 0.5f;
+    auto frame = common::kit::place(panel, framePicture);
+    auto picture = common::kit::place(panel, {"medaille", medal, 167, 170, 1045, 800, 0, 0.5f, 0.5f});
     auto label = display::newText(panel, text, 746, 480, main::infoFont, 40, 600, 500, engine::TextAlign::Center);
     label->setTextColor(167, 93, 23);
     label->alpha = 0;
@@ -62,7 +63,7 @@ void openPop(const std::string& text, const std::string& medal) {
     burst->alpha = 0;
     engine::transition::to(burst, {.alpha = 1, .time = 200});
     for (const auto& s : stars) {
-        auto star = display::newImage(burst, star_burst::picture, star_burst::width, star_burst::height, 1040, 780);
+        auto star = common::kit::place(burst, common::kit::movedTo(star_burst::star, 1040, 780));
         star_burst::fly(star, s);
     }
 

@@ -8,6 +8,7 @@
 
 #include "engine/storage.hpp"
 #include "engine/timer.hpp"
+#include "game/common/fit.hpp"
 #include "game/interface/robot_figure.hpp"
 #include "game/main.hpp"
 
@@ -152,9 +153,9 @@ constexpr Settings flightEnd{
 
 float dropOf(Drop d) {
     switch (d) {
-        case Drop::TopOffset: return topOffset();
-        case Drop::TopOffsetAndTall: return topOffset() + (tallIphone() ? 200.0f : 0.0f);
-        case Drop::HalfTopOffset: return topOffset() / 2;
+        case Drop::TopOffset: return common::fit::topOffset();
+        case Drop::TopOffsetAndTall: return common::fit::topOffset() + (tallIphone() ? 200.0f : 0.0f);
+        case Drop::HalfTopOffset: return common::fit::topOffset() / 2;
         default: return 0;
     }
 }
@@ -185,7 +186,7 @@ void ownShow(const FigurePtr& f, const Settings& s) {
 engine::GroupPtr build(const Settings& s) {
     auto f = newFigure();
     Point centre = s.centre;
-    if (s.drop == Drop::RobotByTopOffset) centre.y += topOffset();
+    if (s.drop == Drop::RobotByTopOffset) centre.y += common::fit::topOffset();
     placeRobot(*f, centre, s.xScale, s.yScale);
 
     if (s.bubble) {

@@ -10,6 +10,9 @@
 #include "engine/timer.hpp"
 #include "engine/transition.hpp"
 #include "engine/tween.hpp"
+#include "game/common/fit.hpp"
+#include "game/common/rows.hpp"
+#include "game/common/weather.hpp"
 #include "game/dispose_all.hpp"
 #include "game/interface/robot.hpp"
 #include "game/interface/robot_figure.hpp"
@@ -38,11 +41,8 @@ void fade(const engine::ObjPtr& obj, float to, double ms = 500) {
 
 // The power icon, hidden until its script shows it.
 ImagePtr addPowerIcon(Figure& f, Point at, float xScale, float yScale) {
-    auto icon = display::newImage(f.robot, "palette/icone_power.png", 164, 153, at.x, at.y);
-    icon->xScale = xScale;
-    icon->yScale = yScale;
-    icon->alpha = 0;
-    return icon;
+    return common::kit::place(f.robot, {"icone_power", "palette/icone_power.png", 164, 153, at.x, at.y, 0, xScale,
+                                        yScale});
 }
 
 // A touch handler that takes every phase and runs `react` at the end of the
@@ -61,48 +61,23 @@ engine::TouchListener firstTouchOnly(std::function<void()> react) {
 // ---- The forest power-up ----
 
 // The energy that lifts the children: two looping emitters, silent until the power icon is touched.
-struct Energy {
-    const char* emitter;
-    const char* type;
-    const char* image;
-    float width, height;
-    double perSecond;
-    float line;  // the length of the line they are born along
-    float speed, fadeIn;
-    bool additive, wanders;
+const common::weather::Type energyTypes[] = {
+    {"e3_part",
+     {.image = "images/jurassique/p3_halo.png", .width = 136, .height = 822, .shape = particles::Shape::Line,
+      .radius = 115, .lifeMs = 5000, .speed = 200, .faceMotion = true, .removeOffScreen = false, .alpha = 0,
+      .fadeIn = 1, .fadeOut = 0.75f, .fadeOutDelayMs = 3000}},
+    {"e4_part",
+     {.image = "images/jurassique/p3_dotlum.png", .width = 69, .height = 69, .blend = engine::BlendMode::Add,
+      .shape = particles::Shape::Line, .radius = 100, .lifeMs = 5000, .speed = 100,
+      .wander = particles::Wander::Jump, .wanderEveryMs = 500,
+      .wanderAngle = 50,  // up to 25 degrees either way
+      .faceMotion = true, .removeOffScreen = false, .alpha = 0, .fadeIn = 0.5f, .fadeOut = 0.75f,
+      .fadeOutDelayMs = 3000}},
 };
-constexpr Energy energies[] = {
-    {"E3", "e3_part", "images/jurassique/p3_halo.png", 136, 822, 9, 230, 200, 1, false, false},
-    {"E4", "e4_part", "images/jurassique/p3_dotlum.png", 69, 69, 8, 200, 100, 0.5f, true, true},
+constexpr common::weather::Emitter energyEmitters[] = {
+    {.name = "E3", .type = "e3_part", .x = 1700, .y = 1100, .rate = 9, .durationMs = 99999, .held = true},
+    {.name = "E4", .type = "e4_part", .x = 1700, .y = 1100, .rate = 8, .durationMs = 99999, .held = true},
 };
-
-particles::Emitter energyEmitter(const Energy& e, const engine::GroupPtr& group) {
-    particles::ParticleType t;
-    t.image = e.image;
-    t.width = e.width;
-    t.height = e.height;
-    if (e.additive) t.blend = engine::BlendMode::Add;
-    t.shape = particles::Shape::Line;
-    t.radius = e.line / 2;
-    t.speed = e.speed;
-    t.lifeMs = 5000;
-    t.alpha = 0;
-    t.fadeIn = e.fadeIn;
-    t.fadeOut = 0.75f;
-    t.fadeOutDelayMs = 3000;
-    if (e.wanders) {
-        t.wander = particles::Wander::Jump;
-        t.wanderEveryMs = 500;
-        t.wanderAngle = 50;  // up to 25 either way
-    }
-    t.faceMotion = true;
-    t.removeOffScreen = false;
-    particles::newType(e.type, t);
-    auto emitter = particles::newEmitter(e.emitter, group, 1300, 1100, 0, true);
-    emitter.attach(e.type, e.perSecond, 99999, 0);
-    emitter.setPosition(1700, 1100);
-    return emitter;
-}
 
 // What the power icon's touch starts: the children's lift.
 void powerUp(const ImagePtr& power, const ImagePtr& glow, particles::Emitter e3, particles::Emitter e4) {
@@ -170,7 +145,7 @@ engine::GroupPtr labBriefing(const LabRoom& room) {
     if (!power) power = addPowerIcon(*f, labIcon, 1, 1);
     power->xScale = labIconXScale;
     power->yScale = labIconYScale;
-    f->outer->y += topOffset();
+    f->outer->y += common::fit::topOffset();
 
     if (!firstVisit) {
         addBubble(*f, room.laterBubble, steeringText);
@@ -226,7 +201,7 @@ engine::GroupPtr robot_machine() {
     auto f = newFigure();
     placeRobot(*f, {1000, 200}, 1, 1);
     addBubble(*f, {false, {1389, 140, 264, 200}, {1559, 197}}, machineText);
-    f->outer->y += topOffset();
+    f->outer->y += common::fit::topOffset();
 
     FigureRef ref = f;
     machineBrief = [ref] {
@@ -279,8 +254,8 @@ engine::GroupPtr robot_eat1() {
 
     auto energy = display::newGroup();
     energy->name = "robotEnergy";
-    auto e3 = energyEmitter(energies[0], energy);
-    auto e4 = energyEmitter(energies[1], energy);
+    auto emitters = common::weather::start(energy, {energyTypes, energyEmitters}, nullptr);
+    auto e3 = emitters[0], e4 = emitters[1];
 
     startPulseAndEye(*f);
     main::gtStash["gt_mov_robot0"] =

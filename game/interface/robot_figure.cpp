@@ -8,6 +8,7 @@
 #include "engine/storage.hpp"
 #include "engine/transition.hpp"
 #include "engine/tween.hpp"
+#include "game/common/rows.hpp"
 #include "game/interface/robot.hpp"
 #include "game/interface/sfx.hpp"
 #include "game/main.hpp"
@@ -18,6 +19,12 @@ namespace {
 
 namespace display = engine::display;
 using engine::Easing;
+
+// The robot, built at the top right and placed by its scene's table, and its bubble.
+constexpr common::kit::Picture bodyPicture{"p4_robot1", "images/trias/p4_robot1.png", 252, 317, 1850, 200};
+constexpr common::kit::Picture eyePicture{"p4_eye", "images/trias/p4_eye.png", 51, 37, 1820, 145};
+constexpr common::kit::Picture iconPicture{"icon_robot_1", "palette/icon_robot_1.png", 37, 49, 1820, 267};
+constexpr common::kit::Picture bubblePicture{"p4_bulle", "images/trias/p4_bulle.png", 374, 238, 0, 247, 1, 1, 1.2f};
 
 // The figures of this launch, and the module's fields, which belong to it:
 // a new launch starts without them.
@@ -68,9 +75,9 @@ FigurePtr newFigure() {
     f->outer = display::newGroup();
     f->outer->name = "robot";
     f->robot = display::newGroup(f->outer);
-    f->body = display::newImage(f->robot, "images/trias/p4_robot1.png", 252, 317, 1850, 200);
-    f->eye = display::newImage(f->robot, "images/trias/p4_eye.png", 51, 37, 1820, 145);
-    f->icon = display::newImage(f->robot, "palette/icon_robot_1.png", 37, 49, 1820, 267);
+    f->body = common::kit::place(f->robot, bodyPicture);
+    f->eye = common::kit::place(f->robot, eyePicture);
+    f->icon = common::kit::place(f->robot, iconPicture);
     launch.figures.push_back(f);
     return f;
 }
@@ -92,9 +99,8 @@ void placeRobot(Figure& f, Point centre, float xScale, float yScale) {
 
 void addBubble(Figure& f, const BubbleLayout& layout, const std::string& text) {
     f.bubble = display::newGroup(f.outer);
-    auto picture = display::newImage(f.bubble, "images/trias/p4_bulle.png", 374, 238, layout.pictureX, 247);
+    auto picture = common::kit::place(f.bubble, common::kit::movedTo(bubblePicture, layout.pictureX, bubblePicture.y));
     picture->xScale = layout.mirrored ? -1.0f : 1.0f;
-    picture->yScale = 1.2f;
     const TextBox& box = layout.box;
     f.text = display::newText(f.bubble, text, box.left, box.top, systemFont, box.size, box.width, box.height);
     f.text->setTextColor(16, 91, 144);
@@ -167,7 +173,6 @@ bool anyZero(const std::string& box, std::span<const std::string_view> keys) {
 
 std::shared_ptr<engine::Box> prefBox() { return main::pref ? main::pref : engine::Box::open("pref"); }
 
-float topOffset() { return static_cast<float>(engine::device().screenOriginY()); }
 
 bool tallIphone() {
     const auto& d = engine::device();

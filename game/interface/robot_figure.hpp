@@ -95,8 +95,7 @@ bool anyZero(const std::string& box, std::span<const std::string_view> keys);
 // The shared box "pref".
 std::shared_ptr<engine::Box> prefBox();
 
-// The screen's top offset, and whether the device is a tall iPhone.
-float topOffset();
+// Whether the device is a tall iPhone.
 bool tallIphone();
 
 }  // namespace game::interface::robot::figure

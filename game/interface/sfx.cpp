@@ -26,6 +26,7 @@ struct Field {
 std::map<std::string, Field> fields;
 bool voiceStarted = false;    // a line has started in this launch
 uint64_t channel10Play = 0;   // which playSoundFade holds channel 10
+uint64_t displaced = 0;       // numbers the stash entries of displaced delayed plays
 
 constexpr bool Stream = true, Whole = false;
 
@@ -262,6 +263,23 @@ void crossFade(const SoundRef& ref, bool& toggle, int first, int second, double 
     toggle = !toggle;
 }
 
+// A delayed play goes into the timer stash under `name`. A play still pending
+// there is not pushed out of the tear-down's reach: it moves to a numbered
+// entry beside it ("voice#3"), so the tear-down cancels every pending play
+// while the name itself holds the newest. Numbered entries whose play has
+// happened are dropped at each new play.
+void stashPlay(const std::string& name, engine::TimerHandle play) {
+    auto& stash = main::timerStash;
+    const std::string numbered = name + "#";
+    std::erase_if(stash, [&](const auto& e) {
+        return e.first.starts_with(numbered) && !engine::timer::isActive(e.second);
+    });
+    auto it = stash.find(name);
+    if (it != stash.end() && engine::timer::isActive(it->second))
+        stash[numbered + std::to_string(++displaced)] = it->second;
+    stash[name] = play;
+}
+
 }  // namespace
 
 SoundPtr SoundRef::get() const { return direct_ ? sound_.lock() : sound(field_); }
@@ -364,14 +382,14 @@ void playAmbientFull(const SoundRef& ambience) { crossFade(ambience, switchB, 3,
 void playSound(const SoundRef& s, double delayMs) {
     if (!s.get()) return;
     for (int c = 7; c <= audio::channelCount; ++c) audio::setVolume(fxVolume, c);
-    main::timerStash["sounddelay"] = engine::timer::performWithDelay(delayMs, [s] {
-        if (auto snd = s.get()) audio::play(snd, {});
-    });
+    stashPlay("sounddelay", engine::timer::performWithDelay(delayMs, [s] {
+                  if (auto snd = s.get()) audio::play(snd, {});
+              }));
 }
 
 void playSoundFade(const SoundRef& s, int loops, double fadeInMs, double fadeOutMs) {
     if (!s.get()) return;
-    main::timerStash["delay"] = engine::timer::performWithDelay(300, [s, loops, fadeInMs, fadeOutMs] {
+    stashPlay("delay", engine::timer::performWithDelay(300, [s, loops, fadeInMs, fadeOutMs] {
         auto snd = s.get();
         if (!snd) return;
         audio::setVolume(prefNumber("sound", 1), 10);
@@ -380,7 +398,7 @@ void playSoundFade(const SoundRef& s, int loops, double fadeInMs, double fadeOut
         playOn(10, snd, loops, fadeInMs, [mine, fadeOutMs](bool) {
             if (channel10Play == mine) audio::fadeOut(10, fadeOutMs);
         });
-    });
+    }));
 }
 
 void playPal(const SoundRef& click) {
@@ -389,13 +407,13 @@ void playPal(const SoundRef& click) {
 
 void playVoice(const SoundRef& line, double delayMs) {
     if (!line.get()) return;
-    main::timerStash["voice"] = engine::timer::performWithDelay(delayMs, [line] {
-        auto s = line.get();
-        if (!s) return;
-        shutVoice();
-        playOn(5, s);
-        voiceStarted = true;
-    });
+    stashPlay("voice", engine::timer::performWithDelay(delayMs, [line] {
+                  auto s = line.get();
+                  if (!s) return;
+                  shutVoice();
+                  playOn(5, s);
+                  voiceStarted = true;
+              }));
 }
 
 void shutVoice() {
@@ -426,6 +444,7 @@ void newLaunch() {
     memsoundManoir = memsoundTrias = memsoundJura = memsoundCretace = false;
     voiceStarted = false;
     channel10Play = 0;
+    displaced = 0;
 }
 
 void forgetSounds() {

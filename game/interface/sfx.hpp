@@ -91,7 +91,10 @@ void loadBankOfEpoch(std::string_view epochMem);
 // then loads this one, even when it is loaded already.
 void switchToBank(Bank b);
 
-// Plays.
+// Plays. A delayed play is kept in the timer stash under its timer's name
+// ("sounddelay", "delay", "voice"): a later play under the same name takes the
+// name, and the one still pending moves to a numbered entry beside it, so the
+// scene tear-down cancels every pending play, however many followed it.
 void playMusic(const SoundRef& music);       // cross-fade to channel 2 or 1, looping endlessly
 void playAmbient(const SoundRef& ambience);  // the same on channels 4 and 3
 void playAmbientFull(const SoundRef& ambience);  // the same at volume 1, with its own toggle

@@ -6,6 +6,8 @@
 #include "engine/audio.hpp"
 #include "engine/particles.hpp"
 #include "engine/storage.hpp"
+#include "game/common/eras.hpp"
+#include "game/common/fit.hpp"
 #include "game/common/screen_kit.hpp"
 #include "game/common/screen_state.hpp"
 #include "game/dispose_all.hpp"
@@ -13,7 +15,7 @@
 #include "game/interface/sfx.hpp"
 #include "game/main.hpp"
 #include "game/palette_acceuil.hpp"
-#include "game/scenes.hpp"
+#include "game/common/weather.hpp"
 
 namespace game::interface::sommaire {
 
@@ -67,7 +69,6 @@ struct Menu {
     std::weak_ptr<engine::Group> group;
     double victory = 0;
 };
-Menu menu;
 
 engine::Box& pref() { return *main::pref; }
 
@@ -77,17 +78,17 @@ void writeButtonStates(std::initializer_list<std::pair<const char*, int>> states
 }
 
 // The mist: one looping emitter, turned 15 degrees, starting 500 ms after the build.
-void mist(const engine::GroupPtr& group) {
-    common::kit::particleType("brume", {.image = "images/trias/p16_brume.png", .width = 312, .height = 280,
-                                        .blend = engine::BlendMode::Screen, .shape = particles::Shape::Line,
-                                        .radius = 1500, .lifeMs = 10000, .speed = 100, .speedVariation = 50,
-                                        .faceMotion = true, .removeOffScreen = false, .alpha = 0, .fadeIn = 5,
-                                        .fadeOut = 0.75f, .fadeOutDelayMs = 6000, .scale = 1,
-                                        .scaleVariation = 0.7f});
-    auto e = common::kit::freshEmitter("brume", group, 1250, 1500, 15, true);
-    e.attach("brume", 15, 99999);
-    common::kit::stashTimer("brume", 500, [e]() mutable { e.start(); });
-}
+const common::weather::Type mistType[] = {
+    {"brume",
+     {.image = "images/trias/p16_brume.png", .width = 312, .height = 280, .blend = engine::BlendMode::Screen,
+      .shape = particles::Shape::Line, .radius = 1500, .lifeMs = 10000, .speed = 100, .speedVariation = 50,
+      .faceMotion = true, .removeOffScreen = false, .alpha = 0, .fadeIn = 5, .fadeOut = 0.75f,
+      .fadeOutDelayMs = 6000, .scale = 1, .scaleVariation = 0.7f}},
+};
+constexpr common::weather::Emitter mistEmitter[] = {
+    {.name = "brume", .type = "brume", .x = 1250, .y = 1500, .direction = 15, .rate = 15, .durationMs = 99999,
+     .startTimer = "brume", .startAfterMs = 500},
+};
 
 // Closes a pop-up: every part to alpha 0, so that none takes taps any more. A part
 // still fading in (the button comes in until 700 ms, the close is armed from 600 ms)
@@ -108,7 +109,8 @@ struct Popup {
 };
 
 void openPopup(const PopupSpec& spec, std::function<void()> onButton) {
-    auto menuGroup = menu.group.lock();
+    auto menu = common::currentState<Menu>();
+    auto menuGroup = menu ? menu->group.lock() : nullptr;
     if (!menuGroup) return;
     sfx::playSound("fastWoosh", 0);
     auto group = display::newGroup(menuGroup);
@@ -186,7 +188,8 @@ void onContinue() {
     dispose_all::flagBiblio = 0;
     sfx::playPal(click);
     auto flag = pref().getBool("popExploFlag");
-    if (flag.value_or(false) && menu.victory == 1) {
+    auto menu = common::currentState<Menu>();
+    if (flag.value_or(false) && menu && menu->victory == 1) {
         openPopExplo();
         return;
     }
@@ -194,7 +197,7 @@ void onContinue() {
                        {"go_home", 1}});
     particles::cleanUp();
     // The tear-down cancels every stashed timer, transition and tween.
-    timer_go_machine = common::kit::leaveSoon(pref().str("varscreen", scenes::fallback));
+    timer_go_machine = common::kit::leaveSoon(pref().str("varscreen", common::eras::summaryMenu));
 }
 
 void onLibrary() {
@@ -203,7 +206,7 @@ void onLibrary() {
                        {"go_ave", 1}, {"go_help", 1}});
     sfx::playPal(click);
     // Before the first trip there is no era, so no library: the menu stays.
-    auto library = scenes::eraLibrary(pref().str("epoch"));
+    auto library = common::eras::eraLibrary(pref().str("epoch"));
     if (!library) return;
     particles::cleanUp();
     common::kit::leaveSoon(*library);
@@ -247,8 +250,8 @@ void go_som() {
     palette_acceuil::callpal();
     main::palette = main::Toolbar::Home;
 
-    menu = {};
-    menu.victory = engine::Box::open("inv")->num("victory", 0);
+    auto menu = common::freshState<Menu>();
+    menu->victory = engine::Box::open("inv")->num("victory", 0);
 
     engine::audio::fadeOut(3, 500);
     engine::audio::fadeOut(4, 500);
@@ -257,7 +260,7 @@ void go_som() {
 
     auto group = display::newGroup();
     group->name = "sommaire";
-    menu.group = group;
+    menu->group = group;
     common::kit::place(group, background);
     auto lib = common::kit::place(group, libraryButton);
     auto cont = common::kit::place(group, continueButton);
@@ -265,14 +268,13 @@ void go_som() {
 
     auto title = common::kit::place(group, titleBlock);
     title->setReferencePoint(engine::RefPoint::TopCenter);
-    title->y = titleTop + common::kit::topOffset();
+    title->y = titleTop + common::fit::topOffset();
     title->xScale = title->yScale = 0.3f;
     engine::transition::to(title, {.xScale = 1, .yScale = 1, .time = 1000, .transition = Easing::OutExpo});
 
     common::kit::standingSkeleton(group, "coelophysis", 1400, 1200, main::spine_go);
-    mist(display::newGroup(group));
+    common::weather::start(display::newGroup(group), {mistType, mistEmitter});
     common::kit::place(group, helpPicture);
-    main::main.set([] { particles::update(); });
 
     revealButtons(cont, lib, fresh);
 }

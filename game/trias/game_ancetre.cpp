@@ -9,8 +9,10 @@
 #include "engine/transition.hpp"
 #include "engine/tween.hpp"
 #include "game/common/discovery.hpp"
-#include "game/common/explore_scene.hpp"
+#include "game/common/fit.hpp"
 #include "game/common/page.hpp"
+#include "game/common/rows.hpp"
+#include "game/common/screen_state.hpp"
 #include "game/dispose_all.hpp"
 #include "game/interface/sfx.hpp"
 #include "game/main.hpp"
@@ -25,24 +27,24 @@ namespace {
 namespace sfx = interface::sfx;
 namespace transition = engine::transition;
 namespace tween = engine::tween;
-using common::explore::Picture;
-using common::explore::Zone;
+using common::kit::Picture;
+using common::kit::Zone;
 using engine::Easing;
 
 constexpr const char* systemFont = "Helvetica";
 constexpr const char* titleFont = "AvenirNext-Medium";
 
 // Places below the top of the visible area are given from the content's top edge.
-constexpr Picture iconPicture{"palette/icon_game.png", 173, 155, 300, 150, 0.5f, 0.5f};
+constexpr Picture iconPicture{"icon_game", "palette/icon_game.png", 173, 155, 300, 150, 1, 0.5f, 0.5f};
 constexpr float iconShownX = 360;
-constexpr Picture handPicture{"images/interface/icon_hand.png", 153, 153, 650, 350, 0.8f, 0.8f};
+constexpr Picture handPicture{"ancetre_hand", "images/interface/icon_hand.png", 153, 153, 650, 350, 1, 0.8f, 0.8f};
 constexpr float handTurn = 60, handPointX = 490, handPointY = 250, handPointTurn = -70;
 
-constexpr Picture panelPicture{"palette/popup_game.png", 604, 376, 0, 0};
+constexpr Picture panelPicture{"popup_game", "palette/popup_game.png", 604, 376, 0, 0};
 constexpr float panelOpenX = 1300, panelX = 1400, panelY = 200;
 constexpr const char* panelText =
     "Trouve les animaux d'aujourd'hui, dont les ancêtres existaient déjà \nau Trias...";
-constexpr Picture logoPicture{"images/trias/tortue_logo.png", 81, 85, 240, 130};
+constexpr Picture logoPicture{"tortue_logo", "images/trias/tortue_logo.png", 81, 85, 240, 130};
 
 struct Family {
     const char* label;
@@ -59,8 +61,8 @@ constexpr float plateWidth = 250, plateHeight = 70, plateRadius = 12;
 
 constexpr float titleX = 1050, titleY = 500;
 
-constexpr Picture pterosaurPicture{"images/trias/p17_pterosaure.png", 432, 227, 0, 0};
-constexpr Picture trilobitePicture{"objets/trilobyte.png", 95, 95, -50, 20};
+constexpr Picture pterosaurPicture{"p17_pterosaure", "images/trias/p17_pterosaure.png", 432, 227, 0, 0};
+constexpr Picture trilobitePicture{"trilobyte", "objets/trilobyte.png", 95, 95, -50, 20};
 constexpr float pterosaurX = 800, pterosaurY = -150, pterosaurTurn = 25;
 constexpr float flightX = 2500, flightY = 400, flightTurn = -10;
 constexpr float restX = 255, restY = 1486;
@@ -106,8 +108,8 @@ engine::GroupPtr familyLabel(const engine::GroupPtr& layer, const Family& f) {
 
 void buildPterosaur(Game& g) {
     g.pterosaur = engine::display::newGroup(g.layer);
-    common::explore::place(g.pterosaur, pterosaurPicture);
-    g.trilobite = common::explore::place(g.pterosaur, trilobitePicture);
+    common::kit::place(g.pterosaur, pterosaurPicture);
+    g.trilobite = common::kit::place(g.pterosaur, trilobitePicture);
 }
 
 // Back in its place above the top edge.
@@ -180,9 +182,9 @@ void dropTrilobite(const std::shared_ptr<Game>& g) {
                                   .transition = Easing::OutQuad});
     transition::to(t, {.x = restX, .y = restY, .rotation = pterosaurTurn + 360, .time = 2000, .delay = 1300,
                        .transition = Easing::InQuad});
-    t->onTap([g, w = std::weak_ptr(t)](engine::TapEvent&) {
+    t->onTap([wg = std::weak_ptr(g), w = std::weak_ptr(t)](engine::TapEvent&) {
         if (auto self = w.lock()) self->clearListeners();  // one tap only
-        takeAmmonite(g);
+        if (auto g = wg.lock()) takeAmmonite(g);
         return true;
     });
 }
@@ -212,7 +214,9 @@ void win(const std::shared_ptr<Game>& g) {
         return;
     }
     // When the title has finished growing.
-    main::timerStash["newTimer_ptero"] = engine::timer::performWithDelay(1200, [g] { dropTrilobite(g); });
+    main::timerStash["newTimer_ptero"] = engine::timer::performWithDelay(1200, [w = std::weak_ptr(g)] {
+        if (auto g = w.lock()) dropTrilobite(g);
+    });
 }
 
 void name(const std::shared_ptr<Game>& g, size_t i) {
@@ -232,12 +236,12 @@ void name(const std::shared_ptr<Game>& g, size_t i) {
 
 engine::GroupPtr ancetre() {
     auto inv = engine::Box::open("inv");
-    auto g = std::make_shared<Game>();
+    auto g = common::freshState<Game>();
     g->ammoniteOwned = inv->num("ammonite", 0) == 1;
     // The launch's flag belongs to an adventure that has since been started afresh.
     if (!g->ammoniteOwned) dispose_all::ancetreMem = 0;
 
-    float top = static_cast<float>(engine::device().screenOriginY());
+    float top = common::fit::topOffset();
     g->layer = engine::display::newGroup();
     gameGroup = g->layer;
 
@@ -245,9 +249,9 @@ engine::GroupPtr ancetre() {
     for (size_t i = 0; i < families.size(); ++i) {
         g->labels[i] = familyLabel(g->layer, families[i]);
         g->labels[i]->isVisible = false;
-        g->zones[i] = common::explore::zone(g->layer, families[i].zone);
-        g->zones[i]->onTap([g, i](engine::TapEvent&) {
-            name(g, i);
+        g->zones[i] = common::kit::zone(g->layer, families[i].zone);
+        g->zones[i]->onTap([w = std::weak_ptr(g), i](engine::TapEvent&) {
+            if (auto g = w.lock()) name(g, i);
             return true;
         });
     }
@@ -255,15 +259,15 @@ engine::GroupPtr ancetre() {
 
     // The panel.
     g->panel = engine::display::newGroup(g->layer);
-    common::explore::place(g->panel, panelPicture);
+    common::kit::place(g->panel, panelPicture);
     engine::display::newText(g->panel, panelText, -260, -150, titleFont, 32, 520, 200);
-    common::explore::place(g->panel, logoPicture);
+    common::kit::place(g->panel, logoPicture);
     g->panel->x = panelOpenX;
     g->panel->y = panelY + top;
     g->panel->alpha = 0;
     g->panel->isVisible = false;
-    g->panel->onTap([g](engine::TapEvent&) {
-        close(g);
+    g->panel->onTap([w = std::weak_ptr(g)](engine::TapEvent&) {
+        if (auto g = w.lock()) close(g);
         return true;
     });
 
@@ -278,15 +282,15 @@ engine::GroupPtr ancetre() {
     // The icon and the hand that points at it.
     Picture iconAt = iconPicture;
     iconAt.y += top;
-    g->icon = common::explore::place(g->layer, iconAt);
+    g->icon = common::kit::place(g->layer, iconAt);
     g->icon->alpha = 0;
-    g->icon->onTap([g](engine::TapEvent&) {
-        open(g);
+    g->icon->onTap([w = std::weak_ptr(g)](engine::TapEvent&) {
+        if (auto g = w.lock()) open(g);
         return true;
     });
     Picture handAt = handPicture;
     handAt.y += top;
-    g->hand = common::explore::place(g->layer, handAt);
+    g->hand = common::kit::place(g->layer, handAt);
     g->hand->rotation = handTurn;
     g->hand->alpha = 0;
 

@@ -6,6 +6,9 @@
 #include "engine/transition.hpp"
 #include "game/common/discovery.hpp"
 #include "game/common/explore_scene.hpp"
+#include "game/common/rows.hpp"
+#include "game/common/screen_state.hpp"
+#include "game/common/weather.hpp"
 #include "game/dispose_all.hpp"
 #include "game/interface/robot.hpp"
 #include "game/interface/sfx.hpp"
@@ -19,26 +22,32 @@ namespace {
 
 namespace sfx = interface::sfx;
 namespace particles = engine::particles;
+namespace weather = common::weather;
 namespace transition = engine::transition;
 using namespace common::explore;
+using common::kit::Picture;
+using common::kit::place;
+using common::kit::Zone;
+using common::kit::zone;
 using engine::Easing;
 
 constexpr const char* mistPicture = "images/trias/p16_brume.png";
 
 // The scene picture, back to front.
-constexpr Picture background{"images/trias/p16_fond_trias.jpg", 2048, 1536, 1024, 768};
+constexpr Picture background{"p16_fond_trias", "images/trias/p16_fond_trias.jpg", 2048, 1536, 1024, 768};
 constexpr Skeleton standingMassos{"massospondylus", 1380, 790, 1, 1, "stand", &main::spine_go};
 constexpr Skeleton eatingMassos{"massospondylus", 480, 815, -0.9f, 0.9f, "eat", &main::spine_go2};
-constexpr Picture plants{"images/trias/p16_cyca_middle.png", 1559, 468, 1325, 1046};
+constexpr Picture plants{"p16_cyca_middle", "images/trias/p16_cyca_middle.png", 1559, 468, 1325, 1046};
 constexpr Skeleton coelophysis{"coelophysis", 1750, 1200, 0.6f, 0.6f, "stand", &main::spine_go3};
 constexpr Picture frontPictures[] = {
-    {"images/trias/p16_cyca_1er_plan.png", 1164, 548, 1428, 1395},   // foreground plants
-    {"images/trias/p16_epines_feuilles.png", 188, 148, 1170, 350},   // thorny leaves
-    {"images/trias/p16_rock_tree.png", 404, 480, 425, 924},          // rock and tree
+    {"p16_cyca_1er_plan", "images/trias/p16_cyca_1er_plan.png", 1164, 548, 1428, 1395},   // foreground plants
+    {"p16_epines_feuilles", "images/trias/p16_epines_feuilles.png", 188, 148, 1170, 350},   // thorny leaves
+    {"p16_rock_tree", "images/trias/p16_rock_tree.png", 404, 480, 425, 924},          // rock and tree
 };
 constexpr Skeleton kids{"kid_T_explo", 275, 1120, 1, 1, "animation", &main::spine_go4};
-constexpr Picture ferns{"images/trias/T_explo_foug.png", 611, 158, 350, 1350};
-constexpr Picture mistPatch{mistPicture, 312, 281, 1243, 1225};
+constexpr Picture ferns{"T_explo_foug", "images/trias/T_explo_foug.png", 611, 158, 350, 1350};
+constexpr Picture mistPatch{"p16_brume", mistPicture, 312, 281, 1243, 1225};
+constexpr Picture mistCopy{"brume", mistPicture, 312, 280, 0, 0, 1, 2, 2};  // the opening fog, copied at random
 
 // The animals' zones, and how long a zone rests after a tap.
 constexpr Zone eatingZone{440, 450, 400, 600};
@@ -54,6 +63,21 @@ constexpr const char* laterVoice = "audio/voix_off/trias/chut.mp3";
 constexpr double coeloCallEveryMs = 8000;
 
 constexpr int mistCopies = 30;
+
+// Rain from the top and mist rising from the lower middle.
+const weather::Type weatherTypes[] = {
+    weather::rain(8),
+    {"brume",
+     {.image = mistPicture, .width = 312, .height = 280, .shape = particles::Shape::Line, .radius = 1500,
+      .lifeMs = 10000, .speed = 50, .speedVariation = 50, .faceMotion = true, .removeOffScreen = false, .alpha = 0,
+      .fadeIn = 3, .fadeOut = 0.75f, .fadeOutDelayMs = 5000, .scale = 1, .scaleVariation = 0.7f}},
+};
+constexpr weather::Emitter weatherEmitters[] = {
+    {.name = "E1", .type = "Rain", .x = 1250, .y = 50, .rate = 50, .durationMs = 1000, .startTimer = "rain",
+     .startAfterMs = 50},
+    {.name = "E_brume", .type = "brume", .x = 1250, .y = 1500, .direction = 15, .rate = 15, .durationMs = 1000,
+     .startTimer = "brume", .startAfterMs = 500},
+};
 
 // What one visit remembers.
 struct Visit {
@@ -76,43 +100,14 @@ void queueOnce(const std::weak_ptr<engine::Skeleton>& w, const char* once, const
 template <class Reaction>
 void armAnimal(const std::shared_ptr<engine::Rect>& z, const std::shared_ptr<Visit>& visit,
                const common::discovery::Dinosaur& find, Reaction react) {
-    z->onTap([visit, &find, react, w = std::weak_ptr(z)](engine::TapEvent&) {
+    z->onTap([wv = std::weak_ptr(visit), &find, react, w = std::weak_ptr(z)](engine::TapEvent&) {
+        auto visit = wv.lock();
+        if (!visit) return true;
         firstAnimalTap(*visit);
         if (auto self = w.lock()) react(self);
         common::discovery::recordDinosaur(visit->labels, find);
         return true;
     });
-}
-
-void startWeather(const engine::GroupPtr& weather) {
-    rainType(8);
-
-    particles::ParticleType mist;
-    mist.image = mistPicture;
-    mist.width = 312;
-    mist.height = 280;
-    mist.shape = particles::Shape::Line;
-    mist.radius = 1500;
-    mist.lifeMs = 10000;
-    mist.removeOffScreen = false;
-    mist.speed = 50;
-    mist.speedVariation = 50;
-    mist.faceMotion = true;
-    mist.alpha = 0;
-    mist.fadeIn = 3;
-    mist.fadeOut = 0.75f;
-    mist.fadeOutDelayMs = 5000;
-    mist.scale = 1;
-    mist.scaleVariation = 0.7f;
-    particles::newType("brume", mist);
-
-    auto rain = particles::newEmitter("E1", weather, 1250, 50, 0, true);
-    rain.attach("Rain", 50, 1000);
-    auto brume = particles::newEmitter("E_brume", weather, 1250, 1500, 15, true);
-    brume.attach("brume", 15, 1000);
-    main::timerStash["rain"] = engine::timer::performWithDelay(50, [rain]() mutable { rain.start(); });
-    main::timerStash["brume"] = engine::timer::performWithDelay(500, [brume]() mutable { brume.start(); });
-    main::main.set(particles::update);
 }
 
 // Thick fog at the opening that clears within 8 to 15 s.
@@ -121,8 +116,7 @@ void driftingMist(const engine::GroupPtr& layer) {
     for (int i = 0; i < mistCopies; ++i) {
         float x = static_cast<float>(dev.random(200, 1200));
         float y = static_cast<float>(dev.random(400, 1200));
-        auto m = engine::display::newImage(layer, mistPicture, 312, 280, x, y);
-        m->xScale = m->yScale = 2;
+        auto m = place(layer, common::kit::movedTo(mistCopy, x, y));
         float dx = static_cast<float>(dev.random(-800, 800));
         float dy = static_cast<float>(dev.random(-800, 800));
         float turn = static_cast<float>(dev.random(0, 40));
@@ -159,7 +153,7 @@ engine::GroupPtr new_() {
     main::pref->save();
     palette_iphone::callpal();
 
-    auto visit = std::make_shared<Visit>();
+    auto visit = common::freshState<Visit>();
 
     // The scene picture.
     auto root = std::make_shared<engine::Group>();
@@ -194,13 +188,13 @@ engine::GroupPtr new_() {
         rest(z, coeloRestMs, "eventcoe");
     });
     visit->labels = engine::display::newGroup(front);
-    auto weather = engine::display::newGroup(front);
+    auto weatherLayer = engine::display::newGroup(front);
     auto mist = engine::display::newGroup(front);
 
     palette_iphone::test_pulse();
     interface::robot::robot_trias1();
 
-    startWeather(weather);
+    weather::start(weatherLayer, {weatherTypes, weatherEmitters});
     driftingMist(mist);
     return root;
 }

@@ -1,7 +1,7 @@
 #include "game/trias/p_explo2.hpp"
 
 #include "engine/tween.hpp"
-#include "game/common/explore_scene.hpp"
+#include "game/common/rows.hpp"
 #include "game/dispose_all.hpp"
 #include "game/interface/sfx.hpp"
 #include "game/main.hpp"
@@ -13,14 +13,14 @@ namespace {
 
 namespace sfx = interface::sfx;
 namespace tween = engine::tween;
-using common::explore::Picture;
-using common::explore::place;
+using common::kit::Picture;
+using common::kit::place;
 
-constexpr Picture background{"images/trias/p17_fond.jpg", 2048, 1536, 1024, 768};
-constexpr Picture mouse{"images/trias/p17_souris.png", 200, 135, 111, 952};
-constexpr Picture mouseHead{"images/trias/p17_tete_souris.png", 64, 51, 211, 916};
-constexpr Picture placerias{"images/trias/p17_placeria_2.png", 511, 224, 750, 915};
-constexpr Picture placeriasHead{"images/trias/p17_tete_place2.png", 93, 92, 806, 876};
+constexpr Picture background{"p17_fond", "images/trias/p17_fond.jpg", 2048, 1536, 1024, 768};
+constexpr Picture mouse{"p17_souris", "images/trias/p17_souris.png", 200, 135, 111, 952};
+constexpr Picture mouseHead{"p17_tete_souris", "images/trias/p17_tete_souris.png", 64, 51, 211, 916};
+constexpr Picture placerias{"p17_placeria_2", "images/trias/p17_placeria_2.png", 511, 224, 750, 915};
+constexpr Picture placeriasHead{"p17_tete_place2", "images/trias/p17_tete_place2.png", 93, 92, 806, 876};
 
 constexpr const char* greeting = "audio/voix_off/trias/t_explo2.mp3";
 

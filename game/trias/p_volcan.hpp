@@ -18,8 +18,6 @@
 
 namespace game::trias::p_volcan {
 
-// Resets the visit's state (lessons closed, no eruption yet).
-void load();
 engine::GroupPtr new_();
 
 }  // namespace game::trias::p_volcan

@@ -6,6 +6,7 @@
 #include "engine/audio.hpp"
 #include "engine/display.hpp"
 #include "game/common/screen_kit.hpp"
+#include "game/common/screen_state.hpp"
 #include "game/interface/sfx.hpp"
 #include "game/main.hpp"
 
@@ -19,9 +20,7 @@ struct TextBox {
     const char* text;
     float left, top, width;
 };
-struct Zone {
-    float left, top, width, height;
-};
+using common::kit::Zone;
 
 struct Panel {
     const char* name;
@@ -31,8 +30,7 @@ struct Panel {
     const char* sound;
 };
 
-constexpr const char* picture = "images/trias/pop_ssmarin.png";
-constexpr float pictureW = 987, pictureH = 702, pictureX = 1010, pictureY = 690;
+constexpr common::kit::Picture picture{"pop_ssmarin", "images/trias/pop_ssmarin.png", 987, 702, 1010, 690};
 constexpr const char* titleFont = "Lobster";
 constexpr float titleSize = 85;
 constexpr const char* textFont = "Helvetica";
@@ -60,17 +58,17 @@ constexpr Panel lost{"popup_D",
 constexpr const char* briefing = "trias.trias_marinBrief";
 constexpr const char* camp = "trias.trias_camp";
 
-// Whether the panel on show has already sent the player somewhere.
-std::shared_ptr<bool> leaving;
+// The panel on show: whether it has already sent the player somewhere.
+struct Shown {
+    bool leaving = false;
+};
 
 void text(const engine::GroupPtr& g, const TextBox& t, const char* font, float size) {
     engine::display::newText(g, t.text, t.left, t.top, font, size, t.width, 0, engine::TextAlign::Center);
 }
 
 void zone(const engine::GroupPtr& g, const Zone& z, const char* name, void (*action)()) {
-    auto r = engine::display::newHitZone(g, z.left, z.top, z.width, z.height);
-    r->name = name;
-    r->onTap([action](engine::TapEvent&) {
+    common::kit::zone(g, z, name)->onTap([action](engine::TapEvent&) {
         action();
         return true;
     });
@@ -78,9 +76,9 @@ void zone(const engine::GroupPtr& g, const Zone& z, const char* name, void (*act
 
 // Leaves once for the panel on show, whichever of its buttons is tapped.
 void leaveOnce(const char* path) {
-    auto flag = leaving;
-    if (!flag || *flag) return;
-    *flag = true;
+    auto shown = common::currentState<Shown>();
+    if (!shown || shown->leaving) return;
+    shown->leaving = true;
     common::kit::leaveNow(path);
 }
 
@@ -92,10 +90,10 @@ void show(const Panel& p) {
     sfx::playVoice(p.voiceField, 0);
     sfx::playSound(p.sound, 0);
 
-    leaving = std::make_shared<bool>(false);
+    common::freshState<Shown>();
     auto g = engine::display::newGroup();
     g->name = p.name;
-    engine::display::newImage(g, picture, pictureW, pictureH, pictureX, pictureY);
+    common::kit::place(g, picture);
     text(g, p.title, titleFont, titleSize);
     text(g, p.line, textFont, lineSize);
     text(g, againQuestion, textFont, questionSize);

@@ -8,8 +8,11 @@
 #include "engine/timer.hpp"
 #include "engine/transition.hpp"
 #include "engine/tween.hpp"
+#include "game/common/rows.hpp"
+#include "game/common/weather.hpp"
 #include "game/dispose_all.hpp"
 #include "game/main.hpp"
+#include "game/trias/trias_finds.hpp"
 
 namespace game::trias::ssmarin_scenery {
 
@@ -21,7 +24,7 @@ namespace tween = engine::tween;
 
 // Bubbles: three bezier segments each, run endlessly from their start.
 struct Bubble {
-    const char* picture;
+    common::kit::Picture picture;  // where it waits, hidden
     double seconds;
     Easing easing;
     double delay;
@@ -30,17 +33,20 @@ struct Bubble {
     std::array<PathPoint, 12> path;
 };
 constexpr float bubbleW = 36, bubbleH = 37, bubbleX = 1261, bubbleY = 467, bubbleStartScale = 0.3f;
+constexpr common::kit::Picture bubblePicture(const char* name, const char* path) {
+    return {name, path, bubbleW, bubbleH, bubbleX, bubbleY, 0};
+}
 const std::array<Bubble, 4> bubbles{{
-    {"images/trias/p14_bulle.png", 3, Easing::OutQuad, 0.5, 1, "gt_path_bul1",
+    {bubblePicture("bulle1", "images/trias/p14_bulle.png"), 3, Easing::OutQuad, 0.5, 1, "gt_path_bul1",
      {{{1135, 627}, {1135, 627}, {1398, 561}, {1514, 646}, {1514, 646}, {1633, 733}, {1684, 819}, {1782, 869},
        {1782, 869}, {1974, 967}, {2182, 901}, {2182, 901}}}},
-    {"images/trias/p14_bulle2.png", 1.5, Easing::InQuad, 1, 1, "gt_path_bull2",
+    {bubblePicture("bulle2", "images/trias/p14_bulle2.png"), 1.5, Easing::InQuad, 1, 1, "gt_path_bull2",
      {{{1056, 443}, {1056, 443}, {1205, 537}, {1343, 475}, {1343, 475}, {1482, 412}, {1498, 333}, {1587, 304},
        {1587, 304}, {1752, 251}, {2074, 312}, {2074, 312}}}},
-    {"images/trias/p14_bulle3.png", 1, Easing::OutQuad, 0.1, 1, "gt_path_bull3",
+    {bubblePicture("bulle3", "images/trias/p14_bulle3.png"), 1, Easing::OutQuad, 0.1, 1, "gt_path_bull3",
      {{{968, 582}, {968, 582}, {918, 671}, {805, 708}, {805, 708}, {691, 746}, {556, 684}, {445, 722},
        {445, 722}, {334, 760}, {65, 1003}, {65, 1003}}}},
-    {"images/trias/p14_bulle4.png", 1.5, Easing::OutQuad, 1.2, 1.5f, "gt_path_bull4",
+    {bubblePicture("bulle4", "images/trias/p14_bulle4.png"), 1.5, Easing::OutQuad, 1.2, 1.5f, "gt_path_bull4",
      {{{975, 490}, {975, 490}, {901, 432}, {775, 416}, {775, 416}, {649, 401}, {614, 407}, {505, 345},
        {505, 345}, {396, 283}, {238, 51}, {238, 51}}}},
 }};
@@ -48,39 +54,42 @@ const std::array<Bubble, 4> bubbles{{
 // Light beams: endless back-and-forth, in-out quadratic. They hang from the
 // top of the window, spread across it.
 struct Beam {
-    const char* picture;
-    float w, h, x;
+    common::kit::Picture picture;  // hanging from its top edge
     double seconds, delay;
     float alpha, rotation;
     const char* stash;
 };
 constexpr float beamY = 0, beamRestAlpha = 59.0f / 255;
+constexpr common::kit::Picture beamPicture(const char* name, const char* path, float w, float h, float x) {
+    return {name, path, w, h, x, beamY + h / 2, beamRestAlpha};
+}
 constexpr std::array<Beam, 4> beams{{
-    {"images/trias/p14_fasiceau1.png", 328, 571, 520, 8, 0.5, 1, 15, "gt_linear_915"},
-    {"images/trias/p14_fasiceau2.png", 446, 559, 880, 8, 0.1, 1, 15, "gt_faisceau2"},
-    {"images/trias/p14_fasiceau3.png", 358, 512, 1240, 6, 0.1, 0.7f, 15, "gt_faisco3"},
-    {"images/trias/p14_fasiceau3.png", 358, 512, 1560, 8, 0.1, 0.8f, -15, "gt_faisco4"},
+    {beamPicture("p14_fasiceau1", "images/trias/p14_fasiceau1.png", 328, 571, 520), 8, 0.5, 1, 15, "gt_linear_915"},
+    {beamPicture("p14_fasiceau2", "images/trias/p14_fasiceau2.png", 446, 559, 880), 8, 0.1, 1, 15, "gt_faisceau2"},
+    {beamPicture("p14_fasiceau3", "images/trias/p14_fasiceau3.png", 358, 512, 1240), 6, 0.1, 0.7f, 15, "gt_faisco3"},
+    {beamPicture("p14_fasiceau3", "images/trias/p14_fasiceau3.png", 358, 512, 1560), 8, 0.1, 0.8f, -15, "gt_faisco4"},
 }};
 std::array<std::shared_ptr<engine::Image>, 4> beamPictures;
 
 // Ridges: a 5 s rush to (1069, 2000) at scale 7 by 3, a 2 s fade-in, after the ridge's delay.
 struct Ridge {
-    const char* picture;
-    float w, h, y;
+    common::kit::Picture picture;  // where it rises from, hidden
     double delay;
     const char* moveStash;
     const char* fadeStash;
 };
-constexpr const char* mountain1 = "images/trias/p14_mountain1.png";
-constexpr const char* mountain2 = "images/trias/p14_mountain2.png";
-constexpr std::array<Ridge, 5> ridges{{
-    {mountain1, 1626, 371, 665, 0.7, "mountain1_go", "mountain1_fade"},
-    {mountain2, 1354, 358, 645, 1.5, "mountain2_go", "mountain2_fade"},
-    {mountain1, 1626, 371, 665, 2.5, "mountain3_go", "mountain3_fade"},
-    {mountain2, 1354, 358, 645, 3.5, "mountain4_go", "mountain4_fade"},
-    {mountain1, 1626, 371, 665, 4.5, "mountain5_go", "mountain5_fade"},
-}};
 constexpr float ridgeX = 1069, ridgeEndY = 2000, ridgeScaleX = 0.8f, ridgeScaleY = 0.5f;
+constexpr common::kit::Picture mountain1{"p14_mountain1", "images/trias/p14_mountain1.png", 1626, 371, ridgeX, 665,
+                                         0, ridgeScaleX, ridgeScaleY};
+constexpr common::kit::Picture mountain2{"p14_mountain2", "images/trias/p14_mountain2.png", 1354, 358, ridgeX, 645,
+                                         0, ridgeScaleX, ridgeScaleY};
+constexpr std::array<Ridge, 5> ridges{{
+    {mountain1, 0.7, "mountain1_go", "mountain1_fade"},
+    {mountain2, 1.5, "mountain2_go", "mountain2_fade"},
+    {mountain1, 2.5, "mountain3_go", "mountain3_fade"},
+    {mountain2, 3.5, "mountain4_go", "mountain4_fade"},
+    {mountain1, 4.5, "mountain5_go", "mountain5_fade"},
+}};
 constexpr float ridgeEndScaleX = 7, ridgeEndScaleY = 3;
 constexpr double ridgeMoveS = 5, ridgeFadeS = 2;
 
@@ -90,7 +99,7 @@ constexpr double ringGrowMs = 1500, ringFadeMs = 1000, ringFadeDelay = 1000, sec
 
 void rush(const std::shared_ptr<engine::Image>& im, const Ridge& r, std::function<bool()> stopped) {
     im->x = ridgeX;
-    im->y = r.y;
+    im->y = r.picture.y;
     im->xScale = ridgeScaleX;
     im->yScale = ridgeScaleY;
     im->alpha = 0;
@@ -161,20 +170,18 @@ void scheduleNext(const std::shared_ptr<Parade>& p) {
 }  // namespace
 
 const std::array<Reptile, 3> reptiles{{
-    {"T_notho", "Nothosaurus", "nothosaurus", -1024, -768, -500, 500, 1000, 0.5f, 10000, 3000, 500, 700, 1.2f, 0,
+    {&trias_finds::notho, "nothosaurus", -1024, -768, -500, 500, 1000, 0.5f, 10000, 3000, 500, 700, 1.2f, 0,
      false, "nothoAlpha", "notho", "dino1"},
-    {"T_mixo", "Mixosaurus", "mixosaurus", -1024, -500, 2500, 300, 800, 0.2f, 8000, -500, 700, 800, 1.2f, 20, true,
+    {&trias_finds::mixo, "mixosaurus", -1024, -500, 2500, 300, 800, 0.2f, 8000, -500, 700, 800, 1.2f, 20, true,
      "mixoAlpha", "mixo", "dino2"},
-    {"T_plesio", "Plesiosaurus", "plesiosaurus", -1024, -500, -500, 300, 800, 0.2f, 7000, 3000, 700, 800, 1.5f, 20,
+    {&trias_finds::plesio, "plesiosaurus", -1024, -500, -500, 300, 800, 0.2f, 7000, 3000, 700, 800, 1.5f, 20,
      false, "plesioGo", "plesio", "dino3"},
 }};
 
 Bubbles buildBubbles(const engine::GroupPtr& root) {
     Bubbles out;
     for (size_t i = 0; i < bubbles.size(); ++i) {
-        out[i] = engine::display::newImage(root, bubbles[i].picture, bubbleW, bubbleH, bubbleX, bubbleY);
-        out[i]->alpha = 0;
-        out[i]->name = "bulle" + std::to_string(i + 1);
+        out[i] = common::kit::place(root, bubbles[i].picture);
     }
     return out;
 }
@@ -194,9 +201,8 @@ void startBubbles(const Bubbles& b) {
 void buildBeams(const engine::GroupPtr& parent) {
     for (size_t i = 0; i < beams.size(); ++i) {
         const Beam& b = beams[i];
-        auto im = engine::display::newImage(parent, b.picture, b.w, b.h, b.x, beamY + b.h / 2);
+        auto im = common::kit::place(parent, b.picture);
         im->setReferencePoint(engine::RefPoint::TopCenter);
-        im->alpha = beamRestAlpha;
         beamPictures[i] = im;
     }
 }
@@ -216,10 +222,7 @@ Ridges buildRidges(const engine::GroupPtr& parent) {
     // Drawn back to front: the fifth ridge first.
     for (size_t k = ridges.size(); k-- > 0;) {
         const Ridge& r = ridges[k];
-        out[k] = engine::display::newImage(parent, r.picture, r.w, r.h, ridgeX, r.y);
-        out[k]->xScale = ridgeScaleX;
-        out[k]->yScale = ridgeScaleY;
-        out[k]->alpha = 0;
+        out[k] = common::kit::place(parent, r.picture);
     }
     return out;
 }
@@ -228,56 +231,28 @@ void startRidges(const Ridges& r, std::function<bool()> stopped) {
     for (size_t i = 0; i < ridges.size(); ++i) rush(r[i], ridges[i], stopped);
 }
 
-void buildParticles(const engine::GroupPtr& parent) {
-    namespace particles = engine::particles;
-    particles::ParticleType cloud;
-    cloud.image = "images/trias/p14_marin_cloud.png";
-    cloud.width = cloud.height = 128;
-    cloud.speed = 150;
-    cloud.spread = 360;
-    cloud.rotationVariation = 360;
-    cloud.scale = 0.3f;
-    cloud.scaleVariation = 0.15f;
-    cloud.scaleIn = 2;
-    cloud.alpha = 0;
-    cloud.fadeIn = 0.3f;
-    cloud.fadeOut = 0.2f;
-    cloud.fadeOutDelayMs = 2000;
-    cloud.lifeMs = 5000;
-    cloud.color = {115, 120, 200, 255};
-    cloud.removeOffScreen = false;
-    particles::newType("Cloud", cloud);
-    auto e1 = particles::newEmitter("E1", parent, 1024, 500, 0, false);
-    e1.attach("Cloud", 2, 99999);
-    e1.start();
+// Clouds of bubbles in the middle of the sea, and ammonites rising from the lower left.
+const common::weather::Type seaTypes[] = {
+    {"Cloud",
+     {.image = "images/trias/p14_marin_cloud.png", .width = 128, .height = 128, .color = {115, 120, 200, 255},
+      .lifeMs = 5000, .speed = 150, .spread = 360, .removeOffScreen = false, .alpha = 0, .fadeIn = 0.3f,
+      .fadeOut = 0.2f, .fadeOutDelayMs = 2000, .scale = 0.3f, .scaleVariation = 0.15f, .scaleIn = 2,
+      .rotationVariation = 360}},
+    {"ammoPart",
+     {.image = "images/trias/ammo.png", .width = 184, .height = 86, .shape = engine::particles::Shape::Disc,
+      .radius = 500, .lifeMs = 5000, .speed = 200, .speedVariation = 150, .speedChange = 0.5f, .spread = 60,
+      .weight = -0.1f, .removeOffScreen = true, .alpha = 0.2f, .alphaVariation = 0.2f, .fadeIn = 0.2f,
+      .fadeOut = 0.2f, .fadeOutDelayMs = 2000, .scale = 0, .scaleVariation = 1, .scaleIn = 0.3f,
+      .rotationVariation = 20, .spin = -2}},
+};
+constexpr common::weather::Emitter seaEmitters[] = {
+    {.name = "E1", .type = "Cloud", .x = 1024, .y = 500, .loops = false, .rate = 2, .durationMs = 99999},
+    {.name = "ammo", .type = "ammoPart", .x = -200, .y = 220, .direction = 120, .rate = 80, .durationMs = 500,
+     .delayMs = 8000},
+};
 
-    particles::ParticleType ammo;
-    ammo.image = "images/trias/ammo.png";
-    ammo.width = 184;
-    ammo.height = 86;
-    ammo.speed = 200;
-    ammo.speedVariation = 150;
-    ammo.speedChange = 0.5f;
-    ammo.spread = 60;
-    ammo.alpha = 0.2f;
-    ammo.alphaVariation = 0.2f;
-    ammo.fadeIn = 0.2f;
-    ammo.fadeOut = 0.2f;
-    ammo.fadeOutDelayMs = 2000;
-    ammo.scale = 0;
-    ammo.scaleVariation = 1;
-    ammo.scaleIn = 0.3f;
-    ammo.rotationVariation = 20;
-    ammo.spin = -2;
-    ammo.weight = -0.1f;
-    ammo.shape = particles::Shape::Disc;
-    ammo.radius = 500;
-    ammo.removeOffScreen = true;
-    ammo.lifeMs = 5000;
-    particles::newType("ammoPart", ammo);
-    auto e2 = particles::newEmitter("ammo", parent, -200, 220, 120, true);
-    e2.attach("ammoPart", 80, 500, 8000);
-    e2.start();
+void buildParticles(const engine::GroupPtr& parent) {
+    common::weather::start(parent, {seaTypes, seaEmitters}, nullptr);
 }
 
 void startRadarRings(const engine::GroupPtr& parent, float x, float y) {
@@ -297,7 +272,7 @@ std::shared_ptr<Parade> buildParade(const engine::GroupPtr& sea) {
     for (size_t i = 0; i < reptiles.size(); ++i) {
         const Reptile& r = reptiles[i];
         auto g = engine::display::newGroup(sea);
-        g->name = r.key;
+        g->name = r.find->key;
         g->alpha = 0;  // no taps before its first crossing
         auto s = engine::newSkeleton(g, r.skeleton, opts);
         // The skeleton's art lies away from its root point; a stand-in for a

@@ -10,6 +10,7 @@
 
 #include "engine/display.hpp"
 #include "engine/skeleton.hpp"
+#include "game/common/discovery.hpp"
 
 namespace game::trias::ssmarin_scenery {
 
@@ -37,11 +38,10 @@ void buildParticles(const engine::GroupPtr& parent);
 void startRadarRings(const engine::GroupPtr& parent, float x, float y);
 
 // The reptile parade in the sea layer `sea` (content coordinates); a tap on a
-// reptile records it through `record(key, name)`. Each skeleton is advanced
-// from its own frame slot.
+// reptile records it with its find's row. Each skeleton is advanced from its
+// own frame slot.
 struct Reptile {
-    const char* key;   // in "biblio"
-    const char* name;  // as the library writes it
+    const common::discovery::Dinosaur* find;  // its row among the Triassic finds
     const char* skeleton;
     float offsetX, offsetY;  // the skeleton inside its group
     float startX, startYLo, startYHi, startScale;

@@ -10,8 +10,12 @@
 #include "engine/tween.hpp"
 #include "game/common/discovery.hpp"
 #include "game/common/explore_scene.hpp"
+#include "game/common/rows.hpp"
+#include "game/common/fit.hpp"
 #include "game/common/screen_kit.hpp"
+#include "game/common/screen_state.hpp"
 #include "game/common/toolbar.hpp"
+#include "game/common/weather.hpp"
 #include "game/dispose_all.hpp"
 #include "game/interface/robot.hpp"
 #include "game/interface/sfx.hpp"
@@ -26,18 +30,23 @@ namespace {
 
 namespace sfx = interface::sfx;
 namespace particles = engine::particles;
+namespace weather = common::weather;
 namespace transition = engine::transition;
 namespace tween = engine::tween;
 using namespace common::explore;
+using common::kit::Picture;
+using common::kit::place;
+using common::kit::Zone;
+using common::kit::zone;
 using engine::Easing;
 using engine::PathPoint;
 
-constexpr Picture bones{"images/trias/p17_placerias_inclu.png", 268, 138, 489, 1172};
-constexpr Picture rock{"images/trias/p17_rocher.png", 319, 112, 1279, 1224};
-constexpr Picture tortoise{"images/trias/p17_tortue.png", 258, 158, 1272, 1179};
-constexpr Picture tortoiseHead{"images/trias/p17_tete_tortue.png", 54, 53, 1169, 1127};
-constexpr Picture palm{"images/trias/palmier.png", 282, 321, 1809, 1035};
-constexpr Picture mapIcon{"images/interface/icon_carte.png", 162, 159, 360, 150, 0.5f, 0.5f};
+constexpr Picture bones{"p17_placerias_inclu", "images/trias/p17_placerias_inclu.png", 268, 138, 489, 1172};
+constexpr Picture rock{"p17_rocher", "images/trias/p17_rocher.png", 319, 112, 1279, 1224};
+constexpr Picture tortoise{"p17_tortue", "images/trias/p17_tortue.png", 258, 158, 1272, 1179};
+constexpr Picture tortoiseHead{"p17_tete_tortue", "images/trias/p17_tete_tortue.png", 54, 53, 1169, 1127};
+constexpr Picture palm{"palmier", "images/trias/palmier.png", 282, 321, 1809, 1035};
+constexpr Picture mapIcon{"icon_carte", "images/interface/icon_carte.png", 162, 159, 360, 150, 1, 0.5f, 0.5f};
 
 // The dragonfly at the clock's rate, the Placerias at half of it, the Postosuchus at two thirds.
 constexpr Skeleton dragonfly{"libellule", 1870, 1200, 1.3f, 1.3f, "animation", &main::spine_go2, 1};
@@ -51,7 +60,7 @@ constexpr Arrow toMarsh{.fromX = 180, .toX = 80, .y = 708, .mirrored = true, .de
                         .target = "trias.p_explo", .stopsVoice = true};
 
 // The Eudimorphodon's one flight, across and out on the right.
-constexpr Picture eudimorphodon{"images/trias/p17_pterosaure.png", 432, 227, 92, -126, 0.7f, 0.7f};
+constexpr Picture eudimorphodon{"p17_pterosaure", "images/trias/p17_pterosaure.png", 432, 227, 92, -126, 1, 0.7f, 0.7f};
 constexpr float flightStartTurn = 25, flightEndTurn = -10, flightEndScale = 1.5f;
 constexpr double flightSeconds = 7;
 const std::vector<PathPoint> flightPath{
@@ -67,9 +76,27 @@ constexpr double completionVoiceMs = 2300, iconFadeDelayMs = 1500, robotSoundMs 
 constexpr const char* postoLine = "audio/voix_off/trias/t_explo2_2.mp3";
 constexpr const char* endLine = "audio/voix_off/generique/fin_activite.mp3";
 
-// Rain and insects only on displays wider than this many pixels.
+// Rain and insects only on displays wider than this many pixels; ripples on the water everywhere.
 constexpr int fullEffectsAbove = 1024;
 constexpr double effectMs = 99999;
+const weather::Type effectTypes[] = {
+    weather::rain(6),
+    {"ripple",
+     {.image = "images/trias/p17_cicle.png", .width = 86, .height = 40, .shape = particles::Shape::Disc,
+      .radius = 400, .lifeMs = 5000, .removeOffScreen = false, .alpha = 1, .fadeOut = 0.25f,
+      .fadeOutDelayMs = 1000, .scale = 0.05f, .scaleIn = 0.6f}},
+    {"insect",
+     {.image = "images/jurassique/insect.png", .width = 25, .height = 25, .shape = particles::Shape::Disc,
+      .radius = 100, .lifeMs = 4000, .speed = 200, .spread = 360, .wander = particles::Wander::Jump,
+      .wanderEveryMs = 500, .wanderAngle = 180, .faceMotion = true, .fadeOut = 0.5f, .fadeOutDelayMs = 2000}},
+};
+constexpr weather::Emitter effectEmitters[] = {
+    {.name = "E1", .type = "Rain", .x = 1250, .y = 50, .loops = false, .rate = 50, .durationMs = effectMs,
+     .widerThan = fullEffectsAbove},
+    {.name = "E2", .type = "ripple", .x = 900, .y = 1500, .loops = false, .rate = 10, .durationMs = effectMs},
+    {.name = "E3", .type = "insect", .x = 1800, .y = 500, .loops = false, .rate = 10, .durationMs = effectMs,
+     .widerThan = fullEffectsAbove},
+};
 
 // The five dinosaurs of the marsh and the river.
 constexpr const char* eraDinosaurs[] = {"T_massos", "T_coelo", "T_posto", "T_eudi", "T_place"};
@@ -79,56 +106,6 @@ struct Visit {
     engine::GroupPtr labels;
     bool postoLinePlayed = false;
 };
-
-void startEffects(const engine::GroupPtr& layer) {
-    bool full = engine::device().pixelWidth > fullEffectsAbove;
-    if (full) {
-        rainType(6);
-        auto rain = particles::newEmitter("E1", layer, 1250, 50);
-        rain.attach("Rain", 50, effectMs);
-        rain.start();
-    }
-
-    particles::ParticleType ring;
-    ring.image = "images/trias/p17_cicle.png";
-    ring.width = 86;
-    ring.height = 40;
-    ring.shape = particles::Shape::Disc;
-    ring.radius = 400;
-    ring.lifeMs = 5000;
-    ring.scale = 0.05f;
-    ring.scaleIn = 0.6f;
-    ring.alpha = 1;
-    ring.fadeOut = 0.25f;
-    ring.fadeOutDelayMs = 1000;
-    ring.removeOffScreen = false;
-    particles::newType("ripple", ring);
-    auto ripples = particles::newEmitter("E2", layer, 900, 1500);
-    ripples.attach("ripple", 10, effectMs);
-    ripples.start();
-
-    if (full) {
-        particles::ParticleType insect;
-        insect.image = "images/jurassique/insect.png";
-        insect.width = insect.height = 25;
-        insect.shape = particles::Shape::Disc;
-        insect.radius = 100;
-        insect.lifeMs = 4000;
-        insect.speed = 200;
-        insect.spread = 360;
-        insect.wander = particles::Wander::Jump;
-        insect.wanderEveryMs = 500;
-        insect.wanderAngle = 180;
-        insect.faceMotion = true;
-        insect.fadeOut = 0.5f;
-        insect.fadeOutDelayMs = 2000;
-        particles::newType("insect", insect);
-        auto insects = particles::newEmitter("E3", layer, 1800, 500);
-        insects.attach("insect", 10, effectMs);
-        insects.start();
-    }
-    main::main.set(particles::update);
-}
 
 void flyEudimorphodon(const engine::GroupPtr& layer) {
     auto p = place(layer, eudimorphodon);
@@ -155,7 +132,7 @@ void completion(const std::shared_ptr<engine::Image>& icon) {
         if (auto i = w.lock())
             transition::to(i, {.xScale = 1, .yScale = 1, .alpha = 1, .time = 500, .delay = iconFadeDelayMs,
                                .transition = Easing::OutQuad, .onComplete = [w] {
-                                   if (auto j = w.lock()) pulse(j, 0.8f, 400);
+                                   if (auto j = w.lock()) common::kit::pulse(j, 0.8f, 400);
                                }});
         main::timerStash["newTimer_open"] =
             engine::timer::performWithDelay(robotSoundMs, [] { sfx::playSound("robot_4"); });
@@ -174,7 +151,7 @@ bool riverDone(const engine::Box& biblio) {
 
 engine::GroupPtr explo2() {
     using namespace trias_finds;
-    auto visit = std::make_shared<Visit>();
+    auto visit = common::freshState<Visit>();
     visit->biblio = engine::Box::open("biblio");
     palette_iphone::callpal();
     game_ancetre::ancetre();
@@ -191,19 +168,20 @@ engine::GroupPtr explo2() {
     flyEudimorphodon(layer);
 
     if (visit->biblio->num(eudi.key, 0) == 0)
-        main::timerStash["newTimer_eudi"] = engine::timer::performWithDelay(eudiAfterMs, [visit] {
-            common::discovery::recordDinosaur(visit->labels, eudi);
-        });
+        common::kit::stashTimer("newTimer_eudi", eudiAfterMs, common::later(visit, [](Visit& v) {
+                                    common::discovery::recordDinosaur(v.labels, eudi);
+                                }));
 
-    startEffects(layer);
+    weather::start(layer, {effectTypes, effectEmitters});
 
-    float top = static_cast<float>(dev.screenOriginY());
+    float top = common::fit::topOffset();
     Picture iconAt = mapIcon;
     iconAt.y += top;
     auto icon = place(layer, iconAt);
     icon->alpha = 0;
-    main::chronoTime.set([visit, w = std::weak_ptr(icon)] {
-        if (!riverDone(*visit->biblio)) return;
+    main::chronoTime.set([wv = std::weak_ptr(visit), w = std::weak_ptr(icon)] {
+        auto visit = wv.lock();
+        if (!visit || !riverDone(*visit->biblio)) return;
         main::chronoTime.clear();  // once per visit
         if (auto i = w.lock()) completion(i);
     });
@@ -230,21 +208,19 @@ engine::GroupPtr explo2() {
     auto postZone = zone(layer, postoZone);
     visit->labels = engine::display::newGroup(layer);
 
-    placeZone->onTap([visit](engine::TapEvent&) {
-        common::discovery::recordDinosaur(visit->labels, trias_finds::placerias);
-        return true;
-    });
+    placeZone->onTap(common::tapOn(visit, [](Visit& v) {
+        common::discovery::recordDinosaur(v.labels, trias_finds::placerias);
+    }));
     // The line plays at the first tap of every visit, recorded or not.
-    postZone->onTap([visit](engine::TapEvent&) {
-        if (!visit->postoLinePlayed) {
-            visit->postoLinePlayed = true;
+    postZone->onTap(common::tapOn(visit, [](Visit& v) {
+        if (!v.postoLinePlayed) {
+            v.postoLinePlayed = true;
             sfx::shutVoice();
             sfx::loadSound("t_explo2_2", postoLine);
             sfx::playVoice("t_explo2_2");
         }
-        common::discovery::recordDinosaur(visit->labels, posto);
-        return true;
-    });
+        common::discovery::recordDinosaur(v.labels, posto);
+    }));
     return layer;
 }
 

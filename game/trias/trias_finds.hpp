@@ -12,7 +12,7 @@ using common::discovery::Dinosaur;
 using common::discovery::Era;
 using common::discovery::Object;
 
-inline constexpr Era era{"trias_indice", "trias_objet", "images/trias/p7_indice_marin.png", 312, 294, 1330, 600};
+inline constexpr Era era{"trias_indice", "trias_objet", "trias.trias_camp"};
 
 // The marsh (with the library hint) and the river name their labels from an
 // origin beside the animal; the other labels are centred on their place.
@@ -25,9 +25,9 @@ inline constexpr Dinosaur coelo{
 // Recorded by itself 2 s after the river opens: no find sound, no medal test.
 inline constexpr Dinosaur eudi{"T_eudi",
                                "Eudimorphodon",
-                               {.x = 1550, .y = 500, .centred = true, .dx = 100, .moveMs = 3000, .fadesIn = true,
-                                .fadeOutAfterMs = 3000, .fadeOutMs = 500},
-                               false,
+                               {.x = 1550, .y = 500, .centred = true, .fadesIn = true, .fadeInMs = 3000, .dx = 100,
+                                .moveMs = 3000, .fadeOutAfterMs = 3000, .fadeOutMs = 500},
+                               nullptr,
                                false};
 inline constexpr Dinosaur placerias{
     "T_place", "Placerias", {.x = 450, .y = 800, .dy = -100, .moveMs = 4000, .fadeOutAfterMs = 1000, .fadeOutMs = 3000}};
@@ -44,6 +44,9 @@ inline constexpr Dinosaur notho{"T_notho", "Nothosaurus", paradeLabel};
 inline constexpr Object ammonite{"ammonite", 1320, 1050, 0.8f, 0.8f, 1.1f, "audio/voix_off/generique/findobjet.mp3", true};
 inline constexpr Object pierre{"pierre", 200, 1050, 0.8f, 0.7f, 1};
 
-inline constexpr Clue marin{"indice_marin", "indice ssmarin"};
+// The marine clue's wheel stands by its right-middle point and turns for 100 s.
+inline constexpr Clue marin{"indice_marin", "indice ssmarin",
+                            {.picture = "images/trias/p7_indice_marin.png", .width = 312, .height = 294, .x = 1330,
+                             .y = 600}};
 
 }  // namespace game::trias::trias_finds

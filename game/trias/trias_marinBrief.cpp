@@ -7,7 +7,9 @@
 #include "engine/device.hpp"
 #include "engine/timer.hpp"
 #include "engine/transition.hpp"
+#include "game/common/fit.hpp"
 #include "game/common/screen_kit.hpp"
+#include "game/common/screen_state.hpp"
 #include "game/interface/sfx.hpp"
 #include "game/main.hpp"
 #include "game/palette_iphone.hpp"
@@ -18,20 +20,16 @@ namespace {
 
 namespace sfx = game::interface::sfx;
 using engine::Easing;
-using engine::Tween;
 
 constexpr const char* self = "trias.trias_marinBrief";
 constexpr const char* dive = "trias.p_ssmarin";
 
-struct Pic {
-    const char* path;
-    float w, h, x, y;
-};
-constexpr Pic background{"images/trias/brief_RadoFond.jpg", 2048, 1536, 1024, 682};
-constexpr Pic marker{"images/trias/brief_cursor.png", 100, 67, 1024, 345};
-constexpr Pic nextButton{"images/trias/btn_next.png", 162, 162, 1024, 850};
-constexpr const char* lightPicture = "images/trias/alarm.png";
-constexpr float lightSize = 90, lightY = 220;
+using common::kit::Picture;
+using common::kit::place;
+constexpr Picture background{"brief_RadoFond", "images/trias/brief_RadoFond.jpg", 2048, 1536, 1024, 682};
+constexpr Picture marker{"brief_cursor", "images/trias/brief_cursor.png", 100, 67, 1024, 345};
+constexpr Picture nextButton{"btn_next", "images/trias/btn_next.png", 162, 162, 1024, 850};
+constexpr Picture lightPicture{"alarm", "images/trias/alarm.png", 90, 90, 0, 220, 0};  // at each x of lightX
 constexpr std::array<float, 3> lightX{915, 1015, 1115};
 
 constexpr const char* title = "L'exploration sous-marine";
@@ -82,24 +80,21 @@ std::shared_ptr<engine::Text> line(const engine::GroupPtr& g, const Line& l) {
 }
 
 void fade(const engine::ObjPtr& o, float alpha, double ms, double delay = 0) {
-    engine::transition::to(o, Tween{.alpha = alpha, .time = ms, .delay = delay, .transition = Easing::OutQuad});
-}
-
-void stashTimer(const char* name, double ms, std::function<void()> fn) {
-    main::timerStash[name] = engine::timer::performWithDelay(ms, std::move(fn));
+    engine::transition::to(o, {.alpha = alpha, .time = ms, .delay = delay, .transition = Easing::OutQuad});
 }
 
 void swing(const std::shared_ptr<Brief>& b) {
     std::weak_ptr<Brief> wb = b;
-    main::transitionStash["p1"] = engine::transition::to(
-        b->marker, Tween{.x = swingLeft, .time = swingMs, .onComplete = [wb] {
-                             auto b = wb.lock();
-                             if (!b || b->step != Step::One) return;
-                             main::transitionStash["p2"] = engine::transition::to(
-                                 b->marker, Tween{.x = swingRight, .time = swingMs, .onComplete = [wb] {
-                                                      if (auto b = wb.lock(); b && b->step == Step::One) swing(b);
-                                                  }});
-                         }});
+    main::transitionStash["p1"] =
+        engine::transition::to(b->marker, {.x = swingLeft, .time = swingMs, .onComplete = [wb] {
+                                               auto b = wb.lock();
+                                               if (!b || b->step != Step::One) return;
+                                               main::transitionStash["p2"] = engine::transition::to(
+                                                   b->marker, {.x = swingRight, .time = swingMs, .onComplete = [wb] {
+                                                                   if (auto b = wb.lock(); b && b->step == Step::One)
+                                                                       swing(b);
+                                                               }});
+                                           }});
 }
 
 void lightUp(const std::shared_ptr<engine::Image>& light) {
@@ -111,30 +106,30 @@ void beginStep2(const std::shared_ptr<Brief>& b) {
     b->step = Step::Two;
     b->armed = false;
     sfx::playSound("but_blip1", 0);
-    engine::transition::to(b->button, Tween{.xScale = 0.9f, .yScale = 0.9f, .alpha = 0.5f, .time = 500,
-                                            .transition = Easing::OutQuad});
+    engine::transition::to(b->button,
+                           {.xScale = 0.9f, .yScale = 0.9f, .alpha = 0.5f, .time = 500, .transition = Easing::OutQuad});
     fade(b->text1, 0, 500);
     engine::transition::cancel(main::transitionStash["p1"]);
     engine::transition::cancel(main::transitionStash["p2"]);
 
     fade(b->texts2, 1, textsInMs, textsIn);
     main::transitionStash["txt2"] = engine::transition::to(
-        b->line2b, Tween{.alpha = 1, .time = secondLineMs, .delay = secondLineIn, .transition = Easing::OutQuad});
+        b->line2b, {.alpha = 1, .time = secondLineMs, .delay = secondLineIn, .transition = Easing::OutQuad});
     engine::transition::to(b->marker,
-                           Tween{.x = glideTo, .time = glideMs, .delay = glideDelay, .transition = Easing::OutQuad});
-    stashTimer("woosh", wooshAt, [] { sfx::playSound("fastWoosh", 0); });
+                           {.x = glideTo, .time = glideMs, .delay = glideDelay, .transition = Easing::OutQuad});
+    common::kit::stashTimer("woosh", wooshAt, [] { sfx::playSound("fastWoosh", 0); });
     std::weak_ptr<Brief> wb = b;
-    stashTimer("newTimer_al1", alarm1At, [wb] {
+    common::kit::stashTimer("newTimer_al1", alarm1At, [wb] {
         if (auto b = wb.lock()) lightUp(b->lights[0]);
     });
-    stashTimer("newTimer_al2", alarm2At, [wb] {
+    common::kit::stashTimer("newTimer_al2", alarm2At, [wb] {
         if (auto b = wb.lock()) lightUp(b->lights[1]);
     });
-    stashTimer("newTimer_bird", step2Lock, [wb] {
+    common::kit::stashTimer("newTimer_bird", step2Lock, [wb] {
         auto b = wb.lock();
         if (!b) return;
-        engine::transition::to(b->button, Tween{.xScale = 1, .yScale = 1, .alpha = 1, .time = 500,
-                                                .transition = Easing::OutQuad});
+        engine::transition::to(b->button,
+                               {.xScale = 1, .yScale = 1, .alpha = 1, .time = 500, .transition = Easing::OutQuad});
         b->step = Step::Three;
         b->armed = true;
     });
@@ -146,7 +141,7 @@ void beginStep3(const std::shared_ptr<Brief>& b) {
     fade(b->text3, 1, step3InMs, step3InDelay);
     lightUp(b->lights[2]);
     std::weak_ptr<Brief> wb = b;
-    stashTimer("newTimer_go", step3Lock, [wb] {
+    common::kit::stashTimer("newTimer_go", step3Lock, [wb] {
         if (auto b = wb.lock()) {
             b->step = Step::Ready;
             b->armed = true;
@@ -173,19 +168,17 @@ engine::GroupPtr new_() {
     palette_iphone::callpal();
 
     auto root = std::make_shared<engine::Group>();
-    auto b = std::make_shared<Brief>();
+    auto b = common::freshState<Brief>();
     b->content = engine::display::newGroup(root);
     auto& g = b->content;
-    engine::display::newImage(g, background.path, background.w, background.h, background.x, background.y);
-    b->marker = engine::display::newImage(g, marker.path, marker.w, marker.h, marker.x, marker.y);
-    b->button = engine::display::newImage(g, nextButton.path, nextButton.w, nextButton.h, nextButton.x, nextButton.y);
-    b->button->name = "btn_next";
+    place(g, background);
+    b->marker = place(g, marker);
+    b->button = place(g, nextButton);
     auto t = engine::display::newText(g, title, 0, 0, "Lobster", titleSize);
     t->x = titleX;
     t->y = titleY;
     for (size_t i = 0; i < lightX.size(); ++i) {
-        b->lights[i] = engine::display::newImage(g, lightPicture, lightSize, lightSize, lightX[i], lightY);
-        b->lights[i]->alpha = 0;
+        b->lights[i] = place(g, common::kit::movedTo(lightPicture, lightX[i], lightPicture.y));
     }
     b->text1 = line(g, step1);
     b->texts2 = engine::display::newGroup(g);
@@ -195,11 +188,12 @@ engine::GroupPtr new_() {
     b->line2b->alpha = 0;
     b->text3 = line(g, step3);
     b->text3->alpha = 0;
-    g->y = static_cast<float>(engine::device().screenOriginY());
+    g->y = common::fit::topOffset();
 
     // The next button: each step arms it when its lock is over.
-    b->button->onTap([b](engine::TapEvent&) {
-        if (!b->armed) return true;
+    b->button->onTap([w = std::weak_ptr(b)](engine::TapEvent&) {
+        auto b = w.lock();
+        if (!b || !b->armed) return true;
         switch (b->step) {
             case Step::One: beginStep2(b); break;
             case Step::Three: beginStep3(b); break;

@@ -16,6 +16,10 @@
 #include "engine/transition.hpp"
 #include "engine/tween.hpp"
 #include "game/common/discovery.hpp"
+#include "game/common/fit.hpp"
+#include "game/common/rows.hpp"
+#include "game/common/screen_kit.hpp"
+#include "game/common/screen_state.hpp"
 #include "game/dispose_all.hpp"
 #include "game/interface/robot.hpp"
 #include "game/interface/sfx.hpp"
@@ -23,6 +27,7 @@
 #include "game/palette_iphone.hpp"
 #include "game/trias/pop_marin.hpp"
 #include "game/trias/ssmarin_scenery.hpp"
+#include "game/trias/trias_finds.hpp"
 
 namespace game::trias::trias_ssmarin {
 
@@ -35,37 +40,34 @@ using engine::Easing;
 using ssmarin_run::Alarm;
 using ssmarin_run::Run;
 
-struct Pic {
-    const char* path;
-    float w, h, x, y;
-};
+using common::kit::Picture;
+using common::kit::place;
 
 // The cockpit, back to front. The layer tilts about the screen's centre.
 constexpr float centreX = 1024, centreY = 768;
-constexpr Pic windscreen{"images/trias/p14_parebrise.png", 1576, 1444, 1024, 768};
-constexpr Pic frame{"images/trias/p14_machine.png", 2260, 1722, 1024, 768};
-constexpr Pic lumRed{"images/trias/p14_lum_red.png", 269, 324, 1024, 1060};
-constexpr Pic lumBasse{"images/trias/p14_lumiere_basse.png", 195, 133, 1024, 1380};
-constexpr Pic lumCadrant{"images/trias/p14_lum_cadrant.png", 774, 172, 1024, 1240};
-constexpr Pic seat{"images/trias/p14_fauteil.png", 1614, 619, 1024, 1227};
+constexpr Picture windscreen{"p14_parebrise", "images/trias/p14_parebrise.png", 1576, 1444, 1024, 768};
+constexpr Picture frame{"p14_machine", "images/trias/p14_machine.png", 2260, 1722, 1024, 768};
+constexpr Picture lumRed{"p14_lum_red", "images/trias/p14_lum_red.png", 269, 324, 1024, 1060};
+constexpr Picture lumBasse{"p14_lumiere_basse", "images/trias/p14_lumiere_basse.png", 195, 133, 1024, 1380};
+constexpr Picture lumCadrant{"p14_lum_cadrant", "images/trias/p14_lum_cadrant.png", 774, 172, 1024, 1240};
+constexpr Picture seat{"p14_fauteil", "images/trias/p14_fauteil.png", 1614, 619, 1024, 1227};
 constexpr float kidX = 1000, kidY = 1010;
 // The gauge hangs from the visible top edge.
 constexpr float gaugeDrop = -40;
-constexpr Pic gaugePanel{"images/trias/p14_fond_interface.png", 1631, 222, 1024, 193};
-constexpr Pic centralMarker{"images/trias/p14_repere_central.png", 125, 74, 1017, 193};
-constexpr Pic cursorPic{"images/trias/p14_cursor.png", 1709, 67, ssmarin_run::cursorStart, 193};
-constexpr const char* lampPicture = "images/trias/alarm.png";
-constexpr float lampSize = 90, lampY = 110;
+constexpr Picture gaugePanel{"p14_fond_interface", "images/trias/p14_fond_interface.png", 1631, 222, 1024, 193};
+constexpr Picture centralMarker{"p14_repere_central", "images/trias/p14_repere_central.png", 125, 74, 1017, 193};
+constexpr Picture cursorPic{"p14_cursor", "images/trias/p14_cursor.png", 1709, 67, ssmarin_run::cursorStart, 193};
+constexpr Picture lampPicture{"lamp", "images/trias/alarm.png", 90, 90, 0, 110, 0};  // at each x of lampX
 constexpr std::array<float, 3> lampX{933, 1015, 1098};
 constexpr double lampInMs = 500, lampOutMs = 100;
 // The radar, moved right by 20.
 constexpr float radarShift = 20;
-constexpr Pic radar{"images/trias/radar.png", 306, 306, 1860, 180};
-constexpr const char* shipPicture = "images/trias/ship.png";
-constexpr float shipW = 27, shipH = 31, shipX = 1860;
+constexpr Picture radar{"radar", "images/trias/radar.png", 306, 306, 1860, 180};
+constexpr float shipX = 1860;
+constexpr Picture shipPicture{"ship", "images/trias/ship.png", 27, 31, shipX + radarShift};  // y: where the run starts
 
 // The sea layer's fish, on the layer's origin; the sway.
-constexpr Pic fish{"images/trias/fish_notho.png", 1099, 278, 1024, 768};
+constexpr Picture fish{"fish_notho", "images/trias/fish_notho.png", 1099, 278, 1024, 768};
 constexpr double swayDegrees = 5, swayPeriod = 500;
 
 // The steering buttons.
@@ -83,17 +85,12 @@ constexpr float buttonSize = 229;
 constexpr double tiltS = 2, untiltS = 1, untiltDelayS = 0.2;
 
 // The end of the run.
-constexpr Pic cluePic{"images/trias/indice_sub.png", 219, 266, 500, 300};
-constexpr Pic gpsPic{"images/trias/sub_GPS.png", 219, 213, 500, 300};
+constexpr Picture cluePic{"indice_sub", "images/trias/indice_sub.png", 219, 266, 500, 300};
+constexpr Picture gpsPic{"sub_GPS", "images/trias/sub_GPS.png", 219, 213, 500, 300};
 constexpr float endX = 1024, endY = 550, floatBy = 50;
 constexpr double flyInMs = 2500, floatMs = 2500, popDelay = 500;
 constexpr double cursorFadeWon = 200, cursorFadeLost = 2500;
 
-constexpr common::discovery::Era triassic{"trias_indice", "trias_objet", "images/trias/p7_indice_marin.png", 312, 294,
-                                          1330, 600};
-constexpr common::discovery::Clue marineClue{"indice_marin", "indice ssmarin"};
-constexpr common::discovery::Label reptileLabel{
-    .x = 1024, .y = 850, .centred = true, .fadeOutAfterMs = 4000, .fadeOutMs = 200};
 
 constexpr const char* music = "music_ssmarin";
 constexpr const char* openingVoice = "audio/voix_off/trias/ssmarin_1.mp3";
@@ -121,15 +118,6 @@ struct Game {
     float top = 0;
 };
 
-// The game of the launch's dive screen.
-struct DiveState {
-    std::shared_ptr<Game> game;
-};
-
-std::shared_ptr<engine::Image> pic(const engine::GroupPtr& g, const Pic& p) {
-    return engine::display::newImage(g, p.path, p.w, p.h, p.x, p.y);
-}
-
 // A layer that turns about the screen's centre while its children keep content coordinates.
 engine::GroupPtr centredLayer(const engine::GroupPtr& parent, engine::GroupPtr& content) {
     auto layer = engine::display::newGroup(parent);
@@ -144,7 +132,7 @@ engine::GroupPtr centredLayer(const engine::GroupPtr& parent, engine::GroupPtr& 
 void record(const std::shared_ptr<Game>& g, const scenery::Reptile& r) {
     // The name shown last makes way for the new one.
     for (auto& n : g->names->children()) n->isVisible = false;
-    common::discovery::recordDinosaur(g->names, {.key = r.key, .name = r.name, .label = reptileLabel});
+    common::discovery::recordDinosaur(g->names, *r.find);
 }
 
 // Steering buttons.
@@ -182,8 +170,8 @@ void buildButton(const std::shared_ptr<Game>& g, Button& b, const ButtonPics& pi
     b.group->x = pics.x;
     b.group->y = pics.y;
     b.group->name = left ? "bouton_left" : "bouton_right";
-    b.off = engine::display::newImage(b.group, pics.off, buttonSize, buttonSize);
-    b.on = engine::display::newImage(b.group, pics.on, buttonSize, buttonSize);
+    b.off = place(b.group, {"off", pics.off, buttonSize, buttonSize});
+    b.on = place(b.group, {"on", pics.on, buttonSize, buttonSize});
     b.on->isVisible = false;
     std::weak_ptr<Game> wg = g;
     Button* bp = &b;
@@ -225,27 +213,16 @@ void firstPlayHint(const std::shared_ptr<Game>& g) {
 }
 
 // The end picture floats up and down behind the windscreen.
-void floatUp(const std::shared_ptr<engine::Image>& p);
-void floatDown(const std::shared_ptr<engine::Image>& p) {
-    std::weak_ptr<engine::Image> w = p;
-    main::transitionStash["p2"] =
-        engine::transition::to(p, {.y = endY, .time = floatMs, .onComplete = [w] {
-                                       if (auto p = w.lock()) floatUp(p);
-                                   }});
-}
 void floatUp(const std::shared_ptr<engine::Image>& p) {
-    std::weak_ptr<engine::Image> w = p;
-    main::transitionStash["p1"] =
-        engine::transition::to(p, {.y = endY - floatBy, .rotation = 0, .time = floatMs, .onComplete = [w] {
-                                       if (auto p = w.lock()) floatDown(p);
-                                   }});
+    common::kit::pingPong(p, {.y = endY - floatBy, .rotation = 0, .time = floatMs}, {.y = endY, .time = floatMs},
+                          "p1", "p2");
 }
 
 void won(const std::shared_ptr<Game>& g) {
     engine::transition::to(g->cursor, {.alpha = 0, .time = cursorFadeWon});
     main::chronoTime.clear();
-    const Pic& p = g->clueOwned ? gpsPic : cluePic;
-    auto end = pic(g->seaContent, p);
+    const Picture& p = g->clueOwned ? gpsPic : cluePic;
+    auto end = place(g->seaContent, p);
     end->name = g->clueOwned ? "sub_GPS" : "indice_sub";
     end->alpha = 0;
     end->rotation = 20;
@@ -264,7 +241,7 @@ void won(const std::shared_ptr<Game>& g) {
         if (!self || !g) return true;
         self->clearListeners();  // only the first tap counts
         if (clue) {
-            common::discovery::clueFound(g->layer, triassic, marineClue, self);
+            common::discovery::clueFound(g->layer, trias_finds::era, trias_finds::marin, self);
         } else {
             main::timerStash["pop"] = engine::timer::performWithDelay(popDelay, pop_marin::popup_V);
         }
@@ -318,8 +295,8 @@ void frameWork(const std::shared_ptr<Game>& g) {
 }  // namespace
 
 std::shared_ptr<const Run> currentRun() {
-    auto* s = engine::runtime().findFacility<DiveState>();
-    return s && s->game ? s->game->run : nullptr;
+    auto g = common::currentState<Game>();
+    return g ? g->run : nullptr;
 }
 
 engine::GroupPtr global_target() {
@@ -331,11 +308,10 @@ engine::GroupPtr global_target() {
     sfx::playVoice("ssmarin_1", 0);
     auto inv = engine::Box::open("inv");
 
-    auto g = std::make_shared<Game>();
-    engine::runtime().facility<DiveState>().game = g;
+    auto g = common::freshState<Game>();
     g->run = std::make_shared<Run>([](int lo, int hi) { return engine::device().random(lo, hi); });
     g->clueOwned = inv->num("indice_marin", 0) != 0;
-    g->top = static_cast<float>(engine::device().screenOriginY());
+    g->top = common::fit::topOffset();
     bool firstPlay = main::pref->num("memMarin", 0) == 0;
     if (firstPlay) {
         main::pref->set("memMarin", 1);
@@ -354,43 +330,42 @@ engine::GroupPtr global_target() {
     g->sea = centredLayer(g->layer, g->seaContent);
     g->sea->isVisible = false;
     g->sea->name = "sea";
-    pic(g->seaContent, fish);
+    place(g->seaContent, fish);
     g->parade = scenery::buildParade(g->seaContent);
     auto particleLayer = engine::display::newGroup(g->layer);
     scenery::buildParticles(particleLayer);
 
     g->cockpit = centredLayer(g->layer, g->cockpitContent);
     auto& c = g->cockpitContent;
-    pic(c, windscreen);
+    place(c, windscreen);
     c->insert(gauge);
     gauge->y = g->top + gaugeDrop;
-    pic(gauge, gaugePanel);
-    pic(gauge, centralMarker);
-    g->cursor = pic(gauge, cursorPic);
+    place(gauge, gaugePanel);
+    place(gauge, centralMarker);
+    g->cursor = place(gauge, cursorPic);
     g->cursor->name = "cursor";
     for (size_t i = 0; i < lampX.size(); ++i) {
-        g->lamps[i] = engine::display::newImage(gauge, lampPicture, lampSize, lampSize, lampX[i], lampY);
-        g->lamps[i]->alpha = 0;
-        g->lamps[i]->name = "lamp" + std::to_string(i + 1);
+        g->lamps[i] = place(gauge, common::kit::movedTo(lampPicture, lampX[i], lampPicture.y),
+                            "lamp" + std::to_string(i + 1));
     }
-    g->frame = pic(c, frame);
+    g->frame = place(c, frame);
     g->frame->isVisible = false;
-    pic(c, lumRed);
-    pic(c, lumBasse);
-    pic(c, lumCadrant);
+    place(c, lumRed);
+    place(c, lumBasse);
+    place(c, lumCadrant);
     engine::SkeletonOptions opts;
     opts.smallSetBelow = dispose_all::spineRes;
     auto kid = engine::newSkeleton(c, "kid_machine", opts);
     kid->x = kidX;
     kid->y = kidY;
     kid->setAnimation("stand", true);
-    pic(c, seat);
+    place(c, seat);
     auto radarGroup = engine::display::newGroup(c);
     radarGroup->x = radarShift;
     radarGroup->y = g->top;
-    pic(radarGroup, radar);
+    place(radarGroup, radar);
     scenery::startRadarRings(radarGroup, radar.x, radar.y);
-    g->ship = engine::display::newImage(c, shipPicture, shipW, shipH, shipX + radarShift, ssmarin_run::shipStartY + g->top);
+    g->ship = place(c, common::kit::movedTo(shipPicture, shipPicture.x, ssmarin_run::shipStartY + g->top));
     g->names = engine::display::newGroup(g->layer);
 
     std::weak_ptr<Game> wg = g;

@@ -10,10 +10,11 @@
 #include "engine/audio/sound.hpp"
 #include "engine/log.hpp"
 #include "engine/probe.hpp"
-#include "engine/test_driver.hpp"
+#include "harness/test_driver.hpp"
 #include "made_media.hpp"
 
 using namespace engine;
+using namespace harness;
 
 namespace {
 
@@ -50,7 +51,7 @@ TEST_F(Audio, ToneIsAboutOneSecondWholeOrStreamed) {
     EXPECT_NEAR(ms, 1000, 60);
     for (bool stream : {false, true}) {
         auto s = stream ? audio::loadStream("tone_1s.mp3") : audio::loadSound("tone_1s.mp3");
-        int ch = audio::play(s, {.channel = 12});
+        int ch = audio::play(s, {.channel = 12}).channel;
         ASSERT_EQ(ch, 12);
         EXPECT_NEAR(timeToStop(12), ms, 17) << (stream ? "stream" : "sound");
     }
@@ -87,7 +88,7 @@ TEST_F(Audio, MissingFileIsSilenceOfTheSetLengthAndIsLoggedAsPlayed) {
         ASSERT_NE(s, nullptr);
         EXPECT_EQ(loggedLines().size(), 1u);
         int ends = 0;
-        int ch = audio::play(s, {.channel = 7, .onComplete = [&](bool done) { ends += done; }});
+        int ch = audio::play(s, {.channel = 7, .onComplete = [&](bool done) { ends += done; }}).channel;
         ASSERT_EQ(ch, 7);
         EXPECT_EQ(probes().channelFile(7), "audio/nothing_here.mp3");
         d.advance(silent - 20);
@@ -140,16 +141,16 @@ TEST_F(Audio, ChannelLessPlaysSkipTheReservedChannels) {
     audio::reserveChannels(10);
     auto s = audio::loadSound("missing.mp3");
     EXPECT_EQ(audio::findFreeChannel(), 11);
-    EXPECT_EQ(audio::play(s), 11);
-    EXPECT_EQ(audio::play(s), 12);
-    EXPECT_EQ(audio::play(s, {.channel = 3}), 3);  // a reserved channel by its number
-    for (int ch = 13; ch <= 32; ++ch) EXPECT_EQ(audio::play(s), ch);
+    EXPECT_EQ(audio::play(s).channel, 11);
+    EXPECT_EQ(audio::play(s).channel, 12);
+    EXPECT_EQ(audio::play(s, {.channel = 3}).channel, 3);  // a reserved channel by its number
+    for (int ch = 13; ch <= 32; ++ch) EXPECT_EQ(audio::play(s).channel, ch);
     EXPECT_EQ(audio::findFreeChannel(), 0);
-    EXPECT_EQ(audio::play(s), 0);
+    EXPECT_EQ(audio::play(s).channel, 0);
     EXPECT_FALSE(audio::isChannelActive(1));
     audio::stop(20);
     d.frames(1);
-    EXPECT_EQ(audio::play(s), 20);
+    EXPECT_EQ(audio::play(s).channel, 20);
 }
 
 TEST_F(Audio, ReleaseWhilePlayingStopsThePlayFirst) {
@@ -164,7 +165,7 @@ TEST_F(Audio, ReleaseWhilePlayingStopsThePlayFirst) {
         EXPECT_FALSE(audio::isChannelActive(5));
         d.frames(1);
         EXPECT_EQ(ends, std::vector<bool>{false});
-        EXPECT_EQ(audio::play(kept, {.channel = 6}), 0);
+        EXPECT_EQ(audio::play(kept, {.channel = 6}).channel, 0);
         auto& log = probes().audioLog;
         ASSERT_FALSE(log.empty());
         EXPECT_EQ(log.back().op, "release");

@@ -2,11 +2,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/display.hpp"
-#include "engine/test_driver.hpp"
+#include "harness/test_driver.hpp"
 #include "engine/timer.hpp"
 #include "engine/transition.hpp"
 
 using namespace engine;
+using namespace harness;
 
 namespace {
 struct Core : ::testing::Test {
@@ -125,12 +126,19 @@ TEST_F(Core, CancelledOrOrphanedTransitionsCallNoCompletion) {
     transition::to(b, {.x = 100, .time = 100, .onComplete = [&] { ++done; }});
     transition::to(c, {.x = 100, .time = 100, .onComplete = [&] { ++done; }});
     transition::to(c, {.y = 100, .time = 100, .onComplete = [&] { ++done; }});
+    d.advance(50);  // half way
+    float ax = a->x, cx = c->x, cy = c->y;
+    EXPECT_GT(cx, 0);
+    EXPECT_LT(cx, 100);
     transition::cancel(h);
     b->removeSelf();
     transition::cancel(c);  // every transition of c
     d.advance(300);
     EXPECT_EQ(done, 0);
-    EXPECT_FLOAT_EQ(c->y, c->y);
+    // A cancelled transition leaves its object where it stood.
+    EXPECT_FLOAT_EQ(a->x, ax);
+    EXPECT_FLOAT_EQ(c->x, cx);
+    EXPECT_FLOAT_EQ(c->y, cy);
     EXPECT_EQ(d.rt().transitions.running(), 0u);
 }
 

@@ -3,10 +3,11 @@
 
 #include "engine/display.hpp"
 #include "engine/input.hpp"
-#include "engine/test_driver.hpp"
+#include "harness/test_driver.hpp"
 #include "engine/transition.hpp"
 
 using namespace engine;
+using namespace harness;
 
 namespace {
 struct Tree : ::testing::Test {

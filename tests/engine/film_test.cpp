@@ -5,15 +5,17 @@
 #include <functional>
 #include <thread>
 
+#include "engine/display_internal.hpp"
 #include "engine/film.hpp"
 #include "engine/film/media.hpp"
 #include "engine/film/player.hpp"
 #include "engine/input.hpp"
 #include "engine/log.hpp"
-#include "engine/test_driver.hpp"
+#include "harness/test_driver.hpp"
 #include "made_media.hpp"
 
 using namespace engine;
+using namespace harness;
 
 namespace {
 

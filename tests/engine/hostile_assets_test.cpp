@@ -12,7 +12,7 @@
 
 #include "engine/log.hpp"
 #include "engine/probe.hpp"
-#include "engine/test_driver.hpp"
+#include "harness/test_driver.hpp"
 #include "made_media.hpp"
 
 #if DINO_HAVE_AUDIO
@@ -27,6 +27,7 @@
 #endif
 
 using namespace engine;
+using namespace harness;
 namespace fs = std::filesystem;
 
 namespace {
@@ -141,7 +142,7 @@ TEST(HostileAssets, BrokenSoundsAreSilentForTheFixedTime) {
             int ended = 0;
             audio::PlayOptions po;
             po.onComplete = [&](bool) { ++ended; };
-            int ch = audio::play(s, po);
+            int ch = audio::play(s, po).channel;
             EXPECT_GT(ch, 0) << c.what;
             d.advance(audio::silentMs() + 200);
             EXPECT_EQ(ended, 1) << c.what << (stream ? " (stream)" : "");

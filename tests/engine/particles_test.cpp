@@ -7,9 +7,10 @@
 #include "engine/clock.hpp"
 #include "engine/log.hpp"
 #include "engine/particles.hpp"
-#include "engine/test_driver.hpp"
+#include "harness/test_driver.hpp"
 
 using namespace engine;
+using namespace harness;
 namespace pt = engine::particles;
 
 namespace {
@@ -258,24 +259,30 @@ TEST_F(Particles, BirthAreas) {
 }
 
 TEST_F(Particles, SpreadAndFacingTheMotion) {
-    pt::ParticleType t = still();
-    t.speed = 100;
-    t.spread = 60;  // whole width: 30 either side of the emitter's direction
-    t.faceMotion = true;
-    auto e = emitterWith(t, 100, 1000, 0, false, 1000, 700, 90);
-    e.start();
-    d.advance(1000);
-    float lo = 1e9, hi = -1e9;
-    e.forEachParticle([&](pt::Particle& p) {
-        float heading = std::atan2(p.vx, -p.vy) * 180 / 3.14159265f;
-        lo = std::min(lo, heading);
-        hi = std::max(hi, heading);
-        EXPECT_NEAR(p.image->rotation, heading, 1e-3);
-    });
-    EXPECT_GE(lo, 60 - 1e-3);
-    EXPECT_LE(hi, 120 + 1e-3);
-    EXPECT_LT(lo, 66);
-    EXPECT_GT(hi, 114);
+    // Facing the motion, with and without a turn of its own on top of the heading.
+    for (float spin : {0.f, 10.f}) {
+        SCOPED_TRACE(spin);
+        pt::ParticleType t = still();
+        t.speed = 100;
+        t.spread = 60;  // whole width: 30 either side of the emitter's direction
+        t.faceMotion = true;
+        t.spin = spin;
+        auto e = emitterWith(t, 100, 1000, 0, false, 1000, 700, 90);
+        e.start();
+        d.advance(1000);
+        float lo = 1e9, hi = -1e9;
+        e.forEachParticle([&](pt::Particle& p) {
+            float heading = std::atan2(p.vx, -p.vy) * 180 / 3.14159265f;
+            lo = std::min(lo, heading);
+            hi = std::max(hi, heading);
+            EXPECT_NEAR(p.image->rotation, heading + spin * p.age / 1000, 1e-3);
+        });
+        EXPECT_GE(lo, 60 - 1e-3);
+        EXPECT_LE(hi, 120 + 1e-3);
+        EXPECT_LT(lo, 66);
+        EXPECT_GT(hi, 114);
+        pt::cleanUp();
+    }
 }
 
 TEST_F(Particles, RemovedWhenLeavingTheScreenOrKept) {

@@ -17,9 +17,10 @@
 #include "engine/physics.hpp"
 #include "engine/physics_collision.hpp"
 #include "engine/physics_joint.hpp"
-#include "engine/test_driver.hpp"
+#include "harness/test_driver.hpp"
 
 using namespace engine;
+using namespace harness;
 namespace ph = engine::physics;
 
 namespace {
@@ -417,6 +418,25 @@ TEST_F(Physics, ATouchJointPullsWithTheBodysMassAndItsOwnForce) {
         drag.setTarget(700, 400);
         d.frames(90);
         EXPECT_EQ(std::hypot(stick->x - 700, stick->y - 400) < 1, c.follows);
+        stick->removeSelf();
+    }
+}
+
+// The launch's floor is the least default pull; a heavier body pulls with its mass.
+TEST_F(Physics, ATouchJointsDefaultPullHasTheLaunchsFloor) {
+    struct Case {
+        float floor;
+        float density;  // of a 30 x 90 stick: 3 kg a unit of density
+        float pull;
+    };
+    const Case cases[] = {{0, 1, 3000}, {50000, 1, 50000}, {50000, 100, 300000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.floor);
+        ph::setTouchForceFloor(c.floor);
+        auto stick = box(500, 500, 30, 90);
+        ph::addBody(stick, {ph::Fixture{}.material(c.density, 0.3f)});
+        auto drag = ph::newTouchJoint(stick, 500, 500);
+        EXPECT_NEAR(drag.maxForce(), c.pull, c.pull * 1e-3);
         stick->removeSelf();
     }
 }

@@ -12,10 +12,11 @@
 #include "engine/log.hpp"
 #include "engine/render/decode.hpp"
 #include "engine/render/render.hpp"
-#include "engine/test_driver.hpp"
+#include "harness/test_driver.hpp"
 
 namespace fs = std::filesystem;
 using namespace engine;
+using namespace harness;
 using render::PixelImage;
 
 namespace {

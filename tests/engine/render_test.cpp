@@ -8,15 +8,17 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/display_internal.hpp"
 #include "engine/log.hpp"
 #include "engine/probe.hpp"
 #include "engine/render/fonts.hpp"
 #include "engine/render/geometry.hpp"
 #include "engine/render/render.hpp"
-#include "engine/test_driver.hpp"
+#include "harness/test_driver.hpp"
 
 namespace fs = std::filesystem;
 using namespace engine;
+using namespace harness;
 using render::PixelImage;
 
 namespace {

@@ -7,9 +7,11 @@
 #include "engine/display.hpp"
 #include "engine/log.hpp"
 #include "engine/storage.hpp"
-#include "engine/test_driver.hpp"
+#include "engine/timer.hpp"
+#include "harness/test_driver.hpp"
 
 using namespace engine;
+using namespace harness;
 namespace fs = std::filesystem;
 
 namespace {
@@ -37,22 +39,22 @@ void registerScreens() {
 TEST(Scenes, ChangeRemovesThePreviousRootAndItsOverlays) {
     TestDriver d(registerScreens);
     loads = 0;
-    composer::gotoScene("menu");
+    scene::gotoScene("menu");
     EXPECT_EQ(loads, 1);
     EXPECT_TRUE(d.isShown("images/toolbar.png"));
     auto first = overlay;
-    composer::gotoScene("camp");
+    scene::gotoScene("camp");
     EXPECT_EQ(d.scene(), "camp");
     EXPECT_TRUE(first->isRemoved());
     EXPECT_FALSE(d.isShown("images/toolbar.png"));
-    composer::gotoScene("menu");  // loaded afresh every time
+    scene::gotoScene("menu");  // loaded afresh every time
     EXPECT_EQ(loads, 2);
 }
 
 TEST(Scenes, UnknownPathGoesToTheFallbackWithOneLine) {
     TestDriver d(registerScreens);
     clearLoggedLines();
-    composer::gotoScene("trias.nowhere");
+    scene::gotoScene("trias.nowhere");
     EXPECT_EQ(d.scene(), "menu");
     ASSERT_EQ(loggedLines().size(), 1u);
     EXPECT_NE(loggedLines()[0].find("trias.nowhere"), std::string::npos);
@@ -60,9 +62,71 @@ TEST(Scenes, UnknownPathGoesToTheFallbackWithOneLine) {
 
 TEST(Scenes, ChangeAskedDuringABuildFollowsIt) {
     TestDriver d(registerScreens);
-    composer::gotoScene("bounce");
+    scene::gotoScene("bounce");
     EXPECT_EQ(d.scene(), "camp");
     EXPECT_EQ(d.rt().scenes.history(), (std::vector<std::string>{"bounce", "camp"}));
+}
+
+namespace {
+// Two screens with a button at the same place: the door's leads to the room,
+// and each logs what its button receives.
+enum class Leave { FromATimer, InTheBeganHandler, InTheEndedHandler, FromOutside, WithFocusHeld };
+Leave leave = Leave::FromATimer;
+std::vector<std::string> received;
+
+GroupPtr screenWithAButton(const std::string& who) {
+    auto g = std::make_shared<Group>();
+    auto b = display::newRect(g, 400, 400, 200, 200);
+    b->onTouch([who](TouchEvent& e) {
+        const char* phase[] = {"began", "moved", "ended", "cancelled"};
+        received.push_back(who + " " + phase[static_cast<int>(e.phase)]);
+        if (who != "door") return true;
+        if (e.phase == Phase::Began && leave == Leave::WithFocusHeld) input::setFocus(e.target, e.id);
+        bool now = (e.phase == Phase::Began && (leave == Leave::InTheBeganHandler || leave == Leave::WithFocusHeld)) ||
+                   (e.phase == Phase::Ended && leave == Leave::InTheEndedHandler);
+        if (now) scene::gotoScene("room");
+        if (e.phase == Phase::Began && leave == Leave::FromATimer)
+            timer::performWithDelay(0, [] { scene::gotoScene("room"); });
+        return true;
+    });
+    b->onTap([who](TapEvent&) {
+        received.push_back(who + " tap");
+        return true;
+    });
+    return g;
+}
+
+void doorAndRoom() {
+    auto& s = runtime().scenes;
+    s.add("door", {nullptr, [] { return screenWithAButton("door"); }});
+    s.add("room", {nullptr, [] { return screenWithAButton("room"); }});
+    s.setFallback("door");
+    s.gotoScene("door");
+}
+}  // namespace
+
+// A finger put down on one screen and lifted after the scene changed makes no
+// tap on the next screen and none of its phases reach it, however the change
+// came; the next screen then takes touches of its own as usual.
+TEST(Scenes, ATouchBegunOnOneScreenEndsWithIt) {
+    const Leave cases[] = {Leave::FromATimer, Leave::InTheBeganHandler, Leave::InTheEndedHandler, Leave::FromOutside,
+                           Leave::WithFocusHeld};
+    for (Leave how : cases) {
+        SCOPED_TRACE(static_cast<int>(how));
+        leave = how;
+        received.clear();
+        TestDriver d(doorAndRoom);
+        d.touch(Phase::Began, 500, 500);
+        if (how == Leave::FromOutside) scene::gotoScene("room");
+        d.frames(2);
+        d.touch(Phase::Moved, 510, 505);
+        d.touch(Phase::Ended, 510, 505);
+        EXPECT_EQ(d.scene(), "room");
+        for (auto& r : received) EXPECT_EQ(r.rfind("room", 0), std::string::npos) << r;
+        received.clear();
+        d.tap(500, 500);
+        EXPECT_EQ(received, (std::vector<std::string>{"room began", "room ended", "room tap"}));
+    }
 }
 
 TEST(Boxes, SameBoxInALaunchAndSavedAcrossLaunches) {

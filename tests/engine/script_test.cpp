@@ -1,14 +1,16 @@
 // Play scripts: parsing, running and the failure report.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "engine/display.hpp"
-#include "engine/script.hpp"
+#include "harness/script.hpp"
 #include "engine/services.hpp"
-#include "engine/test_driver.hpp"
+#include "harness/test_driver.hpp"
 
 using namespace engine;
+using namespace harness;
 
 namespace {
 void boot() {
@@ -21,7 +23,7 @@ void boot() {
                            Box::open("pref")->set("aventure", 1);
                            Box::open("pref")->save();
                            analytics::logEvent("jeu pipe");
-                           timer::performWithDelay(500, [] { composer::gotoScene("camp"); });
+                           timer::performWithDelay(500, [] { scene::gotoScene("camp"); });
                            return true;
                        });
                        return g;
@@ -103,6 +105,50 @@ TEST(Scripts, RunOnALaunchGoesOnFromThere) {
     auto r = runScriptOn(d, lines);
     EXPECT_EQ(r.exitCode, 0) << r.message;
     EXPECT_EQ(d.scene(), "camp");
+}
+
+// Scripts share a set-up through `include`: read relative to the including
+// script, nested, a failure naming the file it came from, a cycle refused.
+TEST(Scripts, IncludesShareASetUp) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> files;  // the first is the script run
+        int code;
+        const char* inMessage;
+    };
+    const Case cases[] = {
+        {"nested includes, each relative to its own folder",
+         {{"main.play", "include shared/setup.play\nexpect box pref aventure 1\n"},
+          {"shared/setup.play", "include tap.play\nwait-scene camp 1000\n"},
+          {"shared/tap.play", "tap-on btn\n"}},
+         0, "lines held"},
+        {"the same set-up twice is no cycle",
+         {{"main.play", "include wait.play\ninclude wait.play\n"}, {"wait.play", "wait 10\n"}},
+         0, "lines held"},
+        {"a failure in an included line names its file",
+         {{"main.play", "wait 10\ninclude shared/check.play\n"}, {"shared/check.play", "wait 10\nexpect scene camp\n"}},
+         1, "line 2 of shared/check.play"},
+        {"a parse error in an included file names it",
+         {{"main.play", "include bad.play\n"}, {"bad.play", "jump 3\n"}}, 2, "line 1 of bad.play: unknown command"},
+        {"a missing include", {{"main.play", "include nowhere.play\n"}}, 2, "cannot read the included script"},
+        {"a script that includes itself", {{"main.play", "wait 10\ninclude main.play\n"}}, 2, "include cycle"},
+        {"a cycle through another",
+         {{"main.play", "include a/b.play\n"}, {"a/b.play", "include ../main.play\n"}}, 2, "include cycle"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestDriver folder;  // a fresh folder for the files
+        std::string dir = folder.saveDir() + "/scripts";
+        for (auto& [name, text] : c.files) {
+            std::filesystem::create_directories(std::filesystem::path(dir + "/" + name).parent_path());
+            std::ofstream(dir + "/" + name) << text;
+        }
+        Options o;
+        o.saveDir = folder.saveDir() + "/s";
+        auto r = runScriptFile(dir + "/" + c.files[0].first, o, boot);
+        EXPECT_EQ(r.exitCode, c.code) << r.message;
+        EXPECT_NE(r.message.find(c.inMessage), std::string::npos) << r.message;
+    }
 }
 
 TEST(Scripts, UnreadableFileIsExitTwo) {

@@ -14,12 +14,14 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/display_internal.hpp"
 #include "engine/input.hpp"
 #include "engine/log.hpp"
 #include "engine/skeleton.hpp"
-#include "engine/test_driver.hpp"
+#include "harness/test_driver.hpp"
 
 using namespace engine;
+using namespace harness;
 
 namespace {
 

@@ -6,10 +6,11 @@
 #include <stdexcept>
 
 #include "engine/runtime.hpp"
-#include "engine/soak.hpp"
+#include "harness/soak.hpp"
 #include "engine/timer.hpp"
 
 using namespace engine;
+using namespace harness;
 
 namespace {
 
@@ -57,12 +58,16 @@ void tinyGame() {
     s.gotoScene("menu");
 }
 
+// The camp's toolbar band, and a toggle at the bottom left as the game has.
+constexpr ToolbarBand tinyToolbar{.height = 180, .toggleX = 65, .toggleAbove = 100, .toggleReach = 40};
+
 SoakReport soak(Fault f, double minutes = 3) {
     fault = f;
     SoakOptions o;
     o.minutes = minutes;
     o.seed = 7;
     o.boot = tinyGame;
+    o.toolbar = tinyToolbar;
     auto r = runSoak(o);
     fault = Fault::None;
     return r;
@@ -107,7 +112,7 @@ TEST(Soak, FaultsBecomeFailedChecks) {
 }
 
 TEST(MemoryWalk, SamplesTheFirstAndTheLastChange) {
-    auto r = runMemoryWalk(Options{}, tinyGame, 20, 3);
+    auto r = runMemoryWalk(Options{}, tinyGame, 20, 3, {}, tinyToolbar);
     ASSERT_FALSE(r.samples.empty());
     EXPECT_EQ(r.samples.front().change, 1u);
     EXPECT_EQ(r.samples.back().change, 20u);
@@ -131,7 +136,7 @@ TEST(MemoryWalk, TheTourGoesRoundLapAfterLap) {
     for (auto& c : cases) {
         std::string file = ::testing::TempDir() + "/tour.play";
         std::ofstream(file) << c.tour;
-        auto r = runMemoryWalk(Options{}, tinyGame, 12, 3, file);
+        auto r = runMemoryWalk(Options{}, tinyGame, 12, 3, file, tinyToolbar);
         if (c.holds) {
             EXPECT_EQ(r.exitCode(), 0) << (r.failures.empty() ? "" : r.failures[0]);
             EXPECT_EQ(r.viaButtons, 12u);

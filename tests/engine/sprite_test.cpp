@@ -4,9 +4,10 @@
 
 #include "engine/log.hpp"
 #include "engine/sprite.hpp"
-#include "engine/test_driver.hpp"
+#include "harness/test_driver.hpp"
 
 using namespace engine;
+using namespace harness;
 
 namespace {
 // A 64 x 64 sheet of four 32 x 32 frames, two to a row.

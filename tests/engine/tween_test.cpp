@@ -3,10 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/display.hpp"
-#include "engine/test_driver.hpp"
+#include "harness/test_driver.hpp"
 #include "engine/tween.hpp"
 
 using namespace engine;
+using namespace harness;
 
 namespace {
 struct Tweens : ::testing::Test {

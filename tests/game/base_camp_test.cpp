@@ -1,20 +1,21 @@
-// The Triassic landing film and base camp: the sound banks and `epochMem`,
-// the camp's first-visit timeline and its later visits, the info book and the
-// map zone.
+// The landing films and base camps of the eras: the sound banks, `epochMem`
+// and the resume point, the camp's first-visit timeline and its later visits,
+// the info book, the map zone and the Jurassic camp's mist.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "engine/clock.hpp"
 #include "engine/film.hpp"
+#include "engine/particles.hpp"
 #include "engine/skeleton.hpp"
 #include "engine/timer.hpp"
 #include "engine/transition.hpp"
+#include "era_screens.hpp"
 #include "game/dispose_all.hpp"
 #include "game/interface/robot.hpp"
 #include "game/interface/sfx.hpp"
 #include "game/main.hpp"
-#include "era_screens.hpp"
 
 namespace sfx = game::interface::sfx;
 namespace main_ = game::main;
@@ -22,20 +23,51 @@ using gametest::image;
 
 namespace {
 
-constexpr const char* camp = "trias.trias_camp";
 constexpr const char* book = "images/interface/book_info.png";
 constexpr const char* land1 = "audio/voix_off/generique/land1.mp3";
 constexpr const char* woosh = "audio/interface/sfx/fast_woosh.mp3";
 
+// One era's landing and camp, as a player meets them.
+struct EraCamp {
+    const char* name;
+    const char* landing;
+    const char* camp;
+    const char* map;
+    sfx::Bank bank;
+    bool* bankLoaded;
+    const char* epochMem;
+    const char* resumeAfterLanding;  // null: the landing leaves it alone
+    const char* shipPos;
+    const char* landKey;
+    const char* caption;
+    const char* textFragment;  // of the era text in the panel
+    const char* event;
+    const char* ambience;
+    bool wobblesEveryVisit;
+    float kidsX, kidsY;
+    float zoneX, zoneY;  // inside the map zone
+};
+
+const EraCamp eras[] = {
+    {"Triassic", "trias.trias_Tlanding", "trias.trias_camp", "trias.p_carteT", sfx::Bank::Trias,
+     &sfx::memsoundTrias, "trias", nullptr, "trias_camps", "t_land", "Le Trias", "Pangée", "trias camps Pop",
+     "audio/trias/ambiant_camp.mp3", true, 530, 1000, 575, 1055},
+    {"Jurassic", "jurassique.jur_landing", "jurassique.jur_camps", "jurassique.carte_jurassique", sfx::Bank::Jura,
+     &sfx::memsoundJura, "jurassique", "jurassique.jur_camps", "jur_camps", "J_land", "Le Jurassique",
+     "premières espèces d’oiseaux", "  jurassique camps Pop", "audio/jura/ambiant_explo.mp3", false, 470, 1010, 495,
+     1050},
+};
+
 struct AtTheCamp : ::testing::Test {
-    engine::TestDriver d{gametest::bootWithStandIns({"trias.p_carteT", "trias.trias_marinBrief"})};
+    harness::TestDriver d{gametest::bootWithStandIns(
+        {"trias.p_carteT", "trias.trias_marinBrief", "jurassique.carte_jurassique"})};
     void SetUp() override { gametest::toMenu(d); }
     void TearDown() override { game::interface::robot::carteBrief = nullptr; }
 
     double entered = 0;
     int carteBriefs = 0;
-    void enter(const char* path = camp) {
-        engine::composer::gotoScene(path);
+    void enter(const char* path) {
+        engine::scene::gotoScene(path);
         entered = engine::clock().now();
         // Count the robot's map hints, whatever the robot draws for them.
         auto shown = game::interface::robot::carteBrief;
@@ -44,13 +76,25 @@ struct AtTheCamp : ::testing::Test {
             if (shown) shown();
         };
     }
+    // A camp entered after a tear-down, as the map or the toolbar opens it.
+    void reenter(const EraCamp& e) {
+        game::dispose_all::distroy();
+        engine::scene::gotoScene("interface.p_menu");
+        sfx::switchToBank(e.bank);
+        carteBriefs = 0;
+        enter(e.camp);
+    }
     void at(double ms) { d.advance(entered + ms - engine::clock().now()); }
-    static std::string kidsAnimation() {
-        auto kids = gametest::onStage<engine::Skeleton>(engine::Kind::Custom, [](engine::Skeleton& s) {
+    static std::shared_ptr<engine::Skeleton> kids() {
+        auto all = gametest::onStage<engine::Skeleton>(engine::Kind::Custom, [](engine::Skeleton& s) {
             return s.skeletonName() == "kid_arrive";
         });
-        if (kids.empty() || !kids.front()->state().current()) return "";
-        return kids.front()->state().current()->animation;
+        return all.empty() ? nullptr : all.front();
+    }
+    static std::string kidsAnimation() {
+        auto k = kids();
+        if (!k || !k->state().current()) return "";
+        return k->state().current()->animation;
     }
     std::shared_ptr<engine::Box> pref() { return d.box("pref"); }
 };
@@ -58,48 +102,71 @@ struct AtTheCamp : ::testing::Test {
 }  // namespace
 
 TEST_F(AtTheCamp, TheLandingSwitchesTheBanksRecordsTheEraAndOpensTheCampAfterItsFilm) {
-    pref()->set("varscreen", "interface.manoir");
-    ASSERT_TRUE(sfx::memsoundManoir);
-    size_t m = gametest::mark();
-    enter("trias.trias_Tlanding");
-    EXPECT_EQ(pref()->str("epochMem"), "trias");
-    EXPECT_EQ(pref()->str("varscreen"), "interface.manoir") << "the camp writes its own";
-    EXPECT_FALSE(sfx::memsoundManoir);
-    EXPECT_TRUE(sfx::memsoundTrias);
-    for (int c : {1, 2}) {
-        auto fade = gametest::find(m, "fadeOut", c);
-        ASSERT_TRUE(fade) << c;
-        EXPECT_DOUBLE_EQ(fade->ms, 500);
+    for (const auto& e : eras) {
+        SCOPED_TRACE(e.name);
+        pref()->set("varscreen", "interface.manoir");
+        sfx::switchToBank(sfx::Bank::Manoir);
+        ASSERT_TRUE(sfx::memsoundManoir);
+        size_t m = gametest::mark();
+        enter(e.landing);
+        EXPECT_EQ(pref()->str("epochMem"), e.epochMem);
+        // Saved before the film: a film cut short resumes where the landing leads.
+        EXPECT_EQ(pref()->str("varscreen"), e.resumeAfterLanding ? e.resumeAfterLanding : "interface.manoir");
+        EXPECT_FALSE(sfx::memsoundManoir);
+        EXPECT_TRUE(*e.bankLoaded);
+        for (int c : {1, 2}) {
+            auto fade = gametest::find(m, "fadeOut", c);
+            ASSERT_TRUE(fade) << c;
+            EXPECT_DOUBLE_EQ(fade->ms, 500);
+        }
+        EXPECT_FALSE(gametest::find(m, "fadeOut", 3));
+
+        // What the film scene does not stop: slots and tweens; what it does: stashed timers and transitions.
+        int slotFrames = 0, stashedRuns = 0;
+        main_::chronoTime.set([&] { ++slotFrames; });
+        main_::timerStash["later"] = engine::timer::performWithDelay(5000, [&] { ++stashedRuns; });
+        auto dot = engine::display::newCircle(nullptr, 10, 10, 5);
+        main_::transitionStash["slide"] = engine::transition::to(dot, {.x = 1000, .time = 5000});
+
+        double film = engine::film::titleCardMs();
+        at(film + 30);
+        EXPECT_EQ(d.scene(), e.landing);
+        at(film + 80);
+        EXPECT_EQ(d.scene(), e.camp);
+        int framesThen = slotFrames;
+        float dotThen = dot->x;
+        d.advance(6000);
+        EXPECT_EQ(stashedRuns, 0);
+        EXPECT_GT(slotFrames, framesThen) << "no tear-down: the slot still runs";
+        EXPECT_FLOAT_EQ(dot->x, dotThen);
+        EXPECT_EQ(gametest::playing(1) + gametest::playing(2), "audio/trias/music_camp.mp3");
+        EXPECT_EQ(gametest::playing(3) + gametest::playing(4), e.ambience);
+        dot->removeSelf();
+        game::dispose_all::distroy();
     }
-    EXPECT_FALSE(gametest::find(m, "fadeOut", 3));
-
-    // What the film scene does not stop: slots and tweens; what it does: stashed timers and transitions.
-    int slotFrames = 0, stashedRuns = 0;
-    main_::chronoTime.set([&] { ++slotFrames; });
-    main_::timerStash["later"] = engine::timer::performWithDelay(5000, [&] { ++stashedRuns; });
-    auto dot = engine::display::newCircle(nullptr, 10, 10, 5);
-    main_::transitionStash["slide"] = engine::transition::to(dot, {.x = 1000, .time = 5000});
-
-    double film = engine::film::titleCardMs();
-    at(film + 30);
-    EXPECT_EQ(d.scene(), "trias.trias_Tlanding");
-    at(film + 80);
-    EXPECT_EQ(d.scene(), camp);
-    int framesThen = slotFrames;
-    float dotThen = dot->x;
-    d.advance(6000);
-    EXPECT_EQ(stashedRuns, 0);
-    EXPECT_GT(slotFrames, framesThen) << "no tear-down: the slot still runs";
-    EXPECT_FLOAT_EQ(dot->x, dotThen);
-    EXPECT_EQ(gametest::playing(1) + gametest::playing(2), "audio/trias/music_camp.mp3");
 }
 
 TEST_F(AtTheCamp, AJumpFromAnotherEraReleasesThatEraInstead) {
-    sfx::switchToBank(sfx::Bank::Jura);
-    enter("trias.trias_Tlanding");
-    EXPECT_FALSE(sfx::memsoundJura);
-    EXPECT_FALSE(sfx::memsoundManoir);
-    EXPECT_TRUE(sfx::memsoundTrias);
+    struct Case {
+        const char* landing;
+        sfx::Bank from;
+        bool* fromLoaded;
+        bool* toLoaded;
+    };
+    const Case cases[] = {
+        {"trias.trias_Tlanding", sfx::Bank::Jura, &sfx::memsoundJura, &sfx::memsoundTrias},
+        {"jurassique.jur_landing", sfx::Bank::Trias, &sfx::memsoundTrias, &sfx::memsoundJura},
+        {"jurassique.jur_landing", sfx::Bank::Cretace, &sfx::memsoundCretace, &sfx::memsoundJura},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.landing);
+        sfx::switchToBank(c.from);
+        enter(c.landing);
+        EXPECT_FALSE(*c.fromLoaded);
+        EXPECT_FALSE(sfx::memsoundManoir);
+        EXPECT_TRUE(*c.toLoaded);
+        engine::scene::gotoScene("interface.p_menu");
+    }
 }
 
 TEST_F(AtTheCamp, TheDiveFilmLeadsToTheBriefingAndWritesNothing) {
@@ -111,124 +178,225 @@ TEST_F(AtTheCamp, TheDiveFilmLeadsToTheBriefingAndWritesNothing) {
 }
 
 TEST_F(AtTheCamp, TheFirstVisitTimeline) {
-    sfx::switchToBank(sfx::Bank::Trias);
-    size_t m = gametest::mark();
-    enter();
-    EXPECT_EQ(pref()->str("varscreen"), camp);
-    EXPECT_EQ(pref()->str("ship_pos"), "trias_camps");
-    EXPECT_EQ(pref()->num("t_land"), 1);
-    EXPECT_EQ(pref()->num("go_ave"), 0);
-    for (const char* k : {"go_inv", "go_carte", "go_machine", "go_biblio"}) EXPECT_EQ(pref()->num(k), 1) << k;
-    EXPECT_EQ(pref()->num("brief_carte"), 0) << "only a map writes it";
-    auto bookPic = image(book);
-    ASSERT_TRUE(bookPic);
-    EXPECT_FLOAT_EQ(bookPic->x, -50);
-    EXPECT_FLOAT_EQ(bookPic->alpha, 0);
-    EXPECT_EQ(kidsAnimation(), "animation");
+    for (const auto& e : eras) {
+        SCOPED_TRACE(e.name);
+        pref()->set("brief_carte", 0);
+        pref()->set(e.landKey, 0);
+        pref()->save();
+        size_t m = gametest::mark();
+        reenter(e);
+        EXPECT_EQ(pref()->str("varscreen"), e.camp);
+        EXPECT_EQ(pref()->str("ship_pos"), e.shipPos);
+        EXPECT_EQ(pref()->num(e.landKey), 1);
+        EXPECT_EQ(pref()->num("go_ave"), 0);
+        for (const char* k : {"go_inv", "go_carte", "go_machine", "go_biblio"}) EXPECT_EQ(pref()->num(k), 1) << k;
+        EXPECT_EQ(pref()->num("brief_carte"), 0) << "only a map writes it";
+        auto bookPic = image(book);
+        ASSERT_TRUE(bookPic);
+        EXPECT_FLOAT_EQ(bookPic->x, -50);
+        EXPECT_FLOAT_EQ(bookPic->alpha, 0);
+        ASSERT_TRUE(kids());
+        EXPECT_FLOAT_EQ(kids()->x, e.kidsX);
+        EXPECT_FLOAT_EQ(kids()->y, e.kidsY);
+        EXPECT_EQ(kidsAnimation(), "animation");
 
-    at(480);
-    EXPECT_EQ(gametest::plays(m, woosh), 0);
-    at(520);
-    EXPECT_EQ(gametest::plays(m, woosh), 1);
-    at(1275);
-    EXPECT_EQ(gametest::plays(m, land1), 0);
-    EXPECT_EQ(kidsAnimation(), "animation");
-    at(1320);
-    EXPECT_FLOAT_EQ(bookPic->x, 150);
-    EXPECT_FLOAT_EQ(bookPic->alpha, 1);
-    EXPECT_EQ(gametest::plays(m, land1, 5), 1);
-    EXPECT_EQ(kidsAnimation(), "dialogue_intro");
-    at(1975);
-    EXPECT_EQ(carteBriefs, 0);
-    at(2020);
-    EXPECT_EQ(carteBriefs, 1);
-    // The wobble turns the book from 2.2 s on and brings it back.
-    at(2340);
-    EXPECT_GT(bookPic->rotation, 30);
-    at(3500);
-    EXPECT_FLOAT_EQ(bookPic->rotation, 0);
-    EXPECT_FLOAT_EQ(bookPic->xScale, 1);
-    EXPECT_EQ(gametest::playing(1) + gametest::playing(2), "audio/trias/music_camp.mp3");
-    EXPECT_EQ(gametest::playing(3) + gametest::playing(4), "audio/trias/ambiant_camp.mp3");
+        at(480);
+        EXPECT_EQ(gametest::plays(m, woosh), 0);
+        at(520);
+        EXPECT_EQ(gametest::plays(m, woosh), 1);
+        at(1275);
+        EXPECT_EQ(gametest::plays(m, land1), 0);
+        EXPECT_EQ(kidsAnimation(), "animation");
+        at(1320);
+        EXPECT_FLOAT_EQ(bookPic->x, 150);
+        EXPECT_FLOAT_EQ(bookPic->alpha, 1);
+        EXPECT_EQ(gametest::plays(m, land1, 5), 1);
+        EXPECT_EQ(kidsAnimation(), "dialogue_intro");
+        at(1975);
+        EXPECT_EQ(carteBriefs, 0);
+        EXPECT_FALSE(d.isShown("palette/label.png"));
+        at(2020);
+        EXPECT_EQ(carteBriefs, 1);
+        EXPECT_TRUE(d.isShown("palette/label.png")) << "the \"Carte\" plate";
+        EXPECT_TRUE(d.textShown("Carte"));
+        // The wobble turns the book from 2.2 s on and brings it back.
+        at(2340);
+        EXPECT_GT(bookPic->rotation, 30);
+        at(3500);
+        EXPECT_FLOAT_EQ(bookPic->rotation, 0);
+        EXPECT_FLOAT_EQ(bookPic->xScale, 1);
+        EXPECT_EQ(gametest::playing(1) + gametest::playing(2), "audio/trias/music_camp.mp3");
+        EXPECT_EQ(gametest::playing(3) + gametest::playing(4), e.ambience);
+    }
 }
 
 TEST_F(AtTheCamp, LaterVisits) {
-    sfx::switchToBank(sfx::Bank::Trias);
     struct Case {
         const char* name;
         double briefCarte;
     };
-    for (const Case& c : {Case{"before any map", 0}, Case{"once a map was opened", 1}}) {
-        SCOPED_TRACE(c.name);
-        pref()->set("t_land", 1);
-        pref()->set("brief_carte", c.briefCarte);
-        carteBriefs = 0;
-        size_t m = gametest::mark();
-        enter();
-        auto bookPic = image(book);
-        EXPECT_FLOAT_EQ(bookPic->x, 150);
-        EXPECT_FLOAT_EQ(bookPic->alpha, 1);
-        at(2340);
-        EXPECT_GT(bookPic->rotation, 30) << "the book wobbles on every visit";
-        at(3000);
-        EXPECT_EQ(gametest::plays(m, woosh), 0);
-        EXPECT_EQ(gametest::plays(m, land1), c.briefCarte == 0 ? 1 : 0);
-        int others = 0;
-        for (int i = 2; i <= 5; ++i)
-            others += gametest::plays(m, "audio/voix_off/generique/land" + std::to_string(i) + ".mp3", 5);
-        EXPECT_EQ(others, c.briefCarte == 0 ? 0 : 1);
-        EXPECT_EQ(carteBriefs, c.briefCarte == 0 ? 1 : 0);
-        game::dispose_all::distroy();
+    for (const auto& e : eras) {
+        for (const Case& c : {Case{"before any map", 0}, Case{"once a map was opened", 1}}) {
+            SCOPED_TRACE(std::string(e.name) + ", " + c.name);
+            pref()->set(e.landKey, 1);
+            pref()->set("brief_carte", c.briefCarte);
+            pref()->save();
+            size_t m = gametest::mark();
+            reenter(e);
+            auto bookPic = image(book);
+            EXPECT_FLOAT_EQ(bookPic->x, 150);
+            EXPECT_FLOAT_EQ(bookPic->alpha, 1);
+            EXPECT_TRUE(harness::onScreen(*gametest::text(e.caption)));
+            at(2340);
+            EXPECT_EQ(bookPic->rotation > 30, e.wobblesEveryVisit) << "the book wobbles on every visit, or only the first";
+            at(3000);
+            EXPECT_EQ(gametest::plays(m, woosh), 0);
+            EXPECT_EQ(gametest::plays(m, land1), c.briefCarte == 0 ? 1 : 0);
+            int others = 0;
+            for (int i = 2; i <= 5; ++i)
+                others += gametest::plays(m, "audio/voix_off/generique/land" + std::to_string(i) + ".mp3", 5);
+            EXPECT_EQ(others, c.briefCarte == 0 ? 0 : 1);
+            EXPECT_EQ(carteBriefs, c.briefCarte == 0 ? 1 : 0);
+        }
     }
 }
 
+// A later greeting: one of four lines, drawn at random, with its dialogue at 800 ms.
+TEST_F(AtTheCamp, ALaterGreetingStartsAt800Ms) {
+    const auto& e = eras[1];
+    pref()->set(e.landKey, 1);
+    pref()->set("brief_carte", 1);
+    pref()->save();
+    size_t m = gametest::mark();
+    reenter(e);
+    auto lines = [&] {
+        int n = 0;
+        for (int i = 2; i <= 5; ++i)
+            n += gametest::plays(m, "audio/voix_off/generique/land" + std::to_string(i) + ".mp3", 5);
+        return n;
+    };
+    at(780);
+    EXPECT_EQ(lines(), 0);
+    EXPECT_EQ(kidsAnimation(), "animation");
+    at(820);
+    EXPECT_EQ(lines(), 1);
+    std::string dialogue = kidsAnimation();
+    EXPECT_TRUE(dialogue == "dialogue_sam" || dialogue == "dialogue_lili") << dialogue;
+    EXPECT_FALSE(game::dispose_all::flagPop) << "no briefing: the toolbar stays shut";
+}
+
 TEST_F(AtTheCamp, TheInfoBook) {
-    pref()->set("t_land", 1);
-    enter();
-    auto bookPic = image(book);
-    auto caption = gametest::text("Le Trias");
-    ASSERT_TRUE(caption);
-    at(3000);
-    for (int opening = 1; opening <= 2; ++opening) {
-        SCOPED_TRACE(opening);
-        size_t m = gametest::mark();
-        d.tap(150, 120);
-        d.advance(1100);
-        EXPECT_EQ(std::count(d.events().begin(), d.events().end(), "trias camps Pop"), opening);
-        EXPECT_EQ(gametest::plays(m, "audio/interface/sfx/paper.mp3"), 1);
-        EXPECT_TRUE(d.textShown("Pangée"));
-        EXPECT_FALSE(engine::onScreen(*caption));
-        EXPECT_FLOAT_EQ(bookPic->xScale, 1.2f);
-        d.tap(150, 120);  // on the book while open: closes it like the panel
-        d.advance(1100);
-        EXPECT_EQ(std::count(d.events().begin(), d.events().end(), "trias camps Pop"), opening);
-        EXPECT_EQ(gametest::plays(m, "audio/interface/sfx/but_blip1.mp3"), 1);
-        EXPECT_FALSE(d.textShown("Pangée"));
-        EXPECT_FALSE(engine::onScreen(*caption)) << "the caption stays hidden";
-        EXPECT_FLOAT_EQ(bookPic->xScale, 1);
+    for (const auto& e : eras) {
+        SCOPED_TRACE(e.name);
+        pref()->set(e.landKey, 1);
+        pref()->set("brief_carte", 1);
+        reenter(e);
+        auto bookPic = image(book);
+        auto caption = gametest::text(e.caption);
+        ASSERT_TRUE(caption);
+        at(3000);
+        for (int opening = 1; opening <= 2; ++opening) {
+            SCOPED_TRACE(opening);
+            size_t m = gametest::mark();
+            d.tap(150, 120);
+            d.advance(1100);
+            EXPECT_EQ(std::count(d.events().begin(), d.events().end(), e.event), opening);
+            EXPECT_EQ(gametest::plays(m, "audio/interface/sfx/paper.mp3"), 1);
+            EXPECT_TRUE(d.textShown(e.textFragment));
+            EXPECT_FALSE(harness::onScreen(*caption));
+            EXPECT_FLOAT_EQ(bookPic->xScale, 1.2f);
+            d.tap(150, 120);  // on the book while open: closes it like the panel
+            d.advance(1100);
+            EXPECT_EQ(std::count(d.events().begin(), d.events().end(), e.event), opening);
+            EXPECT_EQ(gametest::plays(m, "audio/interface/sfx/but_blip1.mp3"), 1);
+            EXPECT_FALSE(d.textShown(e.textFragment));
+            EXPECT_FALSE(harness::onScreen(*caption)) << "the caption stays hidden";
+            EXPECT_FLOAT_EQ(bookPic->xScale, 1);
+        }
     }
 }
 
 TEST_F(AtTheCamp, TheMapZoneTakesOneTap) {
-    pref()->set("t_land", 1);
-    pref()->set("brief_carte", 1);
-    enter();
-    d.advance(100);
-    d.tap(575, 1055);
-    d.tap(575, 1055);
-    EXPECT_EQ(pref()->num("go_carte"), 0);
-    EXPECT_EQ(pref()->num("go_ave"), 1);
-    d.advance(100);
-    EXPECT_EQ(d.scene(), "trias.p_carteT");
-    auto& h = d.rt().scenes.history();
-    EXPECT_EQ(std::count(h.begin(), h.end(), "trias.p_carteT"), 1);
+    for (const auto& e : eras) {
+        SCOPED_TRACE(e.name);
+        pref()->set(e.landKey, 1);
+        pref()->set("brief_carte", 1);
+        reenter(e);
+        d.advance(100);
+        auto& h = d.rt().scenes.history();
+        auto before = std::count(h.begin(), h.end(), e.map);
+        d.tap(e.zoneX, e.zoneY);
+        d.tap(e.zoneX, e.zoneY);
+        EXPECT_EQ(pref()->num("go_carte"), 0);
+        EXPECT_EQ(pref()->num("go_ave"), 1);
+        d.advance(100);
+        EXPECT_EQ(d.scene(), e.map);
+        EXPECT_EQ(std::count(h.begin(), h.end(), e.map), before + 1);
+    }
 }
 
 TEST_F(AtTheCamp, AFilmLeftBeforeItsEndOpensNothing) {
-    enter("trias.trias_Tlanding");
-    d.advance(500);
-    engine::composer::gotoScene("interface.p_machine");
-    EXPECT_FALSE(engine::film::isPlaying()) << "the film goes with its screen";
-    d.advance(engine::film::titleCardMs() + 500);
-    EXPECT_EQ(d.scene(), "interface.p_machine");
+    for (const auto& e : eras) {
+        SCOPED_TRACE(e.name);
+        enter(e.landing);
+        d.advance(500);
+        engine::scene::gotoScene("interface.p_machine");
+        EXPECT_FALSE(engine::film::isPlaying()) << "the film goes with its screen";
+        d.advance(engine::film::titleCardMs() + 500);
+        EXPECT_EQ(d.scene(), "interface.p_machine");
+    }
+}
+
+// The Jurassic camp's mist: one looping emitter drifting right, each cycle 5 s
+// of waiting and 1 s of 20 puffs a second, in the layer between the book and
+// the children; it stops with the camp.
+TEST_F(AtTheCamp, TheJurassicMistDriftsInEverySixSeconds) {
+    namespace particles = engine::particles;
+    pref()->set("J_land", 1);
+    pref()->set("brief_carte", 1);
+    reenter(eras[1]);
+    auto mist = particles::emitter("E_brume");
+    ASSERT_TRUE(mist);
+    EXPECT_FLOAT_EQ(mist.x(), -300);
+    EXPECT_FLOAT_EQ(mist.y(), 500);
+    EXPECT_FLOAT_EQ(mist.rotation(), 90);
+    EXPECT_FALSE(mist.emitting()) << "started from a 0 ms timer";
+    at(4950);
+    EXPECT_EQ(mist.liveCount(), 0u);
+    at(6050);
+    EXPECT_NEAR(static_cast<double>(mist.liveCount()), 20, 1);
+    mist.forEachParticle([](particles::Particle& p) {
+        EXPECT_EQ(p.image->blend, engine::BlendMode::Screen);
+        EXPECT_LT(std::abs(p.y - 500), 300.01f) << "born on a 600 line across the drift";
+        EXPECT_GE(p.scale0, 2);
+        EXPECT_LE(p.scale0, 2.7f);
+        EXPECT_LE(p.image->alpha, 0.11f) << "from 0, rising 0.1 a second";
+        float heading = std::atan2(p.vx, -p.vy) * 180 / 3.14159265f;
+        EXPECT_NEAR(heading, 90, 5.01);
+    });
+    at(10900);
+    EXPECT_NEAR(static_cast<double>(mist.liveCount()), 20, 1) << "kept off screen, nothing more in the wait";
+    // The first puffs have faded out by 6 s of age (up to 0.5, then down 0.5 a second): the next cycle's remain.
+    at(12050);
+    EXPECT_NEAR(static_cast<double>(mist.liveCount()), 20, 1) << "the next cycle";
+    mist.forEachParticle([](particles::Particle& p) { EXPECT_LT(p.age, 1100); });
+
+    // Drawn in front of the book and behind the children, the stone and the map zone.
+    std::vector<const engine::DisplayObject*> order;
+    engine::walk(engine::stage(), [&](engine::DisplayObject& o) { order.push_back(&o); });
+    auto indexOf = [&](const engine::DisplayObject* o) {
+        return std::find(order.begin(), order.end(), o) - order.begin();
+    };
+    auto anyPuff = [&] {
+        const engine::DisplayObject* p = nullptr;
+        mist.forEachParticle([&](particles::Particle& q) { p = q.image.get(); });
+        return p;
+    }();
+    EXPECT_LT(indexOf(image(book).get()), indexOf(anyPuff));
+    EXPECT_LT(indexOf(anyPuff), indexOf(kids().get()));
+    EXPECT_LT(indexOf(kids().get()), indexOf(image("images/jurassique/p1_pierre.png").get()));
+
+    game::dispose_all::distroy();
+    d.advance(7000);
+    EXPECT_EQ(particles::count(), 0u) << "the tear-down ends the mist";
 }

@@ -3,16 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/clock.hpp"
 #include "engine/storage.hpp"
+#include "era_screens.hpp"
 #include "game/common/discovery.hpp"
 #include "game/dispose_all.hpp"
 #include "game/initbox.hpp"
 #include "game/main.hpp"
 #include "game/palette_iphone.hpp"
 #include "game/trias/trias_finds.hpp"
-#include "era_screens.hpp"
+#include "stage.hpp"
 
 namespace discovery = game::common::discovery;
 namespace main_ = game::main;
@@ -42,10 +44,10 @@ void bootWithHost() {
 }
 
 struct Discovery : ::testing::Test {
-    engine::TestDriver d{bootWithHost};
+    harness::TestDriver d{bootWithHost};
     void SetUp() override {
         gametest::toMenu(d);
-        engine::composer::gotoScene("test.scene");
+        engine::scene::gotoScene("test.scene");
         d.advance(200);
     }
     void TearDown() override { hostRoot = nullptr, findPicture = nullptr; }
@@ -90,7 +92,7 @@ TEST_F(Discovery, TheStepsWriteOnlyOverZero) {
         auto inv = box("inv");
         if (key) biblio->set(key, c.before);
         else inv->set(c.find == Find::Pierre ? "pierre" : c.find == Find::Ammonite ? "ammonite" : "indice_marin", c.before);
-        engine::composer::gotoScene("test.scene");
+        engine::scene::gotoScene("test.scene");
         d.advance(50);
 
         size_t m = gametest::mark();
@@ -140,7 +142,7 @@ TEST_F(Discovery, TheStepsWriteOnlyOverZero) {
         if (c.label) {
             bool shown = c.find == Find::Coelo || c.find == Find::Eudi
                              ? d.textShown(c.find == Find::Coelo ? "Coelophysis" : "Eudimorphodon")
-                         : c.find == Find::Marin ? d.isShown(trias.cluePicture)
+                         : c.find == Find::Marin ? d.isShown(marin.wheel.picture)
                                                  : d.textShown("Objet trouvé !");
             EXPECT_TRUE(shown);
         }
@@ -164,7 +166,7 @@ TEST_F(Discovery, LeavingWithinHalfASecondCancelsTheMedalTestButKeepsTheFind) {
     discovery::recordDinosaur(hostRoot, coelo);
     d.advance(300);
     game::dispose_all::distroy();
-    engine::composer::gotoScene("interface.p_menu");
+    engine::scene::gotoScene("interface.p_menu");
     d.advance(1000);
     EXPECT_EQ(box("biblio")->num("T_coelo"), 2);
     EXPECT_EQ(box("inv")->num("med_archeo"), 0);
@@ -191,7 +193,7 @@ TEST_F(Discovery, ToolbarHintsShowWhileTheirScreenWasNeverOpened) {
     for (double gate : {0.0, 1.0}) {
         SCOPED_TRACE(gate);
         main_::pref->set("biblio", gate);
-        engine::composer::gotoScene("test.scene");
+        engine::scene::gotoScene("test.scene");
         game::dispose_all::flagPop = 0;
         EXPECT_EQ(discovery::toolbarHint(discovery::libraryHint), gate == 0);
         EXPECT_EQ(game::dispose_all::flagPop, gate == 0 ? 1 : 0) << "the drawer slides open";
@@ -199,5 +201,149 @@ TEST_F(Discovery, ToolbarHintsShowWhileTheirScreenWasNeverOpened) {
         EXPECT_FALSE(d.textShown("Bibliothèque"));
         d.advance(100);
         EXPECT_EQ(d.textShown("Bibliothèque"), gate == 0);
+    }
+}
+
+// The name labels of the three eras: shown at once or after a delay, settling
+// or fading in, rising, fading out linearly or out-quadratic, at their size.
+TEST_F(Discovery, NameLabelsFollowTheirRows) {
+    struct Probe {
+        double atMs;
+        float alpha;
+    };
+    struct Case {
+        const char* name;
+        discovery::Label label;
+        float size;
+        std::vector<Probe> probes;
+    };
+    const Case cases[] = {
+        {"the marsh's: at once, a linear fade",
+         coelo.label,
+         50,
+         {{0, 1}, {1900, 1}, {3500, 0.5f}, {5100, 0}}},
+        {"the river's: settles to 0.8, an out-quadratic fade",
+         {.x = 1400, .y = 730, .centred = true, .alpha = 0.8f, .fadeInMs = 1000, .dy = -100, .moveMs = 4000,
+          .fadeOutAfterMs = 3500, .fadeOutMs = 3000, .fadeOutEases = true},
+         50,
+         {{0, 1}, {1000, 0.8f}, {3400, 0.8f}, {5000, 0.2f}, {6600, 0}}},
+        {"the valley's flock: 4 s later, fading in",
+         {.x = 200, .y = 600, .centred = true, .delayMs = 4000, .fadesIn = true, .fadeInMs = 1500, .dx = 200,
+          .moveMs = 7000, .fadeOutAfterMs = 2500, .fadeOutMs = 3000, .fadeOutEases = true},
+         50,
+         {{0, 0}, {3900, 0}, {4750, 0.75f}, {5600, 1}}},
+        {"a smaller name",
+         {.x = 1050, .y = 1050, .centred = true, .sizeDown = 5, .fadeOutAfterMs = 3500, .fadeOutMs = 3000},
+         45,
+         {{0, 1}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        box("biblio")->set("T_coelo", 0);
+        engine::scene::gotoScene("test.scene");
+        d.advance(50);
+        double t0 = engine::clock().now();
+        ASSERT_TRUE(discovery::recordDinosaur(hostRoot, {"T_coelo", "Coelophysis", c.label}));
+        auto label = gametest::text("Coelophysis");
+        ASSERT_TRUE(label);
+        EXPECT_FLOAT_EQ(label->size, c.size);
+        for (const auto& p : c.probes) {
+            d.advance(t0 + p.atMs - engine::clock().now());
+            EXPECT_NEAR(label->alpha, p.alpha, 0.03) << "at " << p.atMs << " ms";
+        }
+    }
+}
+
+// A found picture fades out linearly in the Triassic, out-quadratic where the row says so.
+TEST_F(Discovery, AFoundPictureFadesAsItsRowSays) {
+    for (bool eases : {false, true}) {
+        SCOPED_TRACE(eases);
+        box("inv")->set("pierre", 0);
+        engine::scene::gotoScene("test.scene");
+        d.advance(50);
+        auto row = pierre;
+        row.pictureFadeEases = eases;
+        ASSERT_TRUE(discovery::objectFound(hostRoot, trias, row, findPicture));
+        d.advance(250);
+        EXPECT_NEAR(findPicture->alpha, eases ? 0.25f : 0.5f, 0.05);
+    }
+}
+
+namespace {
+
+constexpr discovery::Era jurassic{"jur_indice", "jur_objet", "jurassique.jur_camps"};
+// The cave's card: built ahead, centred, a 30 s turn, the camp as resume point, the music ducked.
+constexpr discovery::Clue cave{"indice_rado", "indice radeau",
+                               {.picture = "images/trias/p7_indice_rado.png", .width = 323, .height = 270, .x = 1150,
+                                .y = 1070, .centred = true, .turnMs = 30000, .builtAhead = true},
+                               300, true, true};
+// The nest's: the clue off the wheel's middle, the group's centre placed.
+constexpr discovery::Clue nest{"indice_tyran", "indice tyranosaure",
+                               {.picture = "images/trias/p7_indice_tyran.png", .width = 598, .height = 361, .x = 1000,
+                                .y = 1130, .centred = true, .clueDx = 465 - 611, .clueDy = 568 - 582, .turnMs = 30000,
+                                .builtAhead = true},
+                               300};
+
+}  // namespace
+
+TEST_F(Discovery, ClueDisplaysStandTurnAndLeadAsTheirRowsSay) {
+    struct Case {
+        const char* name;
+        const discovery::Clue& clue;
+        float wheelX, wheelY;  // where the wheel's middle stands
+        float turnedAt15s;
+        const char* resumePoint;  // after the find
+        bool ducks;
+    };
+    const Case cases[] = {
+        // By its right-middle point: the wheel's middle half its width to the left.
+        {"the Triassic's wheel", marin, 1330 - 301, 600, 90, "test.resume", false},
+        {"the cave's card", cave, 1150, 1070, 300, "jurassique.jur_camps", true},
+        // The card's middle lies between the wheel and the clue, which stands out to the left.
+        {"the nest's card", nest, 1000 + 72, 1130, 300, "test.resume", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        game::initbox::fire();
+        main_::pref->set("varscreen", "test.resume");
+        engine::scene::gotoScene("test.scene");
+        d.advance(50);
+        engine::GroupPtr ahead;
+        if (c.clue.wheel.builtAhead) {
+            ahead = discovery::clueDisplay(hostRoot, c.clue);
+            EXPECT_FLOAT_EQ(ahead->alpha, 0) << "the card waits unseen, taking no taps";
+        }
+        size_t m = gametest::mark();
+        auto display = discovery::clueFound(hostRoot, jurassic, c.clue, findPicture, ahead);
+        ASSERT_TRUE(display);
+        if (ahead) {
+            EXPECT_EQ(display, ahead);
+        }
+        EXPECT_EQ(main_::pref->str("varscreen"), c.resumePoint);
+        int ducked = 0;
+        for (auto& e : gametest::since(m))
+            if (e.op == "fade" && e.channel <= 4 && e.volume == 0.05 && e.ms == 150) ++ducked;
+        EXPECT_EQ(ducked, c.ducks ? 4 : 0);
+
+        d.advance(15000);
+        EXPECT_FLOAT_EQ(display->alpha, 1);
+        auto wheel = gametest::named(discovery::names::wheel);
+        auto clue = gametest::named(discovery::names::clue);
+        ASSERT_TRUE(wheel && clue);
+        float x, y;
+        gametest::centreOf(wheel, x, y);
+        EXPECT_NEAR(x, c.wheelX, 1);
+        EXPECT_NEAR(y, c.wheelY, 1);
+        EXPECT_NEAR(wheel->rotation, c.turnedAt15s, 1);
+        float cx, cy;
+        gametest::centreOf(clue, cx, cy);
+        EXPECT_NEAR(cx - x, c.clue.wheel.clueDx, 1);
+        EXPECT_NEAR(cy - y, c.clue.wheel.clueDy, 1);
+
+        // A tap on the card's clue opens the inventory, also where the clue stands out of the wheel.
+        auto cb = clue->contentBounds();
+        d.tap(cb.xMin + 20, (cb.yMin + cb.yMax) / 2);
+        d.advance(100);
+        EXPECT_EQ(d.scene(), "interface.p_inv");
     }
 }

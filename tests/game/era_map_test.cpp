@@ -1,39 +1,85 @@
-// The Triassic era map: where the time machine stands for each `ship_pos`,
-// what a tap on each place does, the counters and the era-finished cue.
+// The era maps: where the time machine stands for each `ship_pos`, what a tap
+// on each place does, the counters and the era-finished cue, and the replay
+// icons of the Jurassic map.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
 
 #include "engine/clock.hpp"
 #include "engine/storage.hpp"
+#include "era_screens.hpp"
 #include "game/common/era_map.hpp"
 #include "game/dispose_all.hpp"
+#include "game/jurassique/carte_jurassique.hpp"
 #include "game/main.hpp"
 #include "game/trias/carte_trias.hpp"
-#include "era_screens.hpp"
 
 namespace era_map = game::common::era_map;
 using gametest::image;
 
 namespace {
 
-constexpr const char* map = "trias.p_carteT";
+using ReplayIconRow = era_map::ReplayIcon;
 constexpr const char* machine = "images/trias/p8_machine.png";
 constexpr const char* shadow = "images/trias/p8_shadow.png";
 constexpr const char* croix = "images/trias/p8_croix_pos.png";
+constexpr const char* dong = "audio/interface/sfx/but_dong4.mp3";
+constexpr const char* echo = "audio/interface/sfx/but_echo4.mp3";
+
+// Each ship_pos value, and the place where the machine then stands (-1: none of this era's).
+struct Standing {
+    const char* shipPos;
+    int at;
+};
+
+struct EraMap {
+    const char* name;
+    const char* scene;
+    const era_map::Era& (*era)();
+    std::vector<Standing> standings;
+    int* cuePlayed;
+};
+
+const EraMap maps[] = {
+    {"Triassic", "trias.p_carteT", game::trias::carte_trias::era,
+     {{"trias_camps", 0}, {"trias_mare", 1}, {"trias_volc", 2}, {"trias_thetis", 3}, {"temp", -1}, {"jur_lab", -1}},
+     &game::dispose_all::soundMem1},
+    {"Jurassic", "jurassique.carte_jurassique", game::jurassique::carte_jurassique::era,
+     {{"jur_camps", 0}, {"jur_explo", 1}, {"jur_stego", 2}, {"jur_lab", 3}, {"temp", -1}, {"trias_volc", -1}},
+     &game::dispose_all::soundMem2},
+};
 
 struct OnTheMap : ::testing::Test {
-    engine::TestDriver d{gametest::bootWithStandIns(
-        {"trias.trias_camp", "trias.p_explo", "trias.p_volcan", "trias.trias_marinBrief", "trias.trias_ssmarin_cut"})};
+    harness::TestDriver d{gametest::bootWithStandIns(
+        {"trias.trias_camp", "trias.p_explo", "trias.p_volcan", "trias.trias_marinBrief", "trias.trias_ssmarin_cut",
+         "jurassique.jur_camps", "jurassique.jur_explo1", "jurassique.jur_steg1", "jurassique.lab_entre",
+         "jurassique.jur_radobrief", "jurassique.jur_stegBrief"})};
     void SetUp() override { gametest::toMenu(d); }
 
-    void openMap(const std::string& shipPos) {
+    void openMap(const char* scene, const std::string& shipPos) {
         game::main::pref->set("ship_pos", shipPos);
         game::main::pref->save();
-        engine::composer::gotoScene(map);
+        engine::scene::gotoScene(scene);
         d.frames(1);
     }
-    void tapPlace(const era_map::Place& p) {
-        auto at = era_map::onScreen({p.zoneLeft + p.zoneWidth / 2, p.zoneTop + p.zoneHeight / 2});
+    void tapAt(era_map::Point mapPoint) {
+        auto at = era_map::onScreen(mapPoint);
         d.tap(at.x, at.y);
+    }
+    void tapPlace(const era_map::Place& p) { tapAt({p.zone.left + p.zone.width / 2, p.zone.top + p.zone.height / 2}); }
+    // Two taps (or more) whose touches all begin and end within one frame.
+    void tapsInOneFrame(std::initializer_list<era_map::Point> mapPoints) {
+        for (auto m : mapPoints) {
+            auto at = era_map::onScreen(m);
+            d.rt().input.push({engine::Phase::Began, at.x, at.y, 1});
+            d.rt().input.push({engine::Phase::Ended, at.x, at.y, 1});
+        }
+        d.frames(1);
+    }
+    long entries(const std::string& scene) {
+        auto& h = d.rt().scenes.history();
+        return std::count(h.begin(), h.end(), scene);
     }
     // Advances to `ms` after the tap on a place.
     double tapped = 0;
@@ -44,139 +90,163 @@ struct OnTheMap : ::testing::Test {
 }  // namespace
 
 TEST_F(OnTheMap, TheShipTable) {
-    const auto places = game::trias::carte_trias::era().places;
-    // Each ship_pos value, and the place where the machine then stands ("temp": none, shown at the camp).
-    struct Standing {
-        const char* shipPos;
-        int at;  // index in the places table, -1 for none
-    };
-    const Standing standings[] = {
-        {"trias_camps", 0}, {"trias_mare", 1}, {"trias_volc", 2}, {"trias_thetis", 3}, {"temp", -1}, {"jur_lab", -1},
-    };
-    for (const auto& st : standings) {
-        const auto& standPlace = places[st.at < 0 ? 0 : st.at];
-        for (int t = 0; t < static_cast<int>(places.size()); ++t) {
-            const auto& target = places[t];
-            SCOPED_TRACE(std::string(st.shipPos) + " -> tap " + target.shipPos);
-            openMap(st.shipPos);
-            ASSERT_EQ(d.scene(), map);
-            auto ship = image(machine);
-            ASSERT_TRUE(ship);
-            EXPECT_FLOAT_EQ(ship->x, standPlace.ship.x);
-            EXPECT_FLOAT_EQ(ship->y, standPlace.ship.y);
-            EXPECT_FLOAT_EQ(ship->xScale, 1);
-            EXPECT_NEAR(marker().x, standPlace.marker.x, 0.01);
-            EXPECT_NEAR(marker().y, standPlace.marker.y, 0.01);
-            EXPECT_FLOAT_EQ(image(shadow)->x, ship->x + 10);
-            EXPECT_FLOAT_EQ(image(shadow)->alpha, st.at == 3 ? 0 : 1) << "no shadow at sea";
-            EXPECT_EQ(d.box("pref")->num("go_carte"), 0);
+    for (const auto& em : maps) {
+        const auto& era = em.era();
+        const auto places = era.places;
+        for (const auto& st : em.standings) {
+            const era_map::Place* here = st.at < 0 ? nullptr : &places[st.at];
+            const era_map::Point standShip = here ? here->ship : era.idleShip;
+            const era_map::Point standMarker = here ? here->marker : era.idleMarker;
+            for (int t = 0; t < static_cast<int>(places.size()); ++t) {
+                const auto& target = places[t];
+                SCOPED_TRACE(std::string(em.name) + ": " + st.shipPos + " -> tap " + target.shipPos);
+                openMap(em.scene, st.shipPos);
+                ASSERT_EQ(d.scene(), em.scene);
+                auto ship = image(machine);
+                ASSERT_TRUE(ship);
+                EXPECT_FLOAT_EQ(ship->x, standShip.x);
+                EXPECT_FLOAT_EQ(ship->y, standShip.y);
+                EXPECT_FLOAT_EQ(ship->xScale, 1);
+                EXPECT_NEAR(marker().x, standMarker.x, 0.01);
+                EXPECT_NEAR(marker().y, standMarker.y, 0.01);
+                EXPECT_FLOAT_EQ(image(shadow)->x, ship->x + 10);
+                EXPECT_FLOAT_EQ(image(shadow)->y, ship->y + 50);
+                EXPECT_FLOAT_EQ(image(shadow)->alpha, here && here->hidesShadow ? 0 : 1) << "no shadow at sea";
+                EXPECT_EQ(d.box("pref")->num("go_carte"), 0);
 
-            size_t m = gametest::mark();
-            tapPlace(target);
-            tapped = engine::clock().now();
-            d.frames(1);
-            if (st.at == t) {
-                EXPECT_EQ(gametest::plays(m, "audio/interface/sfx/but_dong4.mp3", 7), 1);
-                // Standing there: the place opens in the tap, without a flight.
-                EXPECT_EQ(d.scene(), target.direct);
+                size_t m = gametest::mark();
+                tapPlace(target);
+                tapped = engine::clock().now();
+                d.frames(1);
+                if (st.at == t) {
+                    EXPECT_EQ(gametest::plays(m, dong, 7), 1);
+                    // Standing there: the place opens in the tap, without a flight.
+                    EXPECT_EQ(d.scene(), target.direct);
+                    EXPECT_EQ(d.box("pref")->num("go_ave"), 0);
+                    EXPECT_EQ(d.box("pref")->num("go_carte"), 1);
+                    EXPECT_EQ(gametest::plays(m, "audio/interface/sfx/carte_ship.mp3"), 0);
+                    continue;
+                }
+                // A flight: the other places take no tap meanwhile.
+                EXPECT_EQ(gametest::plays(m, dong), 1);
+                EXPECT_EQ(d.scene(), em.scene);
+                EXPECT_EQ(d.box("pref")->str("ship_pos"), target.shipPos);
+                EXPECT_EQ(gametest::plays(m, "audio/interface/sfx/carte_ship.mp3"), 1);
+                const bool left = target.ship.x < standShip.x;
+                EXPECT_FLOAT_EQ(ship->xScale, left ? -1 : 1) << "faces the way it flies";
+                tapPlace(places[(t + 1) % places.size()]);
+                EXPECT_EQ(d.box("pref")->str("ship_pos"), target.shipPos);
+                at(2000);
+                if (standShip.x != target.ship.x) {
+                    EXPECT_NE(ship->x, target.ship.x) << "still flying";
+                }
+                at(2750);
+                EXPECT_FLOAT_EQ(ship->x, target.ship.x);
+                EXPECT_FLOAT_EQ(ship->y, target.ship.y);
+                EXPECT_NEAR(marker().x, target.marker.x, 0.01);
+                EXPECT_NEAR(marker().y, target.marker.y, 0.01);
+                // The shadow lands on the side the machine came from.
+                EXPECT_FLOAT_EQ(image(shadow)->x, ship->x + (left ? -15 : 10));
+                if (!target.hidesShadow) {
+                    EXPECT_FLOAT_EQ(image(shadow)->y, ship->y + 50);
+                }
                 EXPECT_EQ(d.box("pref")->num("go_ave"), 0);
                 EXPECT_EQ(d.box("pref")->num("go_carte"), 1);
-                EXPECT_EQ(gametest::plays(m, "audio/interface/sfx/carte_ship.mp3"), 0);
-                continue;
+                // The flag stops waving, except on the flights that keep it (the sea, the valley).
+                float before = era_map::flag->xScale;
+                bool waved = false;
+                for (int i = 0; i < 3; ++i) {
+                    d.advance(70);
+                    waved = waved || era_map::flag->xScale != before;
+                }
+                EXPECT_EQ(waved, target.keepsFlagWaving);
+                at(2700 + 2475);
+                EXPECT_EQ(d.scene(), em.scene);
+                at(2700 + 2540);  // the landing comes within a frame or two of 2700 ms
+                EXPECT_EQ(d.scene(), target.afterFlight);
             }
-            // A flight: the other places take no tap meanwhile.
-            EXPECT_EQ(gametest::plays(m, "audio/interface/sfx/but_dong4.mp3"), 1);
-            EXPECT_EQ(d.scene(), map);
-            EXPECT_EQ(d.box("pref")->str("ship_pos"), target.shipPos);
-            EXPECT_EQ(gametest::plays(m, "audio/interface/sfx/carte_ship.mp3"), 1);
-            float from = st.at < 0 ? places[0].ship.x : standPlace.ship.x;
-            EXPECT_FLOAT_EQ(ship->xScale, target.ship.x < from ? -1 : 1) << "faces the way it flies";
-            tapPlace(places[(t + 1) % places.size()]);
-            EXPECT_EQ(d.box("pref")->str("ship_pos"), target.shipPos);
-            at(2000);
-            if (from != target.ship.x) {
-                EXPECT_NE(ship->x, target.ship.x) << "still flying";
-            }
-            at(2750);
-            EXPECT_FLOAT_EQ(ship->x, target.ship.x);
-            EXPECT_FLOAT_EQ(ship->y, target.ship.y);
-            EXPECT_NEAR(marker().x, target.marker.x, 0.01);
-            EXPECT_EQ(d.box("pref")->num("go_ave"), 0);
-            EXPECT_EQ(d.box("pref")->num("go_carte"), 1);
-            // The flag stops waving, except on the way to the sea.
-            float before = era_map::flag->xScale;
-            bool waved = false;
-            for (int i = 0; i < 3; ++i) {
-                d.advance(70);
-                waved = waved || era_map::flag->xScale != before;
-            }
-            EXPECT_EQ(waved, target.keepsFlagWaving);
-            at(2700 + 2475);
-            EXPECT_EQ(d.scene(), map);
-            at(2700 + 2540);  // the landing comes within a frame or two of 2700 ms
-            EXPECT_EQ(d.scene(), target.afterFlight);
         }
     }
 }
 
 TEST_F(OnTheMap, AToolbarLeaveDuringTheFlightCancelsTheEntryAndKeepsTheTarget) {
-    openMap("trias_camps");
-    tapPlace(game::trias::carte_trias::era().places[2]);
-    d.advance(1000);
-    game::dispose_all::distroy();  // what a toolbar button does before it opens its screen
-    engine::composer::gotoScene("interface.p_menu");
-    d.advance(6000);
-    EXPECT_EQ(d.scene(), "interface.p_menu");
-    EXPECT_EQ(d.box("pref")->str("ship_pos"), "trias_volc");
-    openMap("trias_volc");
-    EXPECT_FLOAT_EQ(image(machine)->x, 1630);
+    struct Case {
+        const char* scene;
+        const era_map::Era& (*era)();
+        const char* from;
+        int to;
+    };
+    for (const Case& c : {Case{"trias.p_carteT", game::trias::carte_trias::era, "trias_camps", 2},
+                          Case{"jurassique.carte_jurassique", game::jurassique::carte_jurassique::era, "jur_camps", 2}}) {
+        SCOPED_TRACE(c.scene);
+        const auto& target = c.era().places[c.to];
+        openMap(c.scene, c.from);
+        tapPlace(target);
+        d.advance(1000);
+        game::dispose_all::distroy();  // what a toolbar button does before it opens its screen
+        engine::scene::gotoScene("interface.p_menu");
+        d.advance(6000);
+        EXPECT_EQ(d.scene(), "interface.p_menu");
+        EXPECT_EQ(d.box("pref")->str("ship_pos"), target.shipPos);
+        openMap(c.scene, target.shipPos);
+        EXPECT_FLOAT_EQ(image(machine)->x, target.ship.x);
+        game::dispose_all::distroy();
+    }
 }
 
 TEST_F(OnTheMap, CountersBriefingAndTheEraFinishedCue) {
     struct Case {
         const char* name;
         double clues, objects, victory;
-        int cueBefore;  // soundMem1 at entry
+        int cueBefore;  // the era's once-per-launch flag at entry
         bool cue;
     };
     const Case cases[] = {
         {"first run", 1, 2, 0, 0, false},
         {"one object left", 0, 1, 0, 0, false},
+        {"the clue left", 1, 0, 0, 0, false},
         {"era finished", 0, 0, 0, 0, true},
         {"era finished, cue played this launch", 0, 0, 0, 1, false},
         {"adventure won", 0, 0, 1, 0, false},
     };
     constexpr const char* finEpoch = "audio/voix_off/generique/fin_epoch.mp3";
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        auto inv = d.box("inv");
-        inv->set("trias_indice", c.clues);
-        inv->set("trias_objet", c.objects);
-        inv->set("victory", c.victory);
-        inv->save();
-        game::dispose_all::soundMem1 = c.cueBefore;
-        size_t m = gametest::mark();
-        openMap("trias_camps");
-        auto clueText = gametest::text(std::to_string(int(c.clues)));
-        ASSERT_TRUE(clueText);
-        EXPECT_EQ(gametest::onStage<engine::Text>(engine::Kind::Text, [](engine::Text& t) {
-                      return t.font == "Helvetica-Bold" && t.fill.r == 255 && t.fill.g == 168;
-                  }).size(), 2u);
-        d.advance(120);
-        EXPECT_EQ(gametest::plays(m, finEpoch), 0);
-        d.advance(40);
-        EXPECT_EQ(gametest::plays(m, finEpoch, 5), c.cue ? 1 : 0);
-        EXPECT_EQ(game::dispose_all::soundMem1, c.cue || c.cueBefore ? 1 : 0);
-        d.advance(6200);
-        EXPECT_EQ(d.box("pref")->num("go_machine"), 1) << "no pulse before 6.5 s";
-        d.advance(300);
-        // The toolbar's refresh turns a 2 into a pulse; without it the 2 stays.
-        bool pointed = d.box("pref")->num("go_machine") == 2 || game::dispose_all::flagPop == 1;
-        EXPECT_EQ(pointed, c.cue);
-        game::dispose_all::distroy();
-        engine::composer::gotoScene("interface.p_menu");
-        game::dispose_all::flagPop = 0;
-        game::main::pref->set("go_machine", 1);
+    for (const auto& em : maps) {
+        const auto& era = em.era();
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(em.name) + ": " + c.name);
+            auto inv = d.box("inv");
+            inv->set(era.clueCounter, c.clues);
+            inv->set(era.objectCounter, c.objects);
+            inv->set("victory", c.victory);
+            inv->save();
+            *em.cuePlayed = c.cueBefore;
+            size_t m = gametest::mark();
+            double entry = engine::clock().now();
+            openMap(em.scene, era.places[0].shipPos);
+            ASSERT_TRUE(gametest::text(std::to_string(int(c.clues))));
+            ASSERT_TRUE(gametest::text(std::to_string(int(c.objects))));
+            EXPECT_EQ(gametest::onStage<engine::Text>(engine::Kind::Text, [](engine::Text& t) {
+                          return t.font == "Helvetica-Bold" && t.fill.r == 255 && t.fill.g == 168;
+                      }).size(), 2u);
+            // A frame at most past each mark: the voice comes 150 ms after entry.
+            d.advance(entry + 130 - engine::clock().now());
+            EXPECT_EQ(gametest::plays(m, finEpoch), 0);
+            d.advance(entry + 170 - engine::clock().now());
+            EXPECT_EQ(gametest::plays(m, finEpoch, 5), c.cue ? 1 : 0);
+            EXPECT_EQ(*em.cuePlayed, c.cue || c.cueBefore ? 1 : 0);
+            // The toolbar's refresh turns a 2 into a pulse; without it the 2 stays.
+            auto pointed = [&] { return d.box("pref")->num("go_machine") == 2 || game::dispose_all::flagPop == 1; };
+            if (era.cueToolbarMs > 0) {
+                d.advance(entry + era.cueToolbarMs - 300 - engine::clock().now());
+                EXPECT_FALSE(pointed()) << "no pulse before " << era.cueToolbarMs << " ms";
+                d.advance(300);
+            }
+            EXPECT_EQ(pointed(), c.cue);
+            game::dispose_all::distroy();
+            engine::scene::gotoScene("interface.p_menu");
+            game::dispose_all::flagPop = 0;
+            game::main::pref->set("go_machine", 1);
+        }
     }
 }
 
@@ -184,10 +254,10 @@ TEST_F(OnTheMap, LeavingBeforeTheCuesPulseCancelsIt) {
     auto inv = d.box("inv");
     inv->set("trias_indice", 0);
     inv->set("trias_objet", 0);
-    openMap("trias_camps");
+    openMap("trias.p_carteT", "trias_camps");
     d.advance(3000);
     game::dispose_all::distroy();
-    engine::composer::gotoScene("interface.p_menu");
+    engine::scene::gotoScene("interface.p_menu");
     d.advance(5000);
     EXPECT_EQ(d.box("pref")->num("go_machine"), 1);
     EXPECT_EQ(game::dispose_all::flagPop, 0);
@@ -195,77 +265,105 @@ TEST_F(OnTheMap, LeavingBeforeTheCuesPulseCancelsIt) {
 
 TEST_F(OnTheMap, TheBriefingVoicePlaysOnTheFirstMapVisitOnly) {
     constexpr const char* brief = "audio/voix_off/generique/briefcarte.mp3";
-    size_t m = gametest::mark();
-    openMap("trias_camps");
-    d.advance(100);
-    EXPECT_EQ(gametest::plays(m, brief, 5), 1);
-    EXPECT_EQ(d.box("pref")->num("carte"), 1);
-    EXPECT_EQ(d.box("pref")->num("brief_carte"), 1);
-    EXPECT_EQ(gametest::playing(1) + gametest::playing(2), "audio/interface/interface.mp3");
-    game::dispose_all::distroy();
-    openMap("trias_camps");
-    d.advance(100);
-    EXPECT_EQ(gametest::plays(m, brief), 1);
-}
-
-namespace {
-
-// An era with a replay icon, as the later eras' maps have.
-constexpr era_map::ReplayIcon icons[] = {
-    {"initRado", {"images/jurassique/icon_rado.png", 66, 66, 1900, 1270}, "jur_lab", "jurassique.jur_radobrief"},
-};
-const era_map::Era withIcon{
-    .map = {"images/jurassique/p9_cart_jur.jpg", 2725, 1540, 1024, 768},
-    .topBar = nullptr,
-    .places = game::trias::carte_trias::era().places,
-    .icons = icons,
-    .idleShip = {388, 500},
-    .idleMarker = {341, 510},
-    .clueCounter = "jur_indice",
-    .objectCounter = "jur_objet",
-    .cuePlayed = &game::dispose_all::soundMem2,
-    .cueToolbarMs = 0,
-};
-
-}  // namespace
-
-TEST(ReplayIcons, AnIconFollowsItsGameKey) {
-    engine::TestDriver d(gametest::bootWithStandIns({"jurassique.jur_radobrief"}));
-    engine::runtime().scenes.add("test.map", {nullptr, [] {
-                                                  auto root = std::make_shared<engine::Group>();
-                                                  era_map::build(withIcon, root);
-                                                  return root;
-                                              }});
-    gametest::toMenu(d);
-    constexpr const char* echo = "audio/interface/sfx/but_echo4.mp3";
-    struct Case {
-        double key, keyAfter;
-        bool shownAtOnce, grows, takesTaps;
-    };
-    for (const Case& c : {Case{0, 0, false, false, false}, Case{1, 2, false, true, true}, Case{2, 2, true, false, true}}) {
-        SCOPED_TRACE(c.key);
-        d.box("game")->set("initRado", c.key);
-        game::main::pref->set("ship_pos", "trias_camps");
+    // Any era's map sets `carte`: the other era's map stays silent.
+    for (const char* first : {"trias.p_carteT", "jurassique.carte_jurassique"}) {
+        SCOPED_TRACE(first);
+        game::main::pref->set("carte", 0);
+        game::main::pref->set("brief_carte", 0);
         size_t m = gametest::mark();
-        engine::composer::gotoScene("test.map");
-        auto icon = image("images/jurassique/icon_rado.png");
-        ASSERT_TRUE(icon);
-        EXPECT_EQ(d.box("game")->num("initRado"), c.keyAfter);
-        EXPECT_EQ(icon->alpha == 1 && icon->xScale == 1, c.shownAtOnce);
-        d.advance(380);
-        EXPECT_EQ(gametest::plays(m, echo), 0);
-        d.advance(1100);
-        EXPECT_EQ(gametest::plays(m, echo), c.grows ? 1 : 0);
-        EXPECT_EQ(icon->alpha == 1, c.grows || c.shownAtOnce);
-        auto at = era_map::onScreen({1900, 1270});
-        d.tap(at.x, at.y);
-        d.advance(50);
-        EXPECT_EQ(d.scene(), c.takesTaps ? "jurassique.jur_radobrief" : "test.map");
-        if (c.takesTaps) {
-            EXPECT_EQ(d.box("pref")->str("ship_pos"), "jur_lab");
-            EXPECT_EQ(d.box("pref")->num("go_ave"), 0);
-            EXPECT_TRUE(d.played("audio/interface/sfx/but_dong4.mp3", 7));
+        openMap(first, "temp");
+        d.advance(100);
+        EXPECT_EQ(gametest::plays(m, brief, 5), 1);
+        EXPECT_EQ(d.box("pref")->num("carte"), 1);
+        EXPECT_EQ(d.box("pref")->num("brief_carte"), 1);
+        EXPECT_EQ(gametest::playing(1) + gametest::playing(2), "audio/interface/interface.mp3");
+        for (const auto& em : maps) {
+            game::dispose_all::distroy();
+            openMap(em.scene, "temp");
+            d.advance(100);
         }
+        EXPECT_EQ(gametest::plays(m, brief), 1);
         game::dispose_all::distroy();
     }
+}
+
+// The Jurassic map's replay icons, by their keys in "game": 0 invisible and
+// inert, 1 revealed with its sound and growth (and the key becomes 2), 2
+// standing there. One tap leaves for the game's briefing, once.
+TEST_F(OnTheMap, TheReplayIconsFollowTheirGameKeys) {
+    const auto icons = game::jurassique::carte_jurassique::era().icons;
+    ASSERT_EQ(icons.size(), 2u);
+    struct Case {
+        double rado, stego;  // initRado, initStego
+    };
+    const Case cases[] = {{0, 0}, {1, 0}, {0, 1}, {2, 0}, {2, 2}, {1, 2}, {2, 1}, {1, 1}};
+    for (const Case& c : cases) {
+        const double keys[] = {c.rado, c.stego};
+        for (size_t tapped = 0; tapped < icons.size(); ++tapped) {
+            SCOPED_TRACE("initRado " + std::to_string(int(c.rado)) + ", initStego " + std::to_string(int(c.stego)) +
+                         ", tap on " + icons[tapped].gameKey);
+            for (size_t i = 0; i < icons.size(); ++i) d.box("game")->set(icons[i].gameKey, keys[i]);
+            d.box("game")->save();
+            size_t m = gametest::mark();
+            const double entry = engine::clock().now();
+            openMap("jurassique.carte_jurassique", "jur_camps");
+            int revealed = 0;
+            for (size_t i = 0; i < icons.size(); ++i) {
+                auto pic = image(std::string(icons[i].picture.path));
+                ASSERT_TRUE(pic);
+                EXPECT_EQ(d.box("game")->num(icons[i].gameKey), keys[i] == 0 ? 0 : 2);
+                EXPECT_EQ(pic->alpha == 1 && pic->xScale == 1, keys[i] == 2) << "standing there from the start";
+                revealed += keys[i] == 1;
+            }
+            d.advance(entry + 380 - engine::clock().now());
+            EXPECT_EQ(gametest::plays(m, echo), 0);
+            d.advance(entry + 1480 - engine::clock().now());
+            EXPECT_EQ(gametest::plays(m, echo), revealed);
+            for (size_t i = 0; i < icons.size(); ++i)
+                EXPECT_EQ(image(std::string(icons[i].picture.path))->alpha, keys[i] == 0 ? 0 : 1) << icons[i].gameKey;
+
+            // A double tap within one frame, then taps on the other icon and on the camp place, where
+            // the machine stands: the first armed icon leaves, and only once; with none, the camp opens.
+            const auto& icon = icons[tapped];
+            const auto& other = icons[1 - tapped];
+            const auto& camp = game::jurassique::carte_jurassique::era().places[0];
+            const bool armed = keys[tapped] != 0, otherArmed = keys[1 - tapped] != 0;
+            const ReplayIconRow* leaving = armed ? &icon : otherArmed ? &other : nullptr;
+            const std::string expected = leaving ? leaving->scene : camp.direct;
+            const long before = entries(expected);
+            const long campBefore = entries(camp.direct);
+            size_t t = gametest::mark();
+            tapsInOneFrame({{icon.picture.x, icon.picture.y},
+                            {icon.picture.x, icon.picture.y},
+                            {other.picture.x, other.picture.y},
+                            {camp.zone.left + 10, camp.zone.top + 10}});
+            d.advance(50);
+            EXPECT_EQ(d.scene(), expected);
+            EXPECT_EQ(entries(expected), before + 1) << "one scene change";
+            EXPECT_EQ(gametest::plays(t, dong, 7), 1);
+            if (leaving) {
+                EXPECT_EQ(entries(camp.direct), campBefore);
+                EXPECT_EQ(d.box("pref")->str("ship_pos"), leaving->shipPos);
+                EXPECT_EQ(d.box("pref")->num("go_ave"), 0);
+                EXPECT_EQ(d.box("pref")->num("go_carte"), 1);
+            }
+            game::dispose_all::distroy();
+        }
+    }
+}
+
+// The icons still answer during a flight, and the flight's entry never comes.
+TEST_F(OnTheMap, AReplayIconLeavesDuringAFlight) {
+    d.box("game")->set("initRado", 2);
+    const auto& era = game::jurassique::carte_jurassique::era();
+    openMap("jurassique.carte_jurassique", "jur_camps");
+    tapPlace(era.places[1]);
+    d.advance(1000);
+    tapAt({era.icons[0].picture.x, era.icons[0].picture.y});
+    d.advance(50);
+    EXPECT_EQ(d.scene(), "jurassique.jur_radobrief");
+    EXPECT_EQ(d.box("pref")->str("ship_pos"), "jur_lab");
+    d.advance(8000);
+    EXPECT_EQ(d.scene(), "jurassique.jur_radobrief");
+    EXPECT_EQ(entries("jurassique.jur_explo1"), 0);
 }

@@ -44,12 +44,4 @@ inline std::shared_ptr<engine::Text> text(const std::string& content) {
     return all.empty() ? nullptr : all.front();
 }
 
-// Plays of `file` on `channel` (0: any) in the audio log from `from` on.
-inline int plays(size_t from, const std::string& file, int channel = 0) {
-    int n = 0;
-    for (auto& e : since(from))
-        if (e.op == "play" && e.file == file && (channel == 0 || e.channel == channel)) ++n;
-    return n;
-}
-
 }  // namespace gametest

@@ -7,7 +7,7 @@
 
 #include "engine/input.hpp"
 #include "engine/scene.hpp"
-#include "engine/test_driver.hpp"
+#include "harness/test_driver.hpp"
 #include "game/boot.hpp"
 #include "game/dispose_all.hpp"
 #include "game/interface/help.hpp"
@@ -59,13 +59,13 @@ int count(const std::vector<std::string>& v, const std::string& s) {
 }
 
 struct HelpBook : ::testing::Test {
-    engine::TestDriver d{game::boot};
+    harness::TestDriver d{game::boot};
     void SetUp() override { gametest::toMenu(d); }
     void open(const char* epochMem = "jurassique") {
         auto pref = d.box("pref");
         pref->set("epochMem", epochMem);
         pref->save();
-        engine::composer::gotoScene("interface.help");
+        engine::scene::gotoScene("interface.help");
         d.frames(1);
         ASSERT_EQ(d.scene(), "interface.help");
     }
@@ -225,10 +225,10 @@ TEST_F(HelpBook, BackZoneReturnsToTheResumePoint) {
 namespace {
 
 struct Credits : ::testing::Test {
-    engine::TestDriver d{game::boot};
+    harness::TestDriver d{game::boot};
     void SetUp() override {
         gametest::toMenu(d);
-        engine::composer::gotoScene("interface.market");
+        engine::scene::gotoScene("interface.market");
         d.frames(1);
         ASSERT_EQ(d.scene(), "interface.market");
     }
@@ -291,9 +291,9 @@ TEST(CreditsFit, LinkPanelsStayOnTheirPartOfTheColumn) {
     engine::Options o;
     o.pixelWidth = 640;
     o.pixelHeight = 1136;
-    engine::TestDriver d(game::boot, o);
+    harness::TestDriver d(game::boot, o);
     gametest::toMenu(d);
-    engine::composer::gotoScene("interface.market");
+    engine::scene::gotoScene("interface.market");
     d.frames(1);
     const auto& dev = d.rt().device;
     double h = dev.viewableContentHeight(), t = dev.screenOriginY();
@@ -348,7 +348,7 @@ TEST_F(Credits, ConclusionOnceAMusicThatGoesOn) {
     EXPECT_EQ(gametest::playing(game::interface::sfx::switch_ ? 1 : 2), "audio/interface/market_theme.mp3");
     auto from = gametest::mark();
     game::dispose_all::distroy();
-    engine::composer::gotoScene("interface.market");
+    engine::scene::gotoScene("interface.market");
     d.frames(3);
     for (auto& e : gametest::since(from)) {
         EXPECT_NE(e.file, "audio/voix_off/generique/conclusion.mp3");

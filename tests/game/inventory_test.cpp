@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/scene.hpp"
-#include "engine/test_driver.hpp"
+#include "harness/test_driver.hpp"
 #include "game/boot.hpp"
 #include "game/dispose_all.hpp"
 #include "game/initbox.hpp"
@@ -34,7 +34,7 @@ void bootWithCrashLanding() {
 }
 
 struct Inventory : ::testing::Test {
-    engine::TestDriver d{bootWithCrashLanding};
+    harness::TestDriver d{bootWithCrashLanding};
     std::shared_ptr<engine::Box> inv, pref;
 
     void SetUp() override {
@@ -65,7 +65,7 @@ struct Inventory : ::testing::Test {
         open();
     }
     void open() {
-        engine::composer::gotoScene("interface.p_inv");
+        engine::scene::gotoScene("interface.p_inv");
         d.frames(1);
         ASSERT_EQ(d.scene(), "interface.p_inv");
     }
@@ -75,7 +75,7 @@ struct Inventory : ::testing::Test {
     }
     bool shown(std::string_view name) {
         auto o = named(name);
-        return o && engine::onScreen(*o);
+        return o && harness::onScreen(*o);
     }
 };
 
@@ -92,8 +92,8 @@ struct Shown {
 // Inventory pop-ups on screen: their frames and their texts.
 Shown popupsOnScreen() {
     Shown s;
-    for (auto& o : gametest::allNamed(names::popupPicture)) s.pictures += engine::onScreen(*o);
-    for (auto& o : gametest::allNamed(names::popupText)) s.texts += engine::onScreen(*o);
+    for (auto& o : gametest::allNamed(names::popupPicture)) s.pictures += harness::onScreen(*o);
+    for (auto& o : gametest::allNamed(names::popupText)) s.texts += harness::onScreen(*o);
     return s;
 }
 
@@ -136,7 +136,7 @@ TEST(InventoryClueStep, ResumePointAndCluesDecideTheThrobAndTheWrites) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        engine::TestDriver d{game::boot};
+        harness::TestDriver d{game::boot};
         gametest::toMenu(d);
         auto inv = d.box("inv"), pref = d.box("pref");
         pref->set("inven", 1);
@@ -152,7 +152,7 @@ TEST(InventoryClueStep, ResumePointAndCluesDecideTheThrobAndTheWrites) {
 
         const double t0 = d.rt().clock.now();
         auto until = [&](double ms) { d.advance(t0 + ms - d.rt().clock.now()); };
-        engine::composer::gotoScene("interface.p_inv");
+        engine::scene::gotoScene("interface.p_inv");
         d.frames(1);
         EXPECT_EQ(inv->num("indicefound"), 0);
         EXPECT_EQ(pref->str("varscreen"), c.resumeAfter);
@@ -236,7 +236,7 @@ TEST(InventoryVictory, ButtonLeadsToTheTimeMachineOrBackToTheCrash) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.resumeAt);
-        engine::TestDriver d{bootWithCrashLanding};
+        harness::TestDriver d{bootWithCrashLanding};
         gametest::toMenu(d);
         auto inv = d.box("inv"), pref = d.box("pref");
         for (auto k : game::interface::inventaire::clueKeys) inv->set(std::string(k), 1);
@@ -248,13 +248,13 @@ TEST(InventoryVictory, ButtonLeadsToTheTimeMachineOrBackToTheCrash) {
         pref->set("go_inv", 0);
         pref->save();
         game::dispose_all::invMem.reset();
-        engine::composer::gotoScene("interface.p_inv");
+        engine::scene::gotoScene("interface.p_inv");
         d.frames(1);
         EXPECT_TRUE(d.isShown("images/trias/p7_pop_victory.png"));
         EXPECT_TRUE(inv->getBool("allfound").value_or(false));
         if (!c.allfoundBefore) d.advance(11600);
         auto button = named(names::machineButton);
-        ASSERT_TRUE(button && engine::onScreen(*button));
+        ASSERT_TRUE(button && harness::onScreen(*button));
         if (c.allfoundBefore) {
             EXPECT_FLOAT_EQ(button->parent()->x, 480);
             EXPECT_FLOAT_EQ(button->parent()->y, 800);

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/probe.hpp"
-#include "engine/test_driver.hpp"
+#include "harness/test_driver.hpp"
 #include "game/boot.hpp"
 
 namespace gametest {
@@ -19,6 +19,15 @@ inline std::vector<engine::AudioLogEntry> since(size_t from) {
 }
 
 inline size_t mark() { return engine::probes().audioLog.size(); }
+
+// Plays of `file` on `channel` (0: any) in the audio log from `from` on
+// (0: since the launch).
+inline int plays(size_t from, const std::string& file, int channel = 0) {
+    int n = 0;
+    for (auto& e : since(from))
+        if (e.op == "play" && e.file == file && (channel == 0 || e.channel == channel)) ++n;
+    return n;
+}
 
 // The first entry of `op` on `channel` from `from` on.
 inline std::optional<engine::AudioLogEntry> find(size_t from, const std::string& op, int channel) {
@@ -33,6 +42,6 @@ inline std::string playing(int channel) {
 }
 
 // A launch that has reached the summary menu.
-inline void toMenu(engine::TestDriver& d) { d.waitScene("interface.p_menu", 60000); }
+inline void toMenu(harness::TestDriver& d) { d.waitScene("interface.p_menu", 60000); }
 
 }  // namespace gametest

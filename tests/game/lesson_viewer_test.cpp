@@ -117,14 +117,14 @@ engine::Options withClips() {
 }
 
 struct LessonScreen : ::testing::Test {
-    std::optional<engine::TestDriver> d;
+    std::optional<harness::TestDriver> d;
 
     void start(const LessonCase& lesson, engine::Options opts = withClips()) {
         offered = &lesson;
         engine::setLogQuiet(true);
         d.emplace(bootWithLessonScreen, opts);
         gametest::toMenu(*d);
-        engine::composer::gotoScene("test.lesson");
+        engine::scene::gotoScene("test.lesson");
         d->frames(1);
         screenTaps = 0;
     }
@@ -144,12 +144,6 @@ struct LessonScreen : ::testing::Test {
             }
         FAIL() << "no arrow " << name;
     }
-    int plays(const std::string& file, size_t from) {
-        int n = 0;
-        for (auto& e : gametest::since(from))
-            if (e.op == "play" && e.file == file) ++n;
-        return n;
-    }
     std::shared_ptr<engine::film::VideoView> view() const {
         for (auto& ch : panel()->children())
             if (auto v = std::dynamic_pointer_cast<engine::film::VideoView>(ch)) return v;
@@ -162,7 +156,7 @@ struct LessonScreen : ::testing::Test {
             auto* img = dynamic_cast<engine::Image*>(&o);
             bool lessonPicture = img && (img->path == lv::panelPicture || img->path == lv::arrowPicture ||
                                          img->path.rfind("video/", 0) == 0 || img->path.find("cours") != std::string::npos);
-            if (lessonPicture && engine::onScreen(o)) ++n;
+            if (lessonPicture && harness::onScreen(o)) ++n;
         });
         return n;
     }
@@ -217,7 +211,7 @@ TEST_P(Paging, ArrowsTurnPagesAndEveryTapClicks) {
         size_t m = gametest::mark();
         tapArrow(c.taps[i] == 'N' ? "but_coursR" : "but_coursL");
         const int expected = c.pages[i];
-        EXPECT_EQ(plays(arrowClick, m), 1);
+        EXPECT_EQ(gametest::plays(m, arrowClick), 1);
         Shown s = shownOn(panel());
         EXPECT_EQ(s.mark, std::to_string(expected) + "/" + std::to_string(count));
         EXPECT_NE(s.text.find(c.lesson->fragments[expected - 1]), std::string::npos) << s.text;
@@ -285,7 +279,7 @@ TEST_F(LessonScreen, PanelGrowsIntoPlaceAndAMissingClipIsAPlaceholder) {
     ASSERT_TRUE(view());
     EXPECT_EQ(view()->path, "video/phase1_open.mp4");
     EXPECT_FALSE(view()->isPlaying());
-    EXPECT_TRUE(engine::onScreen(*view()));  // drawn as a missing picture of its size
+    EXPECT_TRUE(harness::onScreen(*view()));  // drawn as a missing picture of its size
     tapArrow("but_coursR");
     EXPECT_EQ(view()->path, "video/phase1_tectonique.mp4");
 }
@@ -299,7 +293,7 @@ TEST_F(LessonScreen, ReplayZoneSeeksTheClipToItsStartAndPlaysIt) {
     EXPECT_GT(view()->positionMs(), 1400);
     size_t m = gametest::mark();
     tapReplayZone();
-    EXPECT_EQ(plays(arrowClick, m), 1);
+    EXPECT_EQ(gametest::plays(m, arrowClick), 1);
     EXPECT_LT(view()->positionMs(), 40);
     EXPECT_EQ(view()->path, "video/volcan1_fissure.mp4");
     d->advance(4000);  // a clip plays once, then stays
@@ -320,7 +314,7 @@ TEST_F(LessonScreen, PictureLessonHasNoReplayZoneAndThePanelLetsTapsThrough) {
     d->tap(1100, 900);        // the text
     d->tap(1436, 437);        // the picture
     EXPECT_EQ(screenTaps, 3);
-    EXPECT_EQ(plays(arrowClick, m), 0);
+    EXPECT_EQ(gametest::plays(m, arrowClick), 0);
     EXPECT_EQ(shownOn(panel()).mark, "2/3");
 }
 
@@ -340,7 +334,7 @@ TEST_F(LessonScreen, CloseZoneFadesThePanelOutAndReopeningWithin251MsKeepsTheNew
     tapArrow("but_coursR");
     size_t m = gametest::mark();
     tapCloseZone();
-    EXPECT_EQ(plays("audio/interface/sfx/but_blip2.mp3", m), 1);
+    EXPECT_EQ(gametest::plays(m, "audio/interface/sfx/but_blip2.mp3"), 1);
     EXPECT_EQ(screenTaps, 1);
     d->advance(100);
     EXPECT_FALSE(first->isRemoved());
@@ -394,7 +388,7 @@ TEST_P(Leaving, NothingOfTheLessonStaysOnTheNextScreen) {
     }
     EXPECT_GT(lessonObjectsOnScreen(), 0);
     game::dispose_all::distroy();
-    engine::composer::gotoScene("interface.p_menu");
+    engine::scene::gotoScene("interface.p_menu");
     d->frames(1);
     EXPECT_TRUE(p->isRemoved());
     EXPECT_FALSE(clip->isPlaying());

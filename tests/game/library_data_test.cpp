@@ -6,11 +6,18 @@
 #include <set>
 #include <string>
 
-#include "engine/test_driver.hpp"
+#include "engine/runtime.hpp"
+#include "engine/storage.hpp"
+#include "game/boot.hpp"
 #include "game/common/fact_card.hpp"
 #include "game/common/fit.hpp"
-#include "game/common/library_screens.hpp"
 #include "game/common/roster.hpp"
+#include "game/dispose_all.hpp"
+#include "game/fiches/cards.hpp"
+#include "game/initbox.hpp"
+#include "game/scenes.hpp"
+#include "harness/test_driver.hpp"
+#include "library_pages.hpp"
 
 using namespace game::common;
 using fact_card::Card;
@@ -21,12 +28,51 @@ namespace {
 bool startsWith(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
 
 const Card* cardFor(std::string_view module) {
-    for (auto* m : library_screens::cards())
+    for (auto* m : game::fiches::cards::all())
         if (m->texts.module == module) return m;
     return nullptr;
 }
 
 }  // namespace
+
+// The roster is the one list of the 28: the first-run defaults of "biblio",
+// the archaeologist medal's rule, the card screens and the library pages
+// cover exactly its rows.
+TEST(Roster, IsTheOneListOfTheDinosaurs) {
+    std::set<std::string_view> keys, cards;
+    for (auto& d : roster::dinos) keys.insert(d.key), cards.insert(d.card);
+
+    std::set<std::string_view> defaults;
+    for (auto& d : game::initbox::defaults("biblio")) {
+        EXPECT_EQ(d.number, 0) << d.key;
+        defaults.insert(d.key);
+    }
+    EXPECT_EQ(defaults, keys);
+
+    harness::TestDriver d{game::boot};
+    d.advance(100);
+    std::set<std::string_view> registered;
+    auto paths = engine::runtime().scenes.paths();
+    for (auto& p : paths)
+        if (startsWith(p, "fiches.")) registered.insert(p);
+    EXPECT_EQ(registered, cards);
+    for (auto c : cards) EXPECT_TRUE(game::scenes::isKnown(c)) << c;
+
+    // The medal wants every row met, and nothing else.
+    auto biblio = engine::Box::open("biblio");
+    for (auto& left : roster::dinos) {
+        for (auto& other : roster::dinos) biblio->set(std::string(other.key), 2);
+        biblio->set(std::string(left.key), 0);
+        EXPECT_FALSE(game::dispose_all::allDinosaursRecorded()) << left.key;
+        biblio->set(std::string(left.key), 1);
+        EXPECT_TRUE(game::dispose_all::allDinosaursRecorded()) << left.key;
+    }
+
+    std::set<std::string_view> onPages;
+    for (auto* lib : gametest::libraryPages())
+        for (auto& row : roster::ofEra(lib->era)) onPages.insert(row.key);
+    EXPECT_EQ(onPages, keys);
+}
 
 TEST(Roster, EraGroupsKeysAndLibraries) {
     struct Case {
@@ -53,7 +99,7 @@ TEST(Roster, EraGroupsKeysAndLibraries) {
             EXPECT_EQ(d.era, c.era) << d.key;
             EXPECT_TRUE(startsWith(d.key, c.prefix)) << d.key;
             EXPECT_TRUE(startsWith(d.card, "fiches.fiche_")) << d.key;
-            EXPECT_TRUE(startsWith(d.thumbnail.file, "p6_")) << d.key;
+            EXPECT_TRUE(startsWith(d.thumbnail.path, "images/bibliotheque/p6_")) << d.key;
             keys.insert(d.key);
             cards.insert(d.card);
         }
@@ -69,16 +115,16 @@ TEST(Roster, EraGroupsKeysAndLibraries) {
 // Every roster row has exactly one card, which returns to the row's era
 // library and shows the row's thumbnail at the library's size.
 TEST(FactCardData, EveryRosterRowHasItsCard) {
-    ASSERT_EQ(library_screens::cards().size(), 28u);
+    ASSERT_EQ(game::fiches::cards::all().size(), 28u);
     std::map<std::string_view, int> seen;
-    for (auto* m : library_screens::cards()) seen[m->texts.module]++;
+    for (auto* m : game::fiches::cards::all()) seen[m->texts.module]++;
     for (auto& d : roster::dinos) {
         SCOPED_TRACE(std::string(d.key));
         EXPECT_EQ(seen[d.card], 1);
         const Card* c = cardFor(d.card);
         ASSERT_NE(c, nullptr);
         EXPECT_EQ(c->texts.library, roster::libraryOf(d.era));
-        EXPECT_EQ(std::string(c->pictures.thumbnail.path), roster::picturePath(d.thumbnail));
+        EXPECT_EQ(std::string(c->pictures.thumbnail.path), std::string(d.thumbnail.path));
         EXPECT_EQ(c->pictures.thumbnail.width, d.thumbnail.width);
         EXPECT_EQ(c->pictures.thumbnail.height, d.thumbnail.height);
         EXPECT_EQ(roster::findByCard(d.card), &d);
@@ -86,7 +132,7 @@ TEST(FactCardData, EveryRosterRowHasItsCard) {
 }
 
 TEST(FactCardData, TextsHaveTheirFormAndTheIconFollowsTheDiet) {
-    for (auto* m : library_screens::cards()) {
+    for (auto* m : game::fiches::cards::all()) {
         const Card& c = *m;
         SCOPED_TRACE(std::string(c.texts.module));
         EXPECT_FALSE(c.texts.title.text.empty());
@@ -113,7 +159,7 @@ TEST(FactCardData, TextsHaveTheirFormAndTheIconFollowsTheDiet) {
 }
 
 TEST(FactCardData, GlobeDotsLightBetweenTheMapStopAndTwoPointEightSeconds) {
-    for (auto* m : library_screens::cards()) {
+    for (auto* m : game::fiches::cards::all()) {
         const auto& g = m->globe;
         SCOPED_TRACE(std::string(m->texts.module));
         ASSERT_GE(g.dots.size(), 1u);
@@ -132,7 +178,7 @@ TEST(FactCardData, GlobeDotsLightBetweenTheMapStopAndTwoPointEightSeconds) {
 
 TEST(FactCardData, OnlyMassospondylusAndCoelophysisLogAnEvent) {
     std::map<std::string_view, std::string_view> events;
-    for (auto* m : library_screens::cards())
+    for (auto* m : game::fiches::cards::all())
         if (!m->event.empty()) events[m->texts.module] = m->event;
     std::map<std::string_view, std::string_view> expected{{"fiches.fiche_masso", "fiche Massospondylus"},
                                                           {"fiches.fiche_coelo", "fiche Coelophysis"}};
@@ -162,7 +208,7 @@ TEST(Fit, CardFactorByDisplayRatio) {
 // A card-space point (x, y) shows at (1027 + (x - 1027) k, T + y k).
 TEST(Fit, CardPointsLandWhereTheWorkedExampleSays) {
     auto g = std::make_shared<engine::Group>();
-    engine::TestDriver d;
+    harness::TestDriver d;
     // 1136 x 640: V 1153.8, T 191.1, r 1.775 (the iPhone 5 class).
     d.rt().device.pixelWidth = 640;
     d.rt().device.pixelHeight = 1136;
@@ -192,7 +238,7 @@ TEST(Fit, DisplayRatioFromPixels) {
     };
     const Case cases[] = {{1000, 1500, false}, {1600, 2560, false}, {1000, 1610, true}, {1536, 2048, false}};
     for (auto& c : cases) {
-        engine::TestDriver d;
+        harness::TestDriver d;
         d.rt().device.pixelWidth = c.w;
         d.rt().device.pixelHeight = c.h;
         double v = d.rt().device.viewableContentHeight(), t = d.rt().device.screenOriginY();
@@ -203,7 +249,7 @@ TEST(Fit, DisplayRatioFromPixels) {
 }
 
 TEST(Roster, RecordingWritesTwoOnlyOverNotMetAndOpeningWritesOne) {
-    engine::TestDriver d;
+    harness::TestDriver d;
     roster::reset();
     EXPECT_EQ(roster::countMet(), 0);
     EXPECT_TRUE(roster::record("T_coelo"));
@@ -226,7 +272,7 @@ TEST(Roster, RecordingWritesTwoOnlyOverNotMetAndOpeningWritesOne) {
 // and only the four opposite-phase names start bright.
 TEST(LibraryData, PlacesFollowTheRoster) {
     std::set<std::string_view> brightFirst;
-    for (auto* lib : library_screens::libraries()) {
+    for (auto* lib : gametest::libraryPages()) {
         auto rows = roster::ofEra(lib->era);
         ASSERT_EQ(lib->places.size(), rows.size());
         for (size_t i = 0; i < rows.size(); ++i) {

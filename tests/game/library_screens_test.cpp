@@ -8,17 +8,18 @@
 #include <string>
 
 #include "engine/scene.hpp"
-#include "engine/test_driver.hpp"
 #include "game/boot.hpp"
+#include "game/common/era_library.hpp"
+#include "game/common/fact_card.hpp"
+#include "game/common/roster.hpp"
 #include "game/dispose_all.hpp"
+#include "game/fiches/cards.hpp"
 #include "game/main.hpp"
 #include "game/palette_acceuil.hpp"
 #include "game/palette_iphone.hpp"
-#include "game/common/era_library.hpp"
-#include "game/common/fact_card.hpp"
-#include "game/common/library_screens.hpp"
-#include "game/common/roster.hpp"
+#include "harness/test_driver.hpp"
 #include "launch.hpp"
+#include "library_pages.hpp"
 
 using namespace game::common;
 using roster::Era;
@@ -39,7 +40,7 @@ float alphaOf(std::string_view name) {
 }
 
 // Taps the middle of an object as it shows on screen.
-void tapOn(engine::TestDriver& d, const engine::ObjPtr& o) {
+void tapOn(harness::TestDriver& d, const engine::ObjPtr& o) {
     ASSERT_TRUE(o) << "nothing to tap";
     auto b = o->contentBounds();
     d.tap((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
@@ -47,7 +48,7 @@ void tapOn(engine::TestDriver& d, const engine::ObjPtr& o) {
 
 class Library : public ::testing::Test {
 protected:
-    engine::TestDriver d{game::boot};
+    harness::TestDriver d{game::boot};
 
     void SetUp() override {
         gametest::toMenu(d);
@@ -55,7 +56,7 @@ protected:
         d.box("pref")->set("biblio", 1);  // briefing heard: the tests below are about the page
     }
     void open(const std::string& path) {
-        engine::composer::gotoScene(path);
+        engine::scene::gotoScene(path);
         d.frames(1);
         ASSERT_EQ(d.scene(), path);
     }
@@ -103,8 +104,8 @@ TEST_F(Library, RecordStatesChooseSilhouetteThumbnailAndPulse) {
             SCOPED_TRACE(key);
             int s = c.states.count(key) ? c.states.at(key) : 0;
             bool met = s == 1 || s == 2;
-            EXPECT_EQ(d.isShown(roster::picturePath(dino.thumbnail)), met);
-            EXPECT_EQ(d.isShown(roster::picturePath(dino.silhouette)), !met);
+            EXPECT_EQ(d.isShown(std::string(dino.thumbnail.path)), met);
+            EXPECT_EQ(d.isShown(std::string(dino.silhouette.path)), !met);
             EXPECT_TRUE(d.textShown(std::string(dino.name)));  // every name, met or not
             float now = alphaOf(era_library::names::label(dino.key));
             bool brightFirst = key == "T_mixo" || key == "T_plesio" || key == "J_brachio" || key == "J_ptero";
@@ -131,7 +132,7 @@ TEST_F(Library, ThumbnailOpensItsCardAndTheCardReturnsToItsEraLibrary) {
         tapOn(d, findNamed(era_library::names::thumbnail(dino.key)));
         ASSERT_TRUE(d.waitScene(std::string(dino.card), 100));
         EXPECT_EQ(roster::state(dino.key), 1);
-        EXPECT_TRUE(d.isShown(roster::picturePath(dino.thumbnail)));  // the same picture on the card
+        EXPECT_TRUE(d.isShown(std::string(dino.thumbnail.path)));  // the same picture on the card
         tapOn(d, findNamed(fact_card::names::returnPlate));
         ASSERT_TRUE(d.waitScene(library, 100));
         EXPECT_EQ(roster::state(dino.key), 1);
@@ -182,10 +183,10 @@ TEST_F(Library, ADoubleTapOpensOneCard) {
 // The globe of every card: the map slides for 2 s, no dot shows before
 // 1800 ms, and every dot is lit by its delay plus its fade.
 TEST_F(Library, GlobeAnimationOfEveryCard) {
-    for (auto* m : library_screens::cards()) {
+    for (auto* m : game::fiches::cards::all()) {
         const auto& c = *m;
         SCOPED_TRACE(std::string(c.texts.module));
-        engine::composer::gotoScene(std::string(c.texts.module));
+        engine::scene::gotoScene(std::string(c.texts.module));
         auto map = findNamed(fact_card::names::map);
         ASSERT_TRUE(map);
         EXPECT_FLOAT_EQ(map->x, c.globe.mapStart.x);
@@ -212,7 +213,7 @@ TEST_F(Library, GlobeAnimationOfEveryCard) {
 }
 
 TEST_F(Library, TheTwoCardsWithAnEventLogItAtEveryOpening) {
-    for (auto* m : library_screens::cards()) open(std::string(m->texts.module));
+    for (auto* m : game::fiches::cards::all()) open(std::string(m->texts.module));
     open("fiches.fiche_masso");
     std::map<std::string, int> counts;
     for (auto& e : d.events()) counts[e]++;
@@ -221,12 +222,7 @@ TEST_F(Library, TheTwoCardsWithAnEventLogItAtEveryOpening) {
 }
 
 namespace {
-int plays(size_t from, const std::string& file, int channel = 0) {
-    int n = 0;
-    for (auto& e : gametest::since(from))
-        if (e.op == "play" && e.file == file && (channel == 0 || e.channel == channel)) ++n;
-    return n;
-}
+using gametest::plays;
 constexpr const char* briefing = "audio/voix_off/generique/briefbiblio.mp3";
 }  // namespace
 
@@ -336,7 +332,7 @@ TEST_F(Library, LeavingACardMidAnimationStopsItsGlobe) {
     d.advance(2000);
     EXPECT_FLOAT_EQ(map->x, stopped);
     EXPECT_GT(stopped, 400);  // it never reached its end
-    engine::composer::gotoScene("fiches.fiche_posto");
+    engine::scene::gotoScene("fiches.fiche_posto");
     EXPECT_FLOAT_EQ(findNamed(fact_card::names::map)->x, 700);
 }
 
@@ -347,10 +343,10 @@ TEST(LibraryFit, WideScreenPage) {
     engine::Options o;
     o.pixelWidth = 640;
     o.pixelHeight = 1136;
-    engine::TestDriver d(game::boot, o);
+    harness::TestDriver d(game::boot, o);
     gametest::toMenu(d);
     game::dispose_all::flagBiblio = 1;
-    engine::composer::gotoScene("interface.bibliotheque_jur");
+    engine::scene::gotoScene("interface.bibliotheque_jur");
     const auto& dev = d.rt().device;
     double v = dev.viewableContentHeight(), t = dev.screenOriginY();
     auto page = findNamed("fond_biblio");
@@ -387,13 +383,13 @@ TEST(CardFit, EveryTextShowsWholeOnEveryScreen) {
         engine::Options o;
         o.pixelWidth = s.pixelWidth;
         o.pixelHeight = s.pixelHeight;
-        engine::TestDriver d(game::boot, o);
+        harness::TestDriver d(game::boot, o);
         gametest::toMenu(d);
         const auto& dev = d.rt().device;
         const double left = dev.screenOriginX(), right = left + dev.viewableContentWidth();
-        for (auto* m : library_screens::cards()) {
+        for (auto* m : game::fiches::cards::all()) {
             SCOPED_TRACE(std::string(m->texts.module));
-            engine::composer::gotoScene(std::string(m->texts.module));
+            engine::scene::gotoScene(std::string(m->texts.module));
             d.frames(1);
             auto card = findNamed(fact_card::names::card);
             ASSERT_TRUE(card);

@@ -23,14 +23,14 @@ const std::string foldSound = "audio/interface/sfx/paravent.mp3";
 
 class Manor : public ::testing::Test {
 protected:
-    engine::TestDriver d{game::boot};
+    harness::TestDriver d{game::boot};
 
     void SetUp() override { gametest::toMenu(d); }
 
     void enter(int wallMem) {
         game::dispose_all::wallMem = wallMem;
         game::dispose_all::distroy();
-        engine::composer::gotoScene("interface.manoir");
+        engine::scene::gotoScene("interface.manoir");
         ASSERT_EQ(d.scene(), "interface.manoir");
     }
     float x(const char* name) { return gametest::named(name)->x; }
@@ -54,7 +54,7 @@ protected:
 TEST_F(Manor, IntroFilmLeadsToTheManor) {
     d.box("pref")->set("aventure", 0.0);
     game::dispose_all::distroy();
-    engine::composer::gotoScene("interface.p_menu");
+    engine::scene::gotoScene("interface.p_menu");
     d.advance(2500);
     d.tap(442, 780);
     d.frames(2);
@@ -113,11 +113,11 @@ TEST_F(Manor, WallFoldingScreenAndMachineIconTimeline) {
     d.advance(1000);
     tapAndMark(hiddenX, hiddenY);
     EXPECT_EQ(game::dispose_all::wallMem, 1);
-    EXPECT_EQ(gametest::plays(wallSound), 1);
+    EXPECT_EQ(gametest::plays(0, wallSound), 1);
     EXPECT_TRUE(d.played("audio/interface/manoir_labo.mp3"));
     d.tap(hiddenX, hiddenY);  // the spot takes one tap
     d.frames(1);
-    EXPECT_EQ(gametest::plays(wallSound), 1);
+    EXPECT_EQ(gametest::plays(0, wallSound), 1);
 
     auto root = gametest::named("manoir");
     at(450);
@@ -145,10 +145,10 @@ TEST_F(Manor, WallFoldingScreenAndMachineIconTimeline) {
     at(5040);
     tapAndMark(foldingX, foldingY);
     d.frames(1);
-    EXPECT_EQ(gametest::plays(foldSound), 1);
+    EXPECT_EQ(gametest::plays(0, foldSound), 1);
     d.tap(foldingX, foldingY);  // one tap only
     d.frames(1);
-    EXPECT_EQ(gametest::plays(foldSound), 1);
+    EXPECT_EQ(gametest::plays(0, foldSound), 1);
 
     auto screen = gametest::named("paravent");
     at(2480);
@@ -184,7 +184,7 @@ TEST_F(Manor, WallAlreadyOpenStartsAtTheFoldingScreen) {
     d.advance(30);
     d.tap(foldingX, foldingY);
     d.frames(1);
-    EXPECT_EQ(gametest::plays(foldSound), 1);
+    EXPECT_EQ(gametest::plays(0, foldSound), 1);
     d.advance(12000);
     EXPECT_FALSE(d.played(line + "manoir_couloir_0.mp3"));
     EXPECT_FALSE(d.isShown("images/interface/icone_manoir.png"));
@@ -206,5 +206,5 @@ TEST_F(Manor, HomeButtonDuringTheOpeningAndBack) {
     d.advance(30);
     d.tap(foldingX, foldingY);
     d.frames(1);
-    EXPECT_EQ(gametest::plays(foldSound), 1);
+    EXPECT_EQ(gametest::plays(0, foldSound), 1);
 }

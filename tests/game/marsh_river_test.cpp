@@ -65,7 +65,7 @@ std::shared_ptr<engine::Box> box(const char* name) { return engine::Box::open(na
 // The game with the era map as a stand-in, reached from the summary menu
 // with the Triassic bank loaded.
 struct Triassic : ::testing::Test {
-    engine::TestDriver d;
+    harness::TestDriver d;
     explicit Triassic(engine::Options o = {}) : d(gametest::bootWithStandIns({map}), o) {}
     void SetUp() override { toTriassic(); }
     void toTriassic() {
@@ -80,7 +80,7 @@ struct Triassic : ::testing::Test {
     // The way a screen is left: the tear-down, then the next screen.
     void enter(const char* path) {
         game::dispose_all::distroy();
-        engine::composer::gotoScene(path);
+        engine::scene::gotoScene(path);
         entered = engine::clock().now();
         d.frames(1);
     }
@@ -601,9 +601,9 @@ TEST(RiverRobot, LowerOnATallIPhone) {
         o.deviceModel = c.model;
         o.pixelWidth = c.pixelWidth;
         o.pixelHeight = c.pixelHeight;
-        engine::TestDriver d(gametest::bootWithStandIns({map}), o);
+        harness::TestDriver d(gametest::bootWithStandIns({map}), o);
         gametest::toMenu(d);
-        engine::composer::gotoScene(river);
+        engine::scene::gotoScene(river);
         d.frames(1);
         auto robot = game::interface::robot::menuGroup;
         ASSERT_TRUE(robot);

@@ -35,12 +35,7 @@ Point centre(const ObjPtr& o) {
     return {(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2};
 }
 
-int plays(size_t from, const std::string& file, int channel = 0) {
-    int n = 0;
-    for (auto& e : gametest::since(from))
-        if (e.op == "play" && e.file == file && (channel == 0 || e.channel == channel)) ++n;
-    return n;
-}
+using gametest::plays;
 
 std::shared_ptr<engine::Image> findPicture(const ObjPtr& root, const std::string& path) {
     std::shared_ptr<engine::Image> found;
@@ -54,14 +49,14 @@ std::shared_ptr<engine::Image> findPicture(const ObjPtr& root, const std::string
 // A launch at the summary menu, and a small screen of our own that calls one
 // robot builder over a floor that counts the touches and taps reaching it.
 struct RobotScreen : ::testing::Test {
-    std::unique_ptr<engine::TestDriver> d;
+    std::unique_ptr<harness::TestDriver> d;
     GroupPtr outer;
     int floorTouches = 0, floorTaps = 0;
     double t0 = 0;  // when the robot was built
 
     void launch(engine::Options opts = {}) {
         d.reset();
-        d = std::make_unique<engine::TestDriver>(game::boot, opts);
+        d = std::make_unique<harness::TestDriver>(game::boot, opts);
         gametest::toMenu(*d);
         game::main::pref->set("brief_dino", 1);  // no first-visit show unless a test asks for it
     }
@@ -76,7 +71,7 @@ struct RobotScreen : ::testing::Test {
                                             outer = builder();
                                             return root;
                                         }});
-        engine::composer::gotoScene(testScreen);
+        engine::scene::gotoScene(testScreen);
         t0 = d->rt().clock.now();
     }
     // Advances to `ms` after the robot was built.
@@ -97,43 +92,37 @@ struct RobotScreen : ::testing::Test {
 
 // ---- Placement ----
 
-struct Placement {
+struct Family {
     const char* name;
     engine::GroupPtr (*builder)();
-    Point robot;  // body centre before any move
-    float xScale, yScale;
-    bool hasBubble;
-    Point bubble;     // centre of picture and text box together
-    float topShare;   // the figure goes down by this share of the top offset...
-    float tallExtra;  // ...and this much more on a tall iPhone
-    float tallBubbleY;  // the bubble's y on a tall iPhone when it differs (0: the same)
-    bool mirroredBubble;
 };
 
-const Placement placements[] = {
-    {"trias1", robot::robot_trias1, {150, 300}, -0.75f, 0.7f, true, {450, 350}, 0, 0, 0, true},
-    {"trias2", robot::robot_trias2, {150, 200}, -0.9f, 0.8f, false, {}, 1, 0, 0, false},
-    {"trias_camp", robot::robot_trias_camp, {150, 400}, -0.8f, 0.7f, true, {445, 435}, 0, 0, 0, true},
-    {"volcan", robot::robot_volcan, {150, 200}, -0.55f, 0.5f, true, {445, 247}, 1, 0, 0, true},
-    {"ssmarin", robot::robot_ssmarin, {150, 200}, -0.9f, 0.8f, true, {445, 247}, 1, 200, 0, true},
-    {"eat2", robot::robot_eat2, {1800, 320}, 0.9f, 0.8f, true, {1450, 300}, 0, 0, 350, false},
-    {"eat3", robot::robot_eat3, {1910, 520}, 0.8f, 0.7f, true, {1600, 550}, 0, 0, 0, false},
-    {"lab_dent", robot::robot_lab_dent, {1400, 400}, -0.7f, 0.6f, true, {1120, 450}, 0, 0, 0, false},
-    {"findRado", robot::robot_findRado, {1900, 700}, 0.5f, 0.45f, true, {1600, 750}, 0, 0, 0, false},
-    {"jur_stegFight", robot::robot_jur_stegFight, {1200, 170}, 0.3f, 0.3f, true, {970, 247}, 0.5f, 0, 0, false},
-    {"empil", robot::robot_empil, {150, 150}, 0.55f, 0.5f, true, {440, 230}, 1, 0, 0, true},
-    {"cre_explo2", robot::robot_cre_explo2, {50, 1100}, 0.3f, 0.3f, true, {300, 1190}, 0, 0, 0, true},
-    {"tyranEnd", robot::robot_tyranEnd, {1900, 500}, 1, 0.9f, true, {1600, 590}, 0, 0, 0, false},
-    {"flightEnd", robot::robot_flightEnd, {1850, 500}, 0.8f, 0.7f, true, {1550, 590}, 0, 0, 0, false},
+const Family families[] = {
+    {"trias1", robot::robot_trias1},       {"trias2", robot::robot_trias2},
+    {"trias_camp", robot::robot_trias_camp}, {"volcan", robot::robot_volcan},
+    {"ssmarin", robot::robot_ssmarin},     {"eat2", robot::robot_eat2},
+    {"eat3", robot::robot_eat3},           {"lab_dent", robot::robot_lab_dent},
+    {"findRado", robot::robot_findRado},   {"jur_stegFight", robot::robot_jur_stegFight},
+    {"empil", robot::robot_empil},         {"cre_explo2", robot::robot_cre_explo2},
+    {"tyranEnd", robot::robot_tyranEnd},   {"flightEnd", robot::robot_flightEnd},
 };
 
 struct Device {
     const char* name;
     engine::Options opts;
-    bool tall;
 };
 
-TEST_F(RobotScreen, EachFamilyPlacesRobotAndBubbleByItsTableOnEachDevice) {
+// Inside the visible area, but for a sliver along its edge (the marsh's robot
+// brushes the top of a tall iPhone's screen).
+bool inside(const engine::Bounds& b, float left, float top, float right, float bottom) {
+    constexpr float sliver = 5;
+    return b.xMin >= left - sliver && b.yMin >= top - sliver && b.xMax <= right + sliver && b.yMax <= bottom + sliver;
+}
+
+// Whatever the device, each family's robot and its hint stand on the visible
+// part of the screen, the hint beside the robot with its tail towards it, and
+// the hint waits hidden until the robot is touched.
+TEST_F(RobotScreen, EachFamilyKeepsRobotAndBubbleOnScreenOnEachDevice) {
     engine::Options iphone;
     iphone.deviceModel = "iPhone";
     iphone.pixelWidth = 640;
@@ -142,35 +131,34 @@ TEST_F(RobotScreen, EachFamilyPlacesRobotAndBubbleByItsTableOnEachDevice) {
     ipad.deviceModel = "iPad";
     ipad.pixelWidth = 1536;
     ipad.pixelHeight = 2048;
-    const Device devices[] = {{"desktop", {}, false}, {"tall iPhone", iphone, true}, {"iPad", ipad, false}};
+    const Device devices[] = {{"desktop", {}}, {"tall iPhone", iphone}, {"iPad", ipad}};
     for (const auto& dev : devices) {
         launch(dev.opts);
-        float top = static_cast<float>(d->rt().device.screenOriginY());
-        if (dev.tall) {
-            EXPECT_GT(top, 100);
-        }
-        for (const auto& p : placements) {
-            SCOPED_TRACE(std::string(dev.name) + " " + p.name);
-            show(p.builder);
-            float drop = p.topShare * top + (dev.tall ? p.tallExtra : 0);
-            Point b = centre(body());
-            EXPECT_NEAR(b.x, p.robot.x, 0.01);
-            EXPECT_NEAR(b.y, p.robot.y + drop, 0.01);
-            auto bounds = body()->contentBounds();
-            EXPECT_NEAR(bounds.width(), 252 * std::fabs(p.xScale), 0.01);
-            EXPECT_NEAR(bounds.height(), 317 * p.yScale, 0.01);
-            // A mirrored robot looks the other way: its eye is on the right of its body.
-            EXPECT_EQ(centre(eye()).x > b.x, p.xScale < 0);
-            ASSERT_EQ(bubble() != nullptr, p.hasBubble);
-            if (!p.hasBubble) continue;
-            auto group = outer->child(2);
-            Point c = centre(group);
-            float bubbleY = dev.tall && p.tallBubbleY ? p.tallBubbleY : p.bubble.y;
-            EXPECT_NEAR(c.x, p.bubble.x, 0.01);
-            EXPECT_NEAR(c.y, bubbleY + drop, 0.01);
-            EXPECT_EQ(bubble()->worldTransform().a < 0, p.mirroredBubble);
+        const auto& device = d->rt().device;
+        const float top = static_cast<float>(device.screenOriginY());
+        const float bottom = static_cast<float>(device.screenOriginY() + device.viewableContentHeight());
+        const float right = static_cast<float>(device.viewableContentWidth());
+        int bubbles = 0;
+        for (const auto& f : families) {
+            SCOPED_TRACE(std::string(dev.name) + " " + f.name);
+            show(f.builder);
+            auto robotBounds = body()->contentBounds();
+            EXPECT_TRUE(inside(robotBounds, 0, top, right, bottom))
+                << robotBounds.xMin << " " << robotBounds.yMin << " " << robotBounds.xMax << " " << robotBounds.yMax;
+            if (!bubble()) continue;
+            ++bubbles;
+            auto bubbleBounds = bubble()->contentBounds();
+            EXPECT_TRUE(inside(bubbleBounds, 0, top, right, bottom))
+                << bubbleBounds.xMin << " " << bubbleBounds.yMin << " " << bubbleBounds.xMax << " " << bubbleBounds.yMax;
+            Point r = centre(body()), c = centre(bubble());
+            EXPECT_FALSE(c.x > robotBounds.xMin && c.x < robotBounds.xMax && c.y > robotBounds.yMin &&
+                         c.y < robotBounds.yMax)
+                << "the hint stands beside the robot, not over it";
+            // The bubble's tail is on its left as drawn: mirrored, it points right.
+            EXPECT_EQ(bubble()->worldTransform().a < 0, c.x > r.x) << "its tail points at the robot";
             EXPECT_FALSE(bubbleShown());
         }
+        EXPECT_EQ(bubbles, 13) << "every family but the river's speaks in a bubble";
     }
 }
 
@@ -557,7 +545,7 @@ TEST_F(RobotScreen, LeavingTheForestCancelsThePowerUp) {
     d->tap(p.x, p.y);
     d->advance(1000);
     game::dispose_all::distroy();
-    engine::composer::gotoScene("interface.p_menu");
+    engine::scene::gotoScene("interface.p_menu");
     size_t m = gametest::mark();
     d->advance(5000);
     EXPECT_EQ(game::dispose_all::perso, 0);

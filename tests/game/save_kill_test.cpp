@@ -15,10 +15,11 @@
 #include "engine/log.hpp"
 #include "engine/runtime.hpp"
 #include "engine/storage.hpp"
-#include "engine/test_driver.hpp"
+#include "harness/test_driver.hpp"
 #include "game/boot.hpp"
 
 using namespace engine;
+using namespace harness;
 namespace fs = std::filesystem;
 
 namespace {

@@ -2,7 +2,9 @@
 // timers, the voice, the banks and their releases.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 #include "engine/audio.hpp"
 #include "game/dispose_all.hpp"
@@ -18,7 +20,7 @@ using gametest::mark;
 namespace {
 
 struct SoundService : ::testing::Test {
-    engine::TestDriver d{game::boot};
+    harness::TestDriver d{game::boot};
     void SetUp() override {
         gametest::toMenu(d);
         // The channel toggles as at start-up, whatever the summary menu played.
@@ -114,6 +116,60 @@ TEST_F(SoundService, AQueuedLineIsNeverHeardOnceTheScreenIsLeft) {
     d.advance(3000);
     EXPECT_FALSE(d.played("audio/voix_off/trias/line1.mp3"));
     EXPECT_TRUE(d.played("audio/trias/sfx/coelo1.mp3"));
+}
+
+// Every pending delayed play stays within the tear-down's reach, however many
+// plays followed it under the same stash name.
+TEST_F(SoundService, NoDelayedPlayOutlivesItsScreen) {
+    struct Case {
+        const char* name;
+        std::function<void()> queue;
+        std::vector<const char*> unheard;
+    };
+    const Case cases[] = {
+        {"a splash of fifteen effects, then a line",
+         [] {
+             for (int i = 0; i < 15; ++i) sfx::playSound(i % 2 ? "coelo1" : "posto", 200 + 10 * i);
+             sfx::playVoice("line1", 1500);
+         },
+         {"audio/trias/sfx/coelo1.mp3", "audio/trias/sfx/posto.mp3", "audio/voix_off/trias/line1.mp3"}},
+        {"two lines queued one after the other",
+         [] {
+             sfx::playVoice("line1", 800);
+             sfx::playVoice("line2", 1500);
+         },
+         {"audio/voix_off/trias/line1.mp3", "audio/voix_off/trias/line2.mp3"}},
+        {"two repeated effects",
+         [] {
+             sfx::playSoundFade("moteur", -1, 0, 0);
+             sfx::playSoundFade("alarm", 2, 0, 0);
+         },
+         {"audio/trias/sfx/moteur.mp3", "audio/trias/sfx/alarm.mp3"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        size_t m = mark();
+        c.queue();
+        d.advance(100);
+        game::dispose_all::distroy();
+        d.advance(3000);
+        for (const char* file : c.unheard) EXPECT_EQ(gametest::plays(m, file), 0) << file;
+    }
+}
+
+// Delayed plays that have happened leave nothing behind in the stash.
+TEST_F(SoundService, PlaysThatHaveHappenedLeaveTheStash) {
+    auto soundEntries = [] {
+        return std::count_if(game::main::timerStash.begin(), game::main::timerStash.end(),
+                             [](const auto& e) { return e.first.starts_with("sounddelay"); });
+    };
+    for (int i = 0; i < 15; ++i) sfx::playSound("coelo1", 100);
+    EXPECT_EQ(soundEntries(), 15);
+    d.advance(500);
+    sfx::playSound("posto", 100);
+    EXPECT_EQ(soundEntries(), 1);
+    d.advance(500);
+    EXPECT_EQ(gametest::plays(0, "audio/trias/sfx/coelo1.mp3"), 15);
 }
 
 TEST_F(SoundService, TheVoiceInPlayStopsWhenTheNextLineStartsNotWhenItIsQueued) {

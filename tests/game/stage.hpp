@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/display.hpp"
-#include "engine/test_driver.hpp"
+#include "harness/test_driver.hpp"
 
 namespace gametest {
 
@@ -34,14 +34,14 @@ inline void centreOf(const engine::ObjPtr& o, float& x, float& y) {
 }
 
 // Taps the middle of an object as it shows on screen.
-inline void tapOn(engine::TestDriver& d, const engine::ObjPtr& o) {
+inline void tapOn(harness::TestDriver& d, const engine::ObjPtr& o) {
     ASSERT_TRUE(o) << "nothing to tap";
     float x, y;
     centreOf(o, x, y);
     d.tap(x, y);
 }
 
-inline void tapOn(engine::TestDriver& d, std::string_view name) {
+inline void tapOn(harness::TestDriver& d, std::string_view name) {
     auto o = named(name);
     ASSERT_TRUE(o) << "nothing named " << name;
     tapOn(d, o);

@@ -13,6 +13,7 @@
 #include "engine/log.hpp"
 #include "engine/scene.hpp"
 #include "engine/storage.hpp"
+#include "game/common/eras.hpp"
 #include "game/config.hpp"
 #include "game/initbox.hpp"
 #include "game/interface/sfx.hpp"
@@ -75,7 +76,7 @@ const std::map<std::string, Keys>& firstLaunch() {
 }
 
 // A box as the save folder holds it, read apart from the launch.
-std::map<std::string, Value> onDisk(const engine::TestDriver& d, const std::string& box) {
+std::map<std::string, Value> onDisk(const harness::TestDriver& d, const std::string& box) {
     engine::Storage s(d.saveDir());
     return s.open(box)->values();
 }
@@ -85,7 +86,7 @@ struct FileState {
     fs::file_time_type written;
     bool operator==(const FileState&) const = default;
 };
-std::map<std::string, FileState> saveFolder(const engine::TestDriver& d) {
+std::map<std::string, FileState> saveFolder(const harness::TestDriver& d) {
     std::map<std::string, FileState> out;
     for (auto& e : fs::directory_iterator(d.saveDir())) {
         if (e.path().extension() != ".json") continue;
@@ -99,7 +100,7 @@ std::map<std::string, FileState> saveFolder(const engine::TestDriver& d) {
 }  // namespace
 
 TEST(FirstLaunch, EveryBoxHoldsExactlyItsDefaultsBeforeTheFilm) {
-    engine::TestDriver d(game::boot);
+    harness::TestDriver d(game::boot);
     ASSERT_EQ(d.scene(), "initialisation");
     ASSERT_TRUE(engine::film::isPlaying());
     for (const auto& [box, keys] : firstLaunch()) {
@@ -112,7 +113,7 @@ TEST(FirstLaunch, EveryBoxHoldsExactlyItsDefaultsBeforeTheFilm) {
 }
 
 TEST(FirstLaunch, SoundStartsFromTheDefaultVolumesWithTheManorBank) {
-    engine::TestDriver d(game::boot);
+    harness::TestDriver d(game::boot);
     EXPECT_EQ(engine::audio::reservedChannels(), 10);
     EXPECT_DOUBLE_EQ(engine::audio::getVolume(0), 1);
     const std::map<int, double> plan = {{1, 0.3}, {2, 0.3}, {3, 0.3}, {4, 0.3}, {5, 1}, {6, 1},
@@ -125,7 +126,7 @@ TEST(FirstLaunch, SoundStartsFromTheDefaultVolumesWithTheManorBank) {
 }
 
 TEST(SecondLaunch, WritesNothingAndKeepsWhatWasSaved) {
-    engine::TestDriver d(game::boot);
+    harness::TestDriver d(game::boot);
     gametest::toMenu(d);
     auto pref = d.box("pref");
     pref->set("master", 0);
@@ -150,7 +151,7 @@ TEST(SecondLaunch, WritesNothingAndKeepsWhatWasSaved) {
 }
 
 TEST(NewAdventure, ResetsProgressButKeepsTheSoundChoice) {
-    engine::TestDriver d(game::boot);
+    harness::TestDriver d(game::boot);
     gametest::toMenu(d);
     auto pref = d.box("pref");
     pref->set("master", 0);
@@ -170,7 +171,7 @@ TEST(NewAdventure, ResetsProgressButKeepsTheSoundChoice) {
 }
 
 TEST(BrokenSaves, ProgressSurvivesALostInitBoxAndABrokenBoxGetsItsDefaultsBack) {
-    engine::TestDriver d(game::boot);
+    harness::TestDriver d(game::boot);
     gametest::toMenu(d);
     d.box("pref")->set("aventure", 1);
     d.box("pref")->save();
@@ -202,7 +203,7 @@ TEST(StartUp, LoadsTheBankOfTheEraPlayedLast) {
         {"cretace", false, false, false, true, "J_tyran"},
         {"../../sfx", false, false, false, false, nullptr},
     };
-    engine::TestDriver d(game::boot);
+    harness::TestDriver d(game::boot);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.epochMem);
         d.box("pref")->set("epochMem", c.epochMem);
@@ -227,11 +228,11 @@ TEST(StartUp, LoadsTheBankOfTheEraPlayedLast) {
 // Start-up loads the interface bank; the opening scene plays its film with
 // those very sounds and decodes none of them again.
 TEST(OpeningFilm, KeepsTheInterfaceBankThatStartUpLoaded) {
-    engine::TestDriver d(game::boot);
+    harness::TestDriver d(game::boot);
     const char* fields[] = {"sommaire", "but_blip1", "fastWoosh"};
     std::vector<engine::SoundPtr> before;
     for (const char* f : fields) before.push_back(sfx::sound(f));
-    engine::composer::gotoScene("initialisation");
+    engine::scene::gotoScene("initialisation");
     ASSERT_TRUE(engine::film::isPlaying());
     for (size_t i = 0; i < before.size(); ++i) {
         ASSERT_TRUE(before[i]) << fields[i];
@@ -241,7 +242,7 @@ TEST(OpeningFilm, KeepsTheInterfaceBankThatStartUpLoaded) {
 
 TEST(OpeningFilm, TheSummaryMenuComes50MsAfterTheFilmEnds) {
     for (double filmMs : {1000.0, 4321.0}) {
-        engine::TestDriver d([filmMs] {
+        harness::TestDriver d([filmMs] {
             engine::film::setTitleCardMs(filmMs);
             game::boot();
         });
@@ -256,32 +257,32 @@ TEST(OpeningFilm, TheSummaryMenuComes50MsAfterTheFilmEnds) {
 }
 
 TEST(GameScenes, AScreenNotBuiltYetOrAnUnknownPathShowsTheSummaryMenuWithOneLine) {
-    engine::TestDriver d(game::boot);
+    harness::TestDriver d(game::boot);
     gametest::toMenu(d);
-    engine::composer::gotoScene("interface.p_inv");
+    engine::scene::gotoScene("interface.p_inv");
     for (const char* path : {"jurassique.lab_entre", "nothing.here", "../../interface.p_menu", ""}) {
         SCOPED_TRACE(path);
         engine::clearLoggedLines();
-        engine::composer::gotoScene(path);
+        engine::scene::gotoScene(path);
         EXPECT_EQ(d.scene(), "interface.p_menu");
         ASSERT_EQ(engine::loggedLines().size(), 1u);
         EXPECT_NE(engine::loggedLines()[0].find("\"" + std::string(path) + "\""), std::string::npos);
-        engine::composer::gotoScene("interface.p_machine");
+        engine::scene::gotoScene("interface.p_machine");
     }
     EXPECT_TRUE(game::scenes::isKnown("trias.trias_camp"));
     EXPECT_TRUE(game::scenes::isKnown("fiches.fiche_tyrano"));
     EXPECT_FALSE(game::scenes::isKnown("nothing.here"));
-    EXPECT_EQ(game::scenes::eraMap("jurassique"), "jurassique.carte_jurassique");
-    EXPECT_EQ(game::scenes::eraLibrary("cretace"), "interface.bibliotheque_cre");
-    EXPECT_FALSE(game::scenes::eraMap("manoir"));
-    EXPECT_FALSE(game::scenes::eraLibrary("trias "));
+    EXPECT_EQ(game::common::eras::eraMap("jurassique"), "jurassique.carte_jurassique");
+    EXPECT_EQ(game::common::eras::eraLibrary("cretace"), "interface.bibliotheque_cre");
+    EXPECT_FALSE(game::common::eras::eraMap("manoir"));
+    EXPECT_FALSE(game::common::eras::eraLibrary("trias "));
 }
 
 TEST(GameScenes, AWrapperKeepsItsRootGroupEmptyAndBuildsAnewEachTime) {
-    engine::TestDriver d(game::boot);
+    harness::TestDriver d(game::boot);
     gametest::toMenu(d);
     for (const char* path : {"interface.p_inv", "interface.p_machine", "interface.p_menu", "interface.p_menu"}) {
-        engine::composer::gotoScene(path);
+        engine::scene::gotoScene(path);
         EXPECT_EQ(d.scene(), path);
         auto view = d.rt().scenes.view();
         ASSERT_EQ(view->numChildren(), 1);
@@ -316,7 +317,7 @@ TEST(DisplayConfig, ChosenByDevice) {
         o.deviceModel = c.model;
         o.pixelWidth = c.pixelWidth;
         o.pixelHeight = c.pixelHeight;
-        engine::TestDriver d(game::boot, o);
+        harness::TestDriver d(game::boot, o);
         const auto& cfg = d.rt().device.config;
         EXPECT_EQ(cfg.scaleMode, c.mode);
         EXPECT_EQ(cfg.at2FromScale, c.at2From);

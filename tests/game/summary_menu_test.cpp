@@ -24,7 +24,7 @@ constexpr float endButtonX = 1060, endButtonY = 930;
 
 class Menu : public ::testing::Test {
 protected:
-    engine::TestDriver d{game::boot};
+    harness::TestDriver d{game::boot};
 
     void SetUp() override { gametest::toMenu(d); }
 
@@ -36,7 +36,7 @@ protected:
         d.box("pref")->save();
         d.box("inv")->save();
         game::dispose_all::distroy();
-        engine::composer::gotoScene("interface.p_menu");
+        engine::scene::gotoScene("interface.p_menu");
         d.advance(2500);  // every button in view
     }
     bool popupShown() const { return d.isShown("images/trias/p7_popup.png"); }

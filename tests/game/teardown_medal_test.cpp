@@ -38,10 +38,10 @@ void bootWithHost() {
 }
 
 struct OnAScreen : ::testing::Test {
-    engine::TestDriver d{bootWithHost};
+    harness::TestDriver d{bootWithHost};
     void SetUp() override {
         gametest::toMenu(d);
-        engine::composer::gotoScene("test.host");
+        engine::scene::gotoScene("test.host");
         hostTaps = 0;
     }
     // Pictures of that file anywhere on the stage, shown or not.
@@ -163,7 +163,7 @@ TEST_F(OnAScreen, TheMedalRules) {
             if (c.exception && box->has(c.exception)) box->set(c.exception, c.exceptionValue);
         if (c.wonAlready) inv->set(c.wonAlready, 1);
         inv->save();
-        engine::composer::gotoScene("test.host");
+        engine::scene::gotoScene("test.host");
 
         test_medaille();
         for (const char* medal : {"med_enquet", "med_archeo", "med_explo"}) {
@@ -223,7 +223,7 @@ TEST_F(OnAScreen, APopUpLeavesWithItsScreenAndHidesTheRaceHand) {
     EXPECT_FALSE(main_::icon_hand->isVisible);
     d.advance(300);
     distroy();
-    engine::composer::gotoScene("test.host");  // a fresh screen with nothing of its own
+    engine::scene::gotoScene("test.host");  // a fresh screen with nothing of its own
     EXPECT_EQ(onStage(frame), 0);
     EXPECT_EQ(onStage(enquet), 0);
     EXPECT_EQ(onStage("images/cretace/p1_star.png"), 0);
@@ -236,7 +236,7 @@ TEST_F(OnAScreen, AFindFollowedByASceneChangeWithin500MsAwardsNothingYet) {
     main_::timerStash["test"] = engine::timer::performWithDelay(500, test_medaille);
     d.advance(300);
     distroy();
-    engine::composer::gotoScene("test.host");
+    engine::scene::gotoScene("test.host");
     d.advance(1000);
     EXPECT_EQ(d.box("inv")->num("med_enquet"), 0);
     EXPECT_EQ(onStage(frame), 0);

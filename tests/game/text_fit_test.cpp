@@ -1,8 +1,8 @@
 // The game's own texts fit where they are shown, measured in the fonts the
 // game draws them in (the real text measurer, not a count of letters): every
 // text box of the 28 fact cards, the fact of every object in its pop-up frame,
-// every lesson page above its arrows, and the Triassic camp's era text in its
-// panel. And their French spacing: a non-breaking space before : ; ! ?,
+// every lesson page above its arrows, and the camps' era texts in their
+// panels. And their French spacing: a non-breaking space before : ; ! ?,
 // inside « », and between a number and its unit.
 #include <gtest/gtest.h>
 
@@ -12,14 +12,14 @@
 
 #include "engine/display.hpp"
 #include "engine/scene.hpp"
-#include "game/common/library_screens.hpp"
+#include "era_screens.hpp"
 #include "game/common/roster.hpp"
 #include "game/cretace/cours_extinction.hpp"
 #include "game/cretace/cours_oeuf.hpp"
+#include "game/fiches/cards.hpp"
 #include "game/interface/inventaire.hpp"
 #include "game/jurassique/cours_descendant.hpp"
 #include "game/trias/cours_trias.hpp"
-#include "era_screens.hpp"
 #include "screen_probe.hpp"
 
 namespace inv = game::interface::inventaire;
@@ -29,7 +29,7 @@ namespace {
 
 // The height its lines take, in the text's own units.
 float linesHeight(const Text& t) {
-    return engine::textMeasurer().measure(t.text(), t.font, t.size, t.boxWidth).height;
+    return t.linesHeight();
 }
 
 // How far down the screen the text's lines reach, in content units.
@@ -44,14 +44,14 @@ std::vector<std::shared_ptr<Text>> boxedTexts() {
 
 std::shared_ptr<Text> shownText(std::string_view fragment) {
     auto all = gametest::onStage<Text>(engine::Kind::Text, [&](Text& t) {
-        return engine::onScreen(t) && t.text().find(fragment) != std::string::npos;
+        return harness::onScreen(t) && t.text().find(fragment) != std::string::npos;
     });
     return all.empty() ? nullptr : all.back();
 }
 
 std::vector<engine::ObjPtr> shownNamed(std::string_view name) {
     auto all = gametest::allNamed(name);
-    std::erase_if(all, [](const engine::ObjPtr& o) { return !engine::onScreen(*o); });
+    std::erase_if(all, [](const engine::ObjPtr& o) { return !harness::onScreen(*o); });
     return all;
 }
 
@@ -73,10 +73,10 @@ float top(const engine::ObjPtr& o) { return o->contentBounds().yMin; }
 float bottom(const engine::ObjPtr& o) { return o->contentBounds().yMax; }
 
 struct OwnTexts : ::testing::Test {
-    engine::TestDriver d{game::boot};
+    harness::TestDriver d{game::boot};
     void SetUp() override { gametest::toMenu(d); }
     void open(std::string_view path) {
-        engine::composer::gotoScene(std::string(path));
+        engine::scene::gotoScene(std::string(path));
         d.frames(1);
         ASSERT_EQ(d.scene(), path);
     }
@@ -87,7 +87,7 @@ struct OwnTexts : ::testing::Test {
 // Each text box of a card holds its lines: the description above all, the
 // only long text of a card, whose French spacing is the game's own.
 TEST_F(OwnTexts, EveryCardTextFitsItsBox) {
-    for (auto* c : game::common::library_screens::cards())
+    for (auto* c : game::fiches::cards::all())
         EXPECT_EQ(spacingFault(c->description), "") << c->texts.module;
     for (const auto& dino : game::common::roster::dinos) {
         SCOPED_TRACE(std::string(dino.card));
@@ -167,23 +167,37 @@ TEST_F(OwnTexts, EveryLessonPageStaysAboveItsArrows) {
     }
 }
 
-// The Triassic camp's era text stays inside its panel.
-TEST(TriassicCamp, EraTextFitsItsPanel) {
-    engine::TestDriver d{gametest::bootWithStandIns({"trias.p_carteT", "trias.trias_marinBrief"})};
-    gametest::toMenu(d);
-    auto pref = d.box("pref");
-    pref->set("t_land", 1);
-    pref->save();
-    engine::composer::gotoScene("trias.trias_camp");
-    d.advance(3000);
-    d.tap(150, 120);  // the info book
-    d.advance(1100);
-    auto era = shownText("Pangée");
-    ASSERT_TRUE(era);
-    auto panels = gametest::onStage<engine::Rect>(engine::Kind::Rect, [](engine::Rect& r) {
-        return r.width == 1600 && engine::onScreen(r);
-    });
-    ASSERT_EQ(panels.size(), 1u);
-    EXPECT_LE(linesBottom(*era), bottom(panels[0])) << era->text();
-    EXPECT_EQ(spacingFault(era->text()), "");
+// The camps' era texts stay inside their panels. The Jurassic text is the
+// era's own words as they stand, spacing included; the Triassic one is ours.
+TEST(EraCamps, EraTextFitsItsPanel) {
+    struct Case {
+        const char* camp;
+        const char* landKey;
+        const char* fragment;
+        bool ourWords;
+    };
+    for (const Case& c : {Case{"trias.trias_camp", "t_land", "Pangée", true},
+                          Case{"jurassique.jur_camps", "J_land", "oiseaux", false}}) {
+        SCOPED_TRACE(c.camp);
+        harness::TestDriver d{gametest::bootWithStandIns(
+            {"trias.p_carteT", "trias.trias_marinBrief", "jurassique.carte_jurassique"})};
+        gametest::toMenu(d);
+        auto pref = d.box("pref");
+        pref->set(c.landKey, 1);
+        pref->save();
+        engine::scene::gotoScene(c.camp);
+        d.advance(3000);
+        d.tap(150, 120);  // the info book
+        d.advance(1100);
+        auto era = shownText(c.fragment);
+        ASSERT_TRUE(era);
+        auto panels = gametest::onStage<engine::Rect>(engine::Kind::Rect, [](engine::Rect& r) {
+            return r.width == 1600 && harness::onScreen(r);
+        });
+        ASSERT_EQ(panels.size(), 1u);
+        EXPECT_LE(linesBottom(*era), bottom(panels[0])) << era->text();
+        if (c.ourWords) {
+            EXPECT_EQ(spacingFault(era->text()), "");
+        }
+    }
 }

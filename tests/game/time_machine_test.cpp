@@ -31,7 +31,7 @@ const std::string voice = "audio/voix_off/";
 
 class Machine : public ::testing::Test {
 protected:
-    engine::TestDriver d{game::boot};
+    harness::TestDriver d{game::boot};
 
     void SetUp() override {
         gametest::toMenu(d);
@@ -50,7 +50,7 @@ protected:
         for (auto& [k, v] : inv) d.box("inv")->set(k, v);
         d.box("inv")->save();
         game::dispose_all::distroy();
-        engine::composer::gotoScene("interface.p_machine");
+        engine::scene::gotoScene("interface.p_machine");
         entered = engine::systemTimer();
         ASSERT_EQ(d.scene(), "interface.p_machine");
     }
@@ -264,7 +264,7 @@ TEST_F(Machine, FirstVisitBriefingAndPowerUp) {
     EXPECT_TRUE(gametest::find(from, "play", 1) || gametest::find(from, "play", 2));  // the machine's music
     d.tap(leverX, leverY);  // once only
     d.frames(1);
-    EXPECT_EQ(gametest::plays("audio/interface/sfx/power.mp3"), 1);
+    EXPECT_EQ(gametest::plays(0, "audio/interface/sfx/power.mp3"), 1);
     until(lever, 3100);
     EXPECT_TRUE(d.played(voice + "manoir/machine_brief4b.mp3", 5));
     until(lever, 5200);
@@ -287,7 +287,7 @@ TEST_F(Machine, NoteSheetClosedWhileOpeningStaysClosed) {
     d.tap(noteButtonX, noteButtonY);
     d.tap(noteButtonX, noteButtonY);
     d.advance(300);
-    EXPECT_EQ(gametest::plays("audio/interface/sfx/paper.mp3"), 1);
+    EXPECT_EQ(gametest::plays(0, "audio/interface/sfx/paper.mp3"), 1);
     d.tap(noteSheetX, noteSheetY);
     d.advance(2000);
     EXPECT_FALSE(d.isShown("images/trias/p4_note.png"));

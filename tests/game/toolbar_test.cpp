@@ -72,12 +72,7 @@ constexpr const char* percu9 = "audio/interface/sfx/but_percu9.mp3";
 constexpr const char* percu10 = "audio/interface/sfx/but_percu10.mp3";
 constexpr const char* handPicture = "images/interface/icon_hand.png";
 
-int plays(size_t from, const std::string& file, int channel) {
-    int n = 0;
-    for (auto& e : gametest::since(from))
-        if (e.op == "play" && e.file == file && e.channel == channel) ++n;
-    return n;
-}
+using gametest::plays;
 
 std::shared_ptr<engine::Image> picture(const std::string& name) {
     std::shared_ptr<engine::Image> found;
@@ -89,7 +84,7 @@ std::shared_ptr<engine::Image> picture(const std::string& name) {
 }
 
 struct Toolbar : ::testing::Test {
-    engine::TestDriver d{bootWithToolbarScreens};
+    harness::TestDriver d{bootWithToolbarScreens};
     std::shared_ptr<engine::Box> pref;
     void SetUp() override {
         gametest::toMenu(d);
@@ -104,7 +99,7 @@ struct Toolbar : ::testing::Test {
     // Enters a screen with the bar closed.
     void enter(const std::string& path = "test.bar") {
         flagPop = 0;
-        engine::composer::gotoScene(path);
+        engine::scene::gotoScene(path);
         d.frames(1);
     }
     void openBar() {
@@ -351,7 +346,7 @@ TEST_F(Toolbar, AnOpenBarIsCarriedOverToTheNextScreenAndClosesItself) {
     d.advance(600);
     EXPECT_NEAR(bar->y + 1469, 1536 - 95, 0.5);
     EXPECT_EQ(tapAndLook(adventure), "trias.trias_camp");
-    engine::composer::gotoScene("test.bar");
+    engine::scene::gotoScene("test.bar");
     d.frames(1);
     bar = pal::paletteGroup;
     EXPECT_EQ(flagPop, 1);
@@ -454,7 +449,7 @@ TEST_F(Toolbar, NothingOfTheBarStaysOnceItsScreenIsLeft) {
     d.advance(700);
     pal::labelShow("Bibliothèque", 1700);
     d.advance(600);
-    engine::composer::gotoScene("interface.p_inv");
+    engine::scene::gotoScene("interface.p_inv");
     d.frames(2);
     for (const char* p : {"palette/p1_fond_toolbar.png", "palette/bouton_up.png", handPicture, "palette/label.png",
                           "palette/note_dino.png"})

@@ -9,7 +9,7 @@
 #include "engine/input.hpp"
 #include "engine/runtime.hpp"
 #include "engine/scene.hpp"
-#include "engine/test_driver.hpp"
+#include "harness/test_driver.hpp"
 #include "game/boot.hpp"
 #include "game/dispose_all.hpp"
 #include "game/interface/sfx.hpp"
@@ -32,7 +32,7 @@ engine::ObjPtr findNamed(std::string_view name) {
     return found;
 }
 
-void tapOn(engine::TestDriver& d, const engine::ObjPtr& o) {
+void tapOn(harness::TestDriver& d, const engine::ObjPtr& o) {
     ASSERT_TRUE(o) << "nothing to tap";
     auto b = o->contentBounds();
     d.tap((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
@@ -43,16 +43,11 @@ int openings(std::string_view path) {
     return static_cast<int>(std::count(h.begin(), h.end(), std::string(path)));
 }
 
-int plays(engine::TestDriver& d, const std::string& file) {
-    int n = 0;
-    for (auto& e : d.audioLog())
-        if (e.op == "play" && e.file == file) ++n;
-    return n;
-}
+using gametest::plays;
 
 class Dive : public ::testing::Test {
 protected:
-    engine::TestDriver d{game::boot};
+    harness::TestDriver d{game::boot};
 
     void SetUp() override {
         gametest::toMenu(d);
@@ -64,7 +59,7 @@ protected:
         game::interface::sfx::switchToBank(game::interface::sfx::Bank::Trias);  // as the landing left it
     }
     void open(const char* path) {
-        engine::composer::gotoScene(path);
+        engine::scene::gotoScene(path);
         ASSERT_EQ(d.scene(), path);
     }
     std::shared_ptr<const game::trias::ssmarin_run::Run> run() { return game::trias::trias_ssmarin::currentRun(); }
@@ -105,11 +100,11 @@ TEST_F(Dive, BriefingWritesItsResumePointAndKeepsTheBriefingMusic) {
     EXPECT_EQ(d.box("pref")->str("varscreen", ""), briefing);
     EXPECT_EQ(d.box("pref")->num("T_ssmarin", 0), 1);
     d.advance(1000);
-    EXPECT_EQ(plays(d, "audio/jura/music_brief.mp3"), 1);
+    EXPECT_EQ(plays(0, "audio/jura/music_brief.mp3"), 1);
     game::dispose_all::distroy();
     open(briefing);  // again, from the result panels
     d.advance(1000);
-    EXPECT_EQ(plays(d, "audio/jura/music_brief.mp3"), 1);
+    EXPECT_EQ(plays(0, "audio/jura/music_brief.mp3"), 1);
     EXPECT_TRUE(d.textShown("Maintient le vaisseau"));
 }
 
@@ -143,7 +138,7 @@ TEST_F(Dive, BriefingLocksTheNextButton) {
             EXPECT_EQ(d.scene(), c.starts ? dive : briefing);
         }
         game::dispose_all::distroy();
-        engine::composer::gotoScene("interface.p_machine");
+        engine::scene::gotoScene("interface.p_machine");
     }
     EXPECT_EQ(openings(dive), 1);
 }
@@ -189,7 +184,7 @@ TEST_F(Dive, TwoFingersHoldBothButtons) {
     EXPECT_TRUE(run()->rightHeld());
     d.frames(30);
     EXPECT_GT(run()->cursorX(), x);
-    EXPECT_EQ(plays(d, "audio/trias/sfx/moteur.mp3"), 2);
+    EXPECT_EQ(plays(0, "audio/trias/sfx/moteur.mp3"), 2);
 }
 
 TEST_F(Dive, AReptileTakesNoTapUntilItSwimsByThenIsRecordedOnce) {
@@ -226,7 +221,7 @@ TEST_F(Dive, AReptileTakesNoTapUntilItSwimsByThenIsRecordedOnce) {
     EXPECT_EQ(d.box("biblio")->num(key, 0), 2);
     tapOn(d, seen);
     d.advance(600);
-    EXPECT_EQ(plays(d, "audio/interface/sfx/find_dino.mp3"), 1);
+    EXPECT_EQ(plays(0, "audio/interface/sfx/find_dino.mp3"), 1);
 }
 
 // The first win: the clue flies in; its first tap takes it, once, and the
@@ -294,7 +289,7 @@ TEST_F(Dive, LostDiveFadesTheCursorStopsTheSteeringAndShowsTheLostPanel) {
     loseDive();
     ASSERT_TRUE(run()->lost());
     EXPECT_TRUE(d.played("audio/voix_off/trias/ssmarin_2.mp3", 5));
-    EXPECT_EQ(plays(d, "audio/trias/sfx/alarm.mp3"), 3);
+    EXPECT_EQ(plays(0, "audio/trias/sfx/alarm.mp3"), 3);
     ASSERT_TRUE(findNamed("popup_D"));
     EXPECT_TRUE(d.textShown("Dommage !"));
     EXPECT_TRUE(d.played("audio/interface/sfx/loose.mp3"));

@@ -53,7 +53,7 @@ constexpr Spot groundSpot{190, 925};  // the landed stone, above its ground cove
 constexpr Spot toolbarToggle{65, 1436}, toolbarHelp{1949, 1434};
 
 struct AtTheVolcano : ::testing::Test {
-    engine::TestDriver d{gametest::bootWithStandIns({help})};
+    harness::TestDriver d{gametest::bootWithStandIns({help})};
     double entered = 0;
 
     void SetUp() override {
@@ -74,7 +74,7 @@ struct AtTheVolcano : ::testing::Test {
     void enter() {
         game::dispose_all::flagPop = 0;
         d.box("pref")->set("go_help", 1);  // the last leave highlighted it
-        engine::composer::gotoScene(volcano);
+        engine::scene::gotoScene(volcano);
         entered = engine::clock().now();
         d.frames(1);
     }

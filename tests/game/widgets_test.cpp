@@ -16,7 +16,7 @@ namespace ct = game::center_txt;
 namespace {
 
 struct Widgets : ::testing::Test {
-    engine::TestDriver d{game::boot};
+    harness::TestDriver d{game::boot};
     void SetUp() override { gametest::toMenu(d); }
 };
 
@@ -126,7 +126,7 @@ TEST_F(Widgets, DotsPulseEachOnItsOwnAndLeaveWithTheScreen) {
     d.advance(1000);
     EXPECT_FLOAT_EQ(all[2]->xScale, held) << "the tear-down ends every pulse";
 
-    engine::composer::gotoScene("interface.p_menu");
+    engine::scene::gotoScene("interface.p_menu");
     d.frames(1);
     EXPECT_TRUE(dots().empty());
 }

@@ -1,26 +1,30 @@
-#include "engine/test_driver.hpp"
+#include "harness/test_driver.hpp"
 
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 
-namespace engine {
+namespace harness {
+
+using namespace engine;
 
 namespace fs = std::filesystem;
+
+std::string makeTempDir(const std::string& stem) {
+    std::string tmpl = (fs::temp_directory_path() / (stem + "-XXXXXX")).string();
+    std::vector<char> buf(tmpl.begin(), tmpl.end());
+    buf.push_back('\0');
+    if (!::mkdtemp(buf.data())) return "";
+    return buf.data();
+}
 
 TestDriver::TestDriver(std::function<void()> boot, Options opts) : boot_(std::move(boot)), opts_(std::move(opts)) {
     opts_.headless = true;
     if (opts_.saveDir.empty()) {
-        std::string tmpl = (fs::temp_directory_path() / "dino-test-XXXXXX").string();
-        std::vector<char> buf(tmpl.begin(), tmpl.end());
-        buf.push_back('\0');
-        if (::mkdtemp(buf.data())) {
-            opts_.saveDir = buf.data();
-            ownDir_ = true;
-        } else {
-            opts_.saveDir = "dino-test-save";
-        }
+        opts_.saveDir = makeTempDir("dino-test");
+        ownDir_ = !opts_.saveDir.empty();
+        if (!ownDir_) opts_.saveDir = "dino-test-save";
     }
     saveDir_ = opts_.saveDir;
     start();
@@ -110,4 +114,4 @@ bool TestDriver::textShown(const std::string& fragment) const {
     return found;
 }
 
-}  // namespace engine
+}  // namespace harness

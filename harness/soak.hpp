@@ -1,6 +1,6 @@
 // The soak run: a child's hands on the game for a long while. Random taps,
-// drags, several fingers at once, fast repeats, taps on the toolbar along the
-// bottom edge and near the screen's edges, now and then the app sent to the
+// drags, several fingers at once, fast repeats, taps on the game's toolbar
+// along the bottom edge (where the game says it is) and near the screen's edges, now and then the app sent to the
 // background or the launch restarted on the same saves. It starts from a fresh
 // save folder and from saved states that small play scripts set up, and checks
 // after every gesture that the launch still holds together.
@@ -17,7 +17,16 @@
 
 #include "engine/runtime.hpp"
 
-namespace engine {
+namespace harness {
+
+// A toolbar along the visible bottom edge that part of the taps aim at: the
+// height of its band, and the toggle that slides it, by its centre (x in
+// content units, and how far above the visible bottom edge) and how far from
+// that centre the taps land. A height of 0: no toolbar; those taps land anywhere.
+struct ToolbarBand {
+    float height = 0;
+    float toggleX = 0, toggleAbove = 0, toggleReach = 0;
+};
 
 struct SoakOptions {
     double minutes = 1;  // of game time, shared out between the starting points
@@ -29,8 +38,9 @@ struct SoakOptions {
     std::vector<std::string> setupScripts;
     // Where the save folders go; empty: a temporary folder, removed unless a check failed.
     std::string saveRoot;
-    Options base;  // assets, device; the save folder and seed are the soak's
+    engine::Options base;  // assets, device; the save folder and seed are the soak's
     std::function<void()> boot;
+    ToolbarBand toolbar;
     // Game time between two restarts of the launch, on average.
     double restartEveryMs = 180000;
     // Wall-clock budget in seconds (0: none): past it the run ends early and
@@ -87,7 +97,7 @@ struct MemoryWalkReport {
     int exitCode() const { return failures.empty() ? 0 : 1; }
     std::string summary() const;
 };
-MemoryWalkReport runMemoryWalk(const Options& base, const std::function<void()>& boot, size_t changes, uint64_t seed,
-                               const std::string& tourScript = {});
+MemoryWalkReport runMemoryWalk(const engine::Options& base, const std::function<void()>& boot, size_t changes, uint64_t seed,
+                               const std::string& tourScript = {}, const ToolbarBand& toolbar = {});
 
-}  // namespace engine
+}  // namespace harness

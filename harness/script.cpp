@@ -1,14 +1,18 @@
-#include "engine/script.hpp"
+#include "harness/script.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 
 #include "engine/probe.hpp"
-#include "engine/test_driver.hpp"
+#include "harness/test_driver.hpp"
 
-namespace engine {
+namespace harness {
+
+using namespace engine;
 
 namespace {
 
@@ -20,7 +24,7 @@ const std::map<std::string, Spec>& commands() {
     static const std::map<std::string, Spec> c = {
         {"wait", {2, 2}},       {"tap", {3, 3}},     {"touch", {4, 5}},      {"drag", {6, 6}},
         {"wait-scene", {2, 3}}, {"expect", {3, 6}},  {"set", {5, 5}},        {"restart", {1, 1}},
-        {"screenshot", {2, 2}}, {"tap-on", {2, 2}},
+        {"screenshot", {2, 2}}, {"tap-on", {2, 2}},    {"include", {2, 2}},
     };
     return c;
 }
@@ -61,7 +65,7 @@ Value parseValue(const std::string& word, bool quoted) {
 
 class Runner {
 public:
-    explicit Runner(TestDriver& d) : driver_(d) {}
+    Runner(TestDriver& d, const ScriptOptions& how) : driver_(d), how_(how) {}
 
     // Returns an empty string when the line held, else the reason.
     std::string run(const ScriptLine& l) {
@@ -102,8 +106,7 @@ public:
             auto& pr = probes();
             if (!pr.screenshot) return "screenshot is not available in this build";
             std::string path = w[1];
-            if (!driver_.rt().opts.screenshotDir.empty() && !path.empty() && path[0] != '/')
-                path = driver_.rt().opts.screenshotDir + "/" + path;
+            if (!how_.screenshotDir.empty() && !path.empty() && path[0] != '/') path = how_.screenshotDir + "/" + path;
             if (!pr.screenshot(path)) return "could not write the screenshot " + path;
         } else if (cmd == "expect") {
             return expect(l);
@@ -163,6 +166,7 @@ private:
     }
 
     TestDriver& driver_;
+    const ScriptOptions& how_;
 };
 
 }  // namespace
@@ -205,33 +209,85 @@ bool splitWords(const std::string& line, std::vector<std::string>& out, std::vec
     return true;
 }
 
-bool parseScript(const std::string& text, std::vector<ScriptLine>& lines, std::string& error) {
+namespace {
+
+constexpr size_t maxScriptBytes = 16 * 1024 * 1024;
+
+bool readText(const std::string& file, std::string& text) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return false;
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return true;
+}
+
+// The scripts being read, outermost first (by their full paths), to refuse a cycle.
+using Chain = std::vector<std::filesystem::path>;
+
+std::filesystem::path fullPath(const std::filesystem::path& file) {
+    std::error_code ec;
+    auto full = std::filesystem::weakly_canonical(file, ec);
+    return ec ? std::filesystem::absolute(file, ec) : full;
+}
+
+bool parseInto(const std::string& text, const std::string& source, const std::filesystem::path& folder, Chain& chain,
+               std::vector<ScriptLine>& lines, std::string& error);
+
+// Reads the script named by an include line in its place.
+bool include(const ScriptLine& l, const std::filesystem::path& folder, Chain& chain, std::vector<ScriptLine>& lines,
+             std::string& error, const std::string& where) {
+    namespace fs = std::filesystem;
+    fs::path file = folder / l.words[1];
+    fs::path full = fullPath(file);
+    if (std::find(chain.begin(), chain.end(), full) != chain.end()) {
+        error = where + "include cycle: " + l.words[1] + " is already being read";
+        return false;
+    }
+    std::string text;
+    if (!readText(file.string(), text)) {
+        error = where + "cannot read the included script " + file.string();
+        return false;
+    }
+    if (text.size() > maxScriptBytes) {
+        error = where + "the included script " + file.string() + " is too large";
+        return false;
+    }
+    chain.push_back(full);
+    bool ok = parseInto(text, l.source.empty() ? l.words[1] : (fs::path(l.source).parent_path() / l.words[1]).string(),
+                        file.parent_path(), chain, lines, error);
+    chain.pop_back();
+    return ok;
+}
+
+bool parseInto(const std::string& text, const std::string& source, const std::filesystem::path& folder, Chain& chain,
+               std::vector<ScriptLine>& lines, std::string& error) {
     std::istringstream in(text);
     std::string raw;
     int n = 0;
     while (std::getline(in, raw)) {
         ++n;
         ScriptLine l;
+        l.source = source;
         l.number = n;
         l.text = raw;
+        const std::string where = "line " + std::to_string(n) + (source.empty() ? "" : " of " + source) + ": ";
         if (!splitWords(raw, l.words, &l.quoted)) {
-            error = "line " + std::to_string(n) + ": unclosed quote: " + raw;
+            error = where + "unclosed quote: " + raw;
             return false;
         }
         if (l.words.empty()) continue;
         auto it = commands().find(l.words[0]);
         if (it == commands().end()) {
-            error = "line " + std::to_string(n) + ": unknown command \"" + l.words[0] + "\"";
+            error = where + "unknown command \"" + l.words[0] + "\"";
             return false;
         }
         if (l.words.size() < it->second.minWords || l.words.size() > it->second.maxWords) {
-            error = "line " + std::to_string(n) + ": wrong number of words for \"" + l.words[0] + "\": " + raw;
+            error = where + "wrong number of words for \"" + l.words[0] + "\": " + raw;
             return false;
         }
         double d;
         auto needNumber = [&](size_t i) {
             if (i < l.words.size() && !toNumber(l.words[i], d)) {
-                error = "line " + std::to_string(n) + ": \"" + l.words[i] + "\" is not a number: " + raw;
+                error = where + "\"" + l.words[i] + "\" is not a number: " + raw;
                 return false;
             }
             return true;
@@ -242,7 +298,7 @@ bool parseScript(const std::string& text, std::vector<ScriptLine>& lines, std::s
         if (c == "touch") {
             const std::string& p = l.words[1];
             if (p != "began" && p != "moved" && p != "ended") {
-                error = "line " + std::to_string(n) + ": a touch is began, moved or ended: " + raw;
+                error = where + "a touch is began, moved or ended: " + raw;
                 return false;
             }
             if (!(needNumber(2) && needNumber(3) && needNumber(4))) return false;
@@ -250,42 +306,58 @@ bool parseScript(const std::string& text, std::vector<ScriptLine>& lines, std::s
         if (c == "drag" && !(needNumber(1) && needNumber(2) && needNumber(3) && needNumber(4) && needNumber(5))) return false;
         if (c == "wait-scene" && !needNumber(2)) return false;
         if (c == "set" && l.words[1] != "box") {
-            error = "line " + std::to_string(n) + ": only \"set box BOX KEY VALUE\" exists: " + raw;
+            error = where + "only \"set box BOX KEY VALUE\" exists: " + raw;
             return false;
+        }
+        if (c == "include") {
+            if (!include(l, folder, chain, lines, error, where)) return false;
+            continue;
         }
         lines.push_back(std::move(l));
     }
     return true;
 }
 
-ScriptResult runScript(const std::vector<ScriptLine>& lines, const Options& opts, const std::function<void()>& boot) {
-    TestDriver d(boot, opts);
-    return runScriptOn(d, lines);
+}  // namespace
+
+bool parseScript(const std::string& text, std::vector<ScriptLine>& lines, std::string& error, const std::string& folder) {
+    Chain chain;
+    return parseInto(text, "", folder, chain, lines, error);
 }
 
-ScriptResult runScriptOn(TestDriver& d, const std::vector<ScriptLine>& lines) {
-    Runner r(d);
+ScriptResult runScript(const std::vector<ScriptLine>& lines, const Options& opts, const std::function<void()>& boot,
+                       const ScriptOptions& how) {
+    TestDriver d(boot, opts);
+    return runScriptOn(d, lines, how);
+}
+
+ScriptResult runScriptOn(TestDriver& d, const std::vector<ScriptLine>& lines, const ScriptOptions& how) {
+    Runner r(d, how);
     for (auto& l : lines) {
         std::string why = r.run(l);
-        if (!why.empty()) return {1, "line " + std::to_string(l.number) + ": " + l.text + "\n  " + why};
+        if (!why.empty())
+            return {1, "line " + std::to_string(l.number) + (l.source.empty() ? "" : " of " + l.source) + ": " + l.text +
+                           "\n  " + why};
     }
     return {0, std::to_string(lines.size()) + " lines held"};
 }
 
 ScriptResult readScriptFile(const std::string& file, std::vector<ScriptLine>& lines) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return {2, "cannot read the script " + file};
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (text.size() > 16 * 1024 * 1024) return {2, "the script " + file + " is too large"};
+    namespace fs = std::filesystem;
+    std::string text;
+    if (!readText(file, text)) return {2, "cannot read the script " + file};
+    if (text.size() > maxScriptBytes) return {2, "the script " + file + " is too large"};
+    Chain chain{fullPath(file)};
     std::string error;
-    if (!parseScript(text, lines, error)) return {2, file + ": " + error};
+    if (!parseInto(text, "", fs::path(file).parent_path(), chain, lines, error)) return {2, file + ": " + error};
     return {};
 }
 
-ScriptResult runScriptFile(const std::string& file, const Options& opts, const std::function<void()>& boot) {
+ScriptResult runScriptFile(const std::string& file, const Options& opts, const std::function<void()>& boot,
+                           const ScriptOptions& how) {
     std::vector<ScriptLine> lines;
     if (auto r = readScriptFile(file, lines); r.exitCode != 0) return r;
-    return runScript(lines, opts, boot);
+    return runScript(lines, opts, boot, how);
 }
 
-}  // namespace engine
+}  // namespace harness

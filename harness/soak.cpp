@@ -1,4 +1,4 @@
-#include "engine/soak.hpp"
+#include "harness/soak.hpp"
 
 #include <malloc.h>
 #include <signal.h>
@@ -17,9 +17,9 @@
 
 #include "engine/log.hpp"
 #include "engine/probe.hpp"
-#include "engine/script.hpp"
+#include "harness/script.hpp"
 #include "engine/storage.hpp"
-#include "engine/test_driver.hpp"
+#include "harness/test_driver.hpp"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define DINO_SOAK_ASAN 1
@@ -32,7 +32,9 @@
 #include <sanitizer/common_interface_defs.h>
 #endif
 
-namespace engine {
+namespace harness {
+
+using namespace engine;
 
 namespace fs = std::filesystem;
 
@@ -106,7 +108,8 @@ constexpr double stuckAfterMs = 120000;
 // One pair of hands on one launch at a time, with the run's bookkeeping.
 class Hands {
 public:
-    Hands(std::mt19937_64& rng, SoakReport& report) : rng_(rng), report_(report) {}
+    Hands(std::mt19937_64& rng, SoakReport& report, const ToolbarBand& toolbar)
+        : rng_(rng), report_(report), toolbar_(toolbar) {}
 
     // `skipHistory`: the screens the launch went through before (a setup
     // script's) are not the soak's; the one shown now is.
@@ -156,15 +159,18 @@ public:
             default: y = static_cast<float>(bottom() - m); break;
         }
     }
-    // The toolbars hang from the visible bottom edge: the bar's buttons, and the
-    // toggle that slides the bar at the bottom left.
+    // The toolbar hangs from the visible bottom edge: the bar's buttons, and the
+    // toggle that slides the bar.
     void onTheToolbar(float& x, float& y) {
-        if (chance(0.3)) {
-            x = static_cast<float>(65 + uniform(-40, 40));
-            y = static_cast<float>(bottom() - 100 + uniform(-40, 40));
+        const ToolbarBand& t = toolbar_;
+        if (t.height <= 0) {
+            anywhere(x, y);
+        } else if (chance(0.3)) {
+            x = static_cast<float>(t.toggleX + uniform(-t.toggleReach, t.toggleReach));
+            y = static_cast<float>(bottom() - t.toggleAbove + uniform(-t.toggleReach, t.toggleReach));
         } else {
             x = static_cast<float>(uniform(left(), right()));
-            y = static_cast<float>(bottom() - uniform(0, 180));
+            y = static_cast<float>(bottom() - uniform(0, t.height));
         }
     }
     // The middle of something on screen that listens for fingers.
@@ -302,6 +308,7 @@ private:
 
     std::mt19937_64& rng_;
     SoakReport& report_;
+    ToolbarBand toolbar_;
     TestDriver* d_ = nullptr;
     size_t seen_ = 0;
     std::string where_, gestureText_;
@@ -322,7 +329,7 @@ public:
         historyBefore_ = rt.scenes.history().size();
         overlays_.clear();
         for (auto& c : stage()->children())
-            if (c->ownerScene >= 0) overlays_.push_back(c);
+            if (!c->isLaunchLayer()) overlays_.push_back(c);
     }
 
     std::string after(Runtime& rt) {
@@ -385,14 +392,6 @@ private:
     std::vector<std::weak_ptr<DisplayObject>> overlays_;
 };
 
-std::string makeTempDir(const char* stem) {
-    std::string tmpl = (fs::temp_directory_path() / (std::string(stem) + "-XXXXXX")).string();
-    std::vector<char> buf(tmpl.begin(), tmpl.end());
-    buf.push_back('\0');
-    if (!::mkdtemp(buf.data())) return "";
-    return buf.data();
-}
-
 double heapMiB() {
 #if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 33))
     return static_cast<double>(mallinfo2().uordblks) / (1024.0 * 1024.0);
@@ -442,7 +441,7 @@ SoakReport runSoak(const SoakOptions& so) {
     double restartMs = std::min(so.restartEveryMs, perStartMs / 4);
 
     setLogQuiet(true);
-    Hands hands(rng, report);
+    Hands hands(rng, report, so.toolbar);
     Checks checks(report);
     auto wallStart = std::chrono::steady_clock::now();
     auto outOfTime = [&] {
@@ -580,7 +579,7 @@ std::string MemoryWalkReport::summary() const {
 }
 
 MemoryWalkReport runMemoryWalk(const Options& base, const std::function<void()>& boot, size_t changes, uint64_t seed,
-                               const std::string& tourScript) {
+                               const std::string& tourScript, const ToolbarBand& toolbar) {
     armLastWords();
     MemoryWalkReport out;
     std::vector<ScriptLine> tour;
@@ -601,7 +600,7 @@ MemoryWalkReport runMemoryWalk(const Options& base, const std::function<void()>&
     setLogQuiet(true);
     {
         TestDriver d(boot, o);  // a temporary save folder
-        Hands hands(rng, tally);
+        Hands hands(rng, tally, toolbar);
         hands.setWhere("the memory walk");
         hands.attach(d);
         size_t next = 0, line = 0;
@@ -657,4 +656,4 @@ MemoryWalkReport runMemoryWalk(const Options& base, const std::function<void()>&
     return out;
 }
 
-}  // namespace engine
+}  // namespace harness
