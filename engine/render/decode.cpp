@@ -154,6 +154,10 @@ size_t DecodePool::decodedByWorkers() const {
 }
 
 void DecodePool::work() {
+    // What SDL keeps for this thread (the text of its last error) goes with it.
+    struct ThreadEnd {
+        ~ThreadEnd() { SDL_TLSCleanup(); }
+    } threadEnd;
     std::unique_lock lock(m_);
     while (true) {
         wake_.wait(lock, [&] { return quit_ || !queue_.empty(); });
