@@ -65,6 +65,7 @@ struct RenderState {
 
     ~RenderState() {
         shared.decodes.reset();  // the workers stop first
+        ahead.clear();           // textures made ahead go before their renderers
         window.reset();
         off.reset();
         if (offSdl) SDL_DestroyRenderer(offSdl);
@@ -295,7 +296,10 @@ void attachWindow(Runtime& rt, SDL_Renderer* r) {
 }
 
 void detachWindow(Runtime& rt) {
-    if (auto* st = rt.findFacility<RenderState>()) st->window.reset();
+    auto* st = rt.findFacility<RenderState>();
+    if (!st) return;
+    st->drawnAhead();  // textures made ahead go before the renderer they belong to
+    st->window.reset();
 }
 
 void drawWindow(Runtime& rt, bool present) {

@@ -258,6 +258,12 @@ TEST(WindowDriver, KeepsItsLastFrameUntilANewScreensPicturesAreReady) {
         for (auto& c : p.rgba) c = static_cast<uint8_t>(rng());
         ASSERT_TRUE(render::writePng(p, (assets / "images" / ("n" + std::to_string(i) + ".png")).string()));
     }
+    {
+        // One slow picture, for a hold that has made some textures already.
+        render::PixelImage p{1536, 1536, std::vector<uint8_t>(1536 * 1536 * 4)};
+        for (auto& c : p.rgba) c = static_cast<uint8_t>(rng());
+        ASSERT_TRUE(render::writePng(p, (assets / "images" / "slow.png").string()));
+    }
     Options o;
     o.assetsDir = assets.string();
     {
@@ -273,6 +279,7 @@ TEST(WindowDriver, KeepsItsLastFrameUntilANewScreensPicturesAreReady) {
             display::newImage(screen, "images/n" + std::to_string(i) + ".png", 300, 300, 200 + 250.0f * (i % 8),
                               200 + 400.0f * (i / 8));
         display::add(stage(), screen);
+        auto later = std::make_shared<Group>();  // put in last, see below
         int ticks = 0;
         timer::performWithDelay(0, [&] { ++ticks; }, 0);
         int frames = 0;
@@ -286,6 +293,22 @@ TEST(WindowDriver, KeepsItsLastFrameUntilANewScreensPicturesAreReady) {
         EXPECT_EQ(render::windowStats(d.rt()).objects, pictures);
         EXPECT_EQ(render::decodeStats().onEventLoop, 0u);
         EXPECT_EQ(render::decodeStats().outstanding, 0u);
+
+        // The window closes while it holds for pictures whose textures it has
+        // partly made: they go with it, before its renderer.
+        screen->removeSelf();
+        display::newImage(later, "images/slow.png", 400, 400, 1024, 768);
+        for (int i = 0; i < pictures; ++i)
+            display::newImage(later, "images/n" + std::to_string(i) + ".png", 100, 100, 100 + 70.0f * i, 1300);
+        display::add(stage(), later);
+        for (int i = 0; i < 4; ++i) {
+            win->frame(Clock::frameMs);
+            std::this_thread::sleep_for(std::chrono::milliseconds(8));
+        }
+        EXPECT_EQ(render::windowStats(d.rt()).objects, pictures) << "still the first screen's frame";
+        SDL_ClearError();
     }
+    // A texture freed after its renderer would have said so.
+    EXPECT_STREQ(SDL_GetError(), "");
     fs::remove_all(assets);
 }
