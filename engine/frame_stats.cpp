@@ -66,7 +66,7 @@ std::string FrameStats::report() const {
     std::string out;
     char line[400];
     if (firstFrameMs_) out += "frame stats: the first frame was shown " + ms(*firstFrameMs_) + " ms after the program started\n";
-    std::snprintf(line, sizeof line, "frame stats: %-32s %7s %7s | %-20s | %-20s %7s | %-13s | %s\n", "screen (ms)", "entries",
+    std::snprintf(line, sizeof line, "frame stats: %-32s %7s %7s | %-20s | %-20s %7s | %-20s | %s\n", "screen (ms)", "entries",
                   "frames", "update med/p99/worst", "draw med/p99/worst", "drawn", "first draw med/worst",
                   "entering worst");
     out += line;
