@@ -56,7 +56,6 @@ struct RenderState {
     struct Ahead {
         std::weak_ptr<const DisplayObject> obj;
         std::string file;
-        std::chrono::steady_clock::time_point asked;
         std::shared_ptr<Texture> texture;
         bool ready = false;  // its texture is made (or its file has none)
     };
@@ -97,7 +96,7 @@ struct RenderState {
         Renderer* r = window ? window.get() : off.get();
         if (r && r->hasPicture(file)) return;
         if (!shared.decodes) shared.decodes = std::make_unique<DecodePool>();
-        ahead[im.id()] = {im.weak_from_this(), file, std::chrono::steady_clock::now(), nullptr, false};
+        ahead[im.id()] = {im.weak_from_this(), file, nullptr, false};
         ++wanted[file];
         shared.decodes->request(file);
     }
@@ -128,29 +127,29 @@ struct RenderState {
     // screen are still decoding (a new screen appears a frame or two later,
     // whole, instead of stalling a frame): meanwhile the textures of the
     // pictures that are ready are made, a few a frame. True while it holds;
-    // never longer than `maxHoldMs` after a picture was asked for.
+    // the window is never left more than `maxHoldMs` without a new frame.
     static constexpr double maxHoldMs = 250, uploadBudgetMs = 6;
+    std::chrono::steady_clock::time_point lastWindowFrame{};
     bool holdForPictures() {
         settleAhead();
         if (!window || !shared.decodes) return false;
         using Clock = std::chrono::steady_clock;
         auto start = Clock::now();
-        auto spent = [&] { return std::chrono::duration<double, std::milli>(Clock::now() - start).count(); };
-        bool waiting = false, overdue = false;
+        auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
+        bool waiting = false;
         for (auto& [id, a] : ahead) {
             if (a.ready) continue;
             if (auto t = window->cachedPicture(a.file)) {
                 a.texture = std::move(t);
                 a.ready = true;
-            } else if (shared.decodes->ready(a.file) && (spent() < uploadBudgetMs)) {
+            } else if (shared.decodes->ready(a.file) && ms(Clock::now() - start) < uploadBudgetMs) {
                 if (auto d = shared.decodes->take(a.file)) a.texture = window->makePicture(a.file, std::move(*d));
                 a.ready = true;
             } else {
                 waiting = true;
-                overdue = overdue || std::chrono::duration<double, std::milli>(start - a.asked).count() > maxHoldMs;
             }
         }
-        return waiting && !overdue;
+        return waiting && ms(start - lastWindowFrame) <= maxHoldMs;
     }
 
     // A frame was drawn: the textures made ahead are bound by now.
@@ -311,6 +310,7 @@ void drawWindow(Runtime& rt, bool present) {
     SDL_GetRendererOutputSize(r, &w, &h);
     st->window->drawFrame(*stage(), mappingFor(rt.device, w, h), w, h);
     st->drawnAhead();
+    st->lastWindowFrame = std::chrono::steady_clock::now();
     if (present) SDL_RenderPresent(r);
 }
 
