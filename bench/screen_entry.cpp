@@ -46,9 +46,9 @@ void enterScreen(benchmark::State& state, const char* path) {
     frameStats().clear();
     for (auto _ : state) {
         // From a small screen whose pictures are not the ones measured.
-        composer::gotoScene("interface.intro_video");
+        scene::gotoScene("interface.intro_video");
         d.frames(3);
-        timer::performWithDelay(0, [path] { composer::gotoScene(path); });
+        timer::performWithDelay(0, [path] { scene::gotoScene(path); });
         state.SetIterationTime(frameMs(d) / 1000);
         steady += frameMs(d);
     }
