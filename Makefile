@@ -33,8 +33,8 @@ bench: deps test-asset-pack
 	  --seed 1 --assets $(TEST_ASSETS) | grep -v '^memory: change'
 	@echo "== the first frame in a window, beside a bare SDL window"
 	@save=$$(mktemp -d); x=$$(test -n "$$DISPLAY" || echo "xvfb-run -a"); \
-	for i in 1 2 3 4 5; do $$x build-bench/bench/bare_window; \
-	  $$x ./build-bench/dino-adventure --assets $(TEST_ASSETS) --save-dir $$save --run-for 0 --frame-stats | head -1; done; \
+	for i in 1 2 3 4 5; do $$x build-bench/bench/bare_window 2>/dev/null; \
+	  $$x ./build-bench/dino-adventure --assets $(TEST_ASSETS) --save-dir $$save --run-for 0 --frame-stats 2>/dev/null | head -1; done; \
 	rm -rf $$save
 
 test-sanitize: deps
