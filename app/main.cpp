@@ -1,5 +1,8 @@
 // dino-adventure: the game's executable.
 #include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +21,10 @@
 
 namespace {
 
+// The longest runs the command line takes: past them a value is a typing slip.
+constexpr double maxRunForMs = 86400000, maxSoakMinutes = 10080, maxSoakWallSeconds = 604800,
+                 maxMemoryWalkChanges = 1000000;
+
 const char* usage =
     "usage: dino-adventure [--assets DIR] [--save-dir DIR] [--window WxH | --fullscreen]\n"
     "                      [--device-model NAME] [--pixel-size WxH] [--seed N] [--headless]\n"
@@ -35,10 +42,25 @@ bool parseSize(const std::string& s, int& w, int& h) {
     return true;
 }
 
-bool parseNumber(const std::string& s, double& out) {
+// A finite number from `least` to `most` (whole when asked), written out in full.
+bool parseNumber(const std::string& s, double& out, double least, double most, bool whole) {
     char* end = nullptr;
     out = std::strtod(s.c_str(), &end);
-    return !s.empty() && end && *end == '\0' && out >= 0;
+    if (s.empty() || !end || *end != '\0' || !std::isfinite(out)) return false;
+    if (whole && std::floor(out) != out) return false;
+    return out >= least && out <= most;
+}
+
+// A whole number of 0 or more that fits 64 bits, digits only.
+bool parseSeed(const std::string& s, uint64_t& out) {
+    if (s.empty() || s.size() > 20 || !std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return false;
+    errno = 0;
+    char* end = nullptr;
+    unsigned long long v = std::strtoull(s.c_str(), &end, 10);
+    if (errno == ERANGE || !end || *end) return false;
+    out = v;
+    return true;
 }
 
 std::string exeDir(const char* argv0) {
@@ -102,54 +124,45 @@ int main(int argc, char** argv) {
             out = argv[++i];
         };
         std::string v;
-        // A number of at least `least`, or the run stops with a line saying what the option takes.
-        auto number = [&](double& out, double least, const char* takes) {
+        // A bad value stops the run with a line saying what the option takes, and the usage.
+        auto refuse = [&](const char* takes) {
+            std::fprintf(stderr, "dino-adventure: %s takes %s (got \"%s\")\n%s", a.c_str(), takes, v.c_str(), usage);
+            std::exit(2);
+        };
+        auto number = [&](double& out, double least, double most, bool whole, const char* takes) {
             value(v);
-            if (!parseNumber(v, out) || out < least) {
-                std::fprintf(stderr, "dino-adventure: %s takes %s (got \"%s\")\n", a.c_str(), takes, v.c_str());
-                std::exit(2);
-            }
+            if (!parseNumber(v, out, least, most, whole)) refuse(takes);
         };
         if (a == "--assets") { value(opts.assetsDir); assetsGiven = true; }
         else if (a == "--save-dir") value(opts.saveDir);
         else if (a == "--window") {
             value(v);
-            if (!parseSize(v, opts.windowWidth, opts.windowHeight)) {
-                std::fprintf(stderr, "dino-adventure: --window takes WxH, for instance 1024x768 (got \"%s\")\n", v.c_str());
-                return 2;
-            }
+            if (!parseSize(v, opts.windowWidth, opts.windowHeight)) refuse("WxH, for instance 1024x768");
         } else if (a == "--fullscreen") opts.fullscreen = true;
         else if (a == "--device-model") value(opts.deviceModel);
         else if (a == "--pixel-size") {
             value(v);
-            if (!parseSize(v, opts.pixelWidth, opts.pixelHeight)) {
-                std::fprintf(stderr, "dino-adventure: --pixel-size takes WxH, for instance 768x1024 (got \"%s\")\n", v.c_str());
-                return 2;
-            }
+            if (!parseSize(v, opts.pixelWidth, opts.pixelHeight)) refuse("WxH, for instance 768x1024");
         } else if (a == "--seed") {
             value(v);
-            char* end = nullptr;
-            unsigned long long s = std::strtoull(v.c_str(), &end, 10);
-            if (v.empty() || !end || *end) {
-                std::fprintf(stderr, "dino-adventure: --seed takes a whole number (got \"%s\")\n", v.c_str());
-                return 2;
-            }
-            opts.seed = s;
+            if (!parseSeed(v, opts.seed)) refuse("a whole number from 0 to 18446744073709551615");
             opts.seedGiven = true;
         } else if (a == "--headless") opts.headless = true;
         else if (a == "--frame-stats") opts.frameStats = true;
         else if (a == "--script") value(hs.scriptFile);
         else if (a == "--screenshot-dir") value(hs.screenshotDir);
         else if (a == "--run-for") {
-            number(hs.runForMs, 0, "milliseconds");
+            number(hs.runForMs, 0, maxRunForMs, false, "milliseconds of game time, at most 86400000 (a day)");
             runForGiven = true;
-        }
-        else if (a == "--soak") number(hs.soakMinutes, 1e-9, "minutes of game time");
+        } else if (a == "--soak")
+            number(hs.soakMinutes, 1e-9, maxSoakMinutes, false, "minutes of game time, more than 0 and at most 10080 (a week)");
         else if (a == "--soak-scripts") {
             value(hs.soakScripts);
             hs.soakScriptsGiven = true;
-        } else if (a == "--soak-wall") number(hs.soakWallSeconds, 0, "seconds of wall-clock time");
-        else if (a == "--memory-walk") number(hs.memoryWalkChanges, 1, "a number of scene changes");
+        } else if (a == "--soak-wall")
+            number(hs.soakWallSeconds, 0, maxSoakWallSeconds, false, "seconds of wall-clock time, at most 604800 (a week)");
+        else if (a == "--memory-walk")
+            number(hs.memoryWalkChanges, 1, maxMemoryWalkChanges, true, "a whole number of scene changes from 1 to 1000000");
         else if (a == "--memory-tour") {
             value(hs.memoryTour);
             hs.memoryTourGiven = true;
@@ -169,6 +182,17 @@ int main(int argc, char** argv) {
         if (const char* env = std::getenv("DINO_ASSETS"); env && *env) opts.assetsDir = env;
         else if (std::filesystem::is_directory(beside, ec)) opts.assetsDir = beside;
         else opts.assetsDir = "assets";
+    }
+    {
+        // No folder of assets: one line, and the game plays on its placeholders
+        // and silences without a line for each file.
+        std::error_code ec;
+        if (!std::filesystem::is_directory(opts.assetsDir, ec)) {
+            bool aFile = std::filesystem::exists(opts.assetsDir, ec);
+            std::fprintf(stderr, "dino-adventure: %s %s; the game runs without its pictures, sounds and films\n",
+                         opts.assetsDir.c_str(), aFile ? "is a file, not a folder of assets" : "is not there: no assets folder");
+            opts.assetsKnownMissing = true;
+        }
     }
 
     if (!hs.scriptFile.empty()) opts.headless = true;

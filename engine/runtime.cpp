@@ -48,6 +48,8 @@ Runtime::Runtime(Options o)
 }
 
 Runtime::~Runtime() {
+    // The saves still queued go to the disk before anything else ends.
+    storage_->flush();
     // Facilities go in the reverse order of their making, while the runtime is still current.
     facilities_.clear();
     while (!facilityOrder_.empty()) facilityOrder_.pop_back();
@@ -79,6 +81,7 @@ void Runtime::frame(double dtMs) {
     auto updated = opts.frameStats ? Steady::now() : Steady::time_point{};
     drawn_ = false;
     for (auto& fn : steps_[3]) fn();  // drawing
+    storage_->deliver();  // what the save writer has to say
     if (!opts.frameStats) return;
     auto ms = [](Steady::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
     std::optional<double> drawMs;
@@ -103,6 +106,8 @@ void Runtime::advanceFrames(int n) {
 void Runtime::suspend() {
     if (suspended_) return;
     suspended_ = true;
+    // The system may end a suspended app without a word: the saves go first.
+    storage_->flush();
     for (auto& fn : suspendHooks_) fn(true);
 }
 
@@ -126,5 +131,7 @@ Runtime& runtime() {
 }
 
 bool hasRuntime() { return current != nullptr; }
+
+bool tellMissingAssets() { return !current || !current->opts.assetsKnownMissing; }
 
 }  // namespace engine

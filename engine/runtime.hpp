@@ -35,6 +35,9 @@ struct Options {
     // Headless drawing: one frame in this many is drawn (a long memory walk
     // needs every picture loaded, not every frame painted).
     int drawHeadlessEvery = 1;
+    // The assets folder is known to be missing and the player was told once:
+    // no line for each picture, sound, film or skeleton it lacks.
+    bool assetsKnownMissing = false;
     // The frame probe: each frame's cost goes to engine::frameStats().
     bool frameStats = false;
 };
@@ -114,6 +117,9 @@ private:
 
 Runtime& runtime();
 bool hasRuntime();
+// Whether a missing asset file gets its own console line (not when the whole
+// assets folder is known to be missing).
+bool tellMissingAssets();
 
 // The platform's per-user data folder of an app, for its saves:
 // $XDG_DATA_HOME/APP, else ~/.local/share/APP, else .APP in the working folder.

@@ -2,14 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
+#include <limits>
 #include <map>
 #include <numeric>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/log.hpp"
+#include "engine/read_file.hpp"
 #include "engine/runtime.hpp"
 
 namespace engine {
@@ -41,14 +41,12 @@ float Curve::apply(float t) const {
 }
 
 int SkeletonData::findBone(const std::string& n) const {
-    for (size_t i = 0; i < bones.size(); ++i)
-        if (bones[i].name == n) return static_cast<int>(i);
-    return -1;
+    auto it = boneIndex.find(n);
+    return it == boneIndex.end() ? -1 : it->second;
 }
 int SkeletonData::findSlot(const std::string& n) const {
-    for (size_t i = 0; i < slots.size(); ++i)
-        if (slots[i].name == n) return static_cast<int>(i);
-    return -1;
+    auto it = slotIndex.find(n);
+    return it == slotIndex.end() ? -1 : it->second;
 }
 int SkeletonData::findSkin(const std::string& n) const {
     for (size_t i = 0; i < skins.size(); ++i)
@@ -71,11 +69,19 @@ struct Refused {
     std::string why;
 };
 
+// A number of the file as a float: one that a float cannot hold is malformed
+// (turned into a float it would be undefined, and nothing real is that big).
+float asFloat(const json& v, const std::string& what) {
+    double d = v.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) throw Malformed{what + " is out of range"};
+    return static_cast<float>(d);
+}
+
 float num(const json& o, const char* key, float def) {
     auto it = o.find(key);
     if (it == o.end() || it->is_null()) return def;
     if (!it->is_number()) throw Malformed{std::string("\"") + key + "\" is not a number"};
-    return it->get<float>();
+    return asFloat(*it, std::string("\"") + key + "\"");
 }
 
 std::string str(const json& o, const char* key, const std::string& def = "") {
@@ -160,13 +166,13 @@ Curve curveOf(const json& key) {
         for (size_t i = 0; i < 4; ++i)
             if (!(*it)[i].is_number()) return c;
         c.kind = Curve::Bezier;
-        c.c1 = (*it)[0].get<float>();
-        c.c2 = (*it)[1].get<float>();
-        c.c3 = (*it)[2].get<float>();
-        c.c4 = (*it)[3].get<float>();
+        c.c1 = asFloat((*it)[0], "a curve");
+        c.c2 = asFloat((*it)[1], "a curve");
+        c.c3 = asFloat((*it)[2], "a curve");
+        c.c4 = asFloat((*it)[3], "a curve");
     } else if (it->is_number()) {
         c.kind = Curve::Bezier;
-        c.c1 = it->get<float>();
+        c.c1 = asFloat(*it, "a curve");
         c.c2 = num(key, "c2", 0);
         c.c3 = num(key, "c3", 1);
         c.c4 = num(key, "c4", 1);
@@ -189,13 +195,6 @@ std::vector<const json*> sortedKeys(const json& arr, const std::string& what) {
     std::stable_sort(keys.begin(), keys.end(),
                      [](const json* x, const json* y) { return num(*x, "time", 0) < num(*y, "time", 0); });
     return keys;
-}
-
-int nameIndex(SlotData& slot, const std::string& n) {
-    for (size_t i = 0; i < slot.attachmentNames.size(); ++i)
-        if (slot.attachmentNames[i] == n) return static_cast<int>(i);
-    slot.attachmentNames.push_back(n);
-    return static_cast<int>(slot.attachmentNames.size() - 1);
 }
 
 void computeCorners(RegionAttachment& r) {
@@ -225,7 +224,7 @@ std::vector<float> numbers(const json& arr, const std::string& what, float mul =
     out.reserve(arr.size());
     for (auto& v : arr) {
         need(v.is_number(), what + " holds something that is not a number");
-        out.push_back(v.get<float>() * mul);
+        out.push_back(asFloat(v, what) * mul);
     }
     return out;
 }
@@ -246,7 +245,7 @@ float lastKeyTime(const json& keys) {
     for (auto& k : keys) {
         if (!k.is_object()) continue;
         auto it = k.find("time");
-        if (it != k.end() && it->is_number()) t = std::max(t, it->get<float>());
+        if (it != k.end() && it->is_number()) t = std::max(t, asFloat(*it, "\"time\""));
     }
     return t;
 }
@@ -308,6 +307,18 @@ private:
         leftOut_.push_back({one, many.empty() ? one + "s" : many, n});
     }
 
+    // The index of an attachment name in its slot's list, added when new.
+    int nameIndex(int slot, const std::string& n) {
+        auto& names = attachmentIndex_[static_cast<size_t>(slot)];
+        auto [it, fresh] = names.try_emplace(n, static_cast<int>(d_.slots[slot].attachmentNames.size()));
+        if (fresh) d_.slots[slot].attachmentNames.push_back(n);
+        return it->second;
+    }
+
+    void limit(size_t count, size_t most, const char* what) {
+        if (count > most) throw Malformed{"more than " + std::to_string(most) + " " + what};
+    }
+
     void countList(const json& list, const std::string& kind) {
         if (list.is_array() && !list.empty()) leave(kind, static_cast<int>(list.size()));
         else if (!list.is_null() && !list.is_array()) leave(kind);
@@ -315,12 +326,14 @@ private:
 
     void readBones(const json& bones) {
         need(bones.is_array() && !bones.empty(), "no bones");
+        limit(bones.size(), SkeletonLimits::bones, "bones");
         for (auto& b : bones) {
             need(b.is_object(), "a bone is not an object");
             BoneData bd;
             bd.name = str(b, "name");
             need(!bd.name.empty(), "a bone has no name");
-            need(d_.findBone(bd.name) < 0, "bone \"" + bd.name + "\" is named twice");
+            need(d_.boneIndex.emplace(bd.name, static_cast<int>(d_.bones.size())).second,
+                 "bone \"" + bd.name + "\" is named twice");
             std::string parent = str(b, "parent");
             if (!parent.empty()) {
                 bd.parent = d_.findBone(parent);
@@ -342,6 +355,7 @@ private:
     void readSlots(const json& slots) {
         if (slots.is_null()) return;
         need(slots.is_array(), "\"slots\" is not a list");
+        limit(slots.size(), SkeletonLimits::slots, "slots");
         for (auto& s : slots) {
             need(s.is_object(), "a slot is not an object");
             SlotData sd;
@@ -352,9 +366,12 @@ private:
             need(sd.bone >= 0, "slot \"" + sd.name + "\" has an unknown bone \"" + bone + "\"");
             sd.color = hexColor(str(s, "color", "ffffffff"));
             std::string att = str(s, "attachment");
-            if (!att.empty()) sd.setupAttachment = nameIndex(sd, att);
             sd.blend = flag(s, "additive", false) ? BlendMode::Add : blendOf(str(s, "blend", "normal"));
+            // A second slot of the same name is never found by name.
+            d_.slotIndex.emplace(sd.name, static_cast<int>(d_.slots.size()));
             d_.slots.push_back(std::move(sd));
+            attachmentIndex_.emplace_back();
+            if (!att.empty()) d_.slots.back().setupAttachment = nameIndex(static_cast<int>(d_.slots.size()) - 1, att);
         }
     }
 
@@ -367,6 +384,7 @@ private:
     void readIks(const json& iks) {
         if (iks.is_null()) return;
         need(iks.is_array(), "\"ik\" is not a list");
+        limit(iks.size(), SkeletonLimits::bones, "IK constraints");
         int index = 0;
         for (auto& c : iks) {
             need(c.is_object(), "an IK constraint is not an object");
@@ -408,6 +426,7 @@ private:
 
     void readSkins(const json& skins) {
         if (skins.is_null()) return;
+        limit(skins.size(), SkeletonLimits::skins, "skins");
         if (skins.is_object()) {  // 2.x to 3.7: { skin: { slot: { attachment: {...} } } }
             for (auto it = skins.begin(); it != skins.end(); ++it) readSkin(it.key(), it.value(), json());
         } else {  // 3.8 on: [ { "name": skin, "attachments": { slot: { attachment: {...} } } } ]
@@ -445,7 +464,7 @@ private:
                     need(a->is_object(), "attachment \"" + a.key() + "\" is not an object");
                     AttachmentRef ref = readAttachment(skinIndex, slot, a.key(), *a);
                     if (ref.kind == AttachmentRef::None) continue;
-                    int idx = nameIndex(d_.slots[slot], a.key());
+                    int idx = nameIndex(slot, a.key());
                     auto& row = skin.attachments[slot];
                     if (static_cast<int>(row.size()) <= idx) row.resize(idx + 1);
                     row[idx] = ref;
@@ -527,9 +546,9 @@ private:
                 for (int k = 0; k < n; ++k, at += 4) {
                     m.bones.push_back(wholeIn(verts[at], 0, boneCount - 1, what + ": a weight's bone"));
                     for (int j = 1; j <= 3; ++j) need(verts[at + j].is_number(), what + ": a weight is not a number");
-                    m.vertices.push_back(verts[at + 1].get<float>() * scale_);
-                    m.vertices.push_back(verts[at + 2].get<float>() * scale_);
-                    m.vertices.push_back(verts[at + 3].get<float>());
+                    m.vertices.push_back(asFloat(verts[at + 1], "a vertex") * scale_);
+                    m.vertices.push_back(asFloat(verts[at + 2], "a vertex") * scale_);
+                    m.vertices.push_back(asFloat(verts[at + 3], "a vertex"));
                 }
             }
             need(at == verts.size(), what + " has more weighted vertices than UVs");
@@ -603,6 +622,8 @@ private:
         const json* order = a.contains("drawOrder") ? &a["drawOrder"] : a.contains("draworder") ? &a["draworder"] : nullptr;
         if (order) {
             for (const json* k : sortedKeys(*order, "the draw order of \"" + name + "\"")) {
+                drawOrderEntries_ += d_.slots.size();
+                limit(drawOrderEntries_, SkeletonLimits::drawOrderEntries, "draw-order entries");
                 an.drawOrder.times.push_back(num(*k, "time", 0));
                 an.drawOrder.orders.push_back(drawOrderOf(member(*k, "offsets")));
             }
@@ -680,7 +701,7 @@ private:
             for (const json* k : sortedKeys(keys, what)) {
                 tl.times.push_back(num(*k, "time", 0));
                 std::string n = str(*k, "name");
-                tl.names.push_back(n.empty() ? -1 : nameIndex(d_.slots[slot], n));
+                tl.names.push_back(n.empty() ? -1 : nameIndex(slot, n));
             }
             if (!tl.times.empty()) an.attachments.push_back(std::move(tl));
         } else if (kind == "color" || kind == "twoColor") {
@@ -862,6 +883,8 @@ private:
     };
     std::vector<LeftOut> leftOut_;
     std::vector<Link> links_;
+    std::vector<std::unordered_map<std::string, int>> attachmentIndex_;  // per slot
+    size_t drawOrderEntries_ = 0;
 };
 
 std::string stem(const std::string& path) {
@@ -906,16 +929,18 @@ std::shared_ptr<const SkeletonData> parse(const std::string& text, float scale, 
 }
 
 std::shared_ptr<const SkeletonData> readSkeletonFile(const std::string& path, float scale) {
-    std::ifstream in(hasRuntime() ? runtime().assetPath(path) : path, std::ios::binary);
-    if (!in) {
-        logLine("skeleton: missing file " + path);
+    FileText in = readWholeFile(hasRuntime() ? runtime().assetPath(path) : path, SkeletonLimits::fileSize);
+    if (in.status == FileText::Status::Missing) {
+        if (tellMissingAssets()) logLine("skeleton: missing file " + path);
         return nullptr;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
+    if (!in.ok()) {
+        logLine("skeleton: " + path + " " + in.why);
+        return nullptr;
+    }
     std::string error;
     bool refused = false;
-    auto data = parse(ss.str(), scale, error, stem(path), refused);
+    auto data = parse(in.text, scale, error, stem(path), refused);
     if (refused) logLine("skeleton: " + path + " is " + error + "; a placeholder stands in for it");
     else if (!data) logLine("skeleton: " + path + " is malformed (" + error + ")");
     else if (!error.empty()) logLine("skeleton: " + path + ": " + error);

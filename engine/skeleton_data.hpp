@@ -5,8 +5,10 @@
 // Skeleton space is the export's: y up, angles counter-clockwise in degrees.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/display.hpp"
@@ -180,24 +182,38 @@ struct SkeletonData {
     std::vector<SkinData> skins;  // "default" first when present
     std::vector<IkConstraintData> iks;  // in the order they are applied
     std::vector<AnimationData> animations;
+    // Bones and slots by name, filled by the reader.
+    std::unordered_map<std::string, int> boneIndex, slotIndex;
 
+    // Both in constant time, -1 when absent.
     int findBone(const std::string& n) const;
     int findSlot(const std::string& n) const;
     int findSkin(const std::string& n) const;
     const AnimationData* findAnimation(const std::string& n) const;
 };
 
+// What a skeleton file may hold: far above any export of the game (a few
+// dozen bones, a few hundred KiB), far below what would take a screen minutes
+// or gigabytes to build.
+struct SkeletonLimits {
+    static constexpr size_t fileSize = 16 * 1024 * 1024;
+    static constexpr size_t bones = 2000, slots = 2000, skins = 256;
+    static constexpr size_t drawOrderEntries = 4'000'000;  // draw-order keys times slots, over the file
+};
+
 // Reads a skeleton export (2.x and 3.x key names; a file of version 4 or later
 // is refused). `scale` multiplies every length (bone positions, translations,
 // attachment offsets, sizes and vertices). On a malformed or refused document
-// returns null and says why in `error`; on a document read with parts left out
+// (a number outside the range of a float, more than the limits allow) returns
+// null and says why in `error`; on a document read with parts left out
 // (kinds of attachment, constraint or timeline this runtime does not draw or
 // apply) returns the data and names them, by kind and count, in `error`.
 std::shared_ptr<const SkeletonData> parseSkeletonJson(const std::string& text, float scale, std::string& error,
                                                       const std::string& name = "");
 
 // The data of an asset-relative skeleton file, read once per file and scale in
-// a launch. A missing or malformed file logs one console line (once) and gives null.
+// a launch. A missing, unreadable, too large or malformed file logs one
+// console line (once) and gives null.
 std::shared_ptr<const SkeletonData> loadSkeletonData(const std::string& path, float scale = 1);
 
 }  // namespace engine

@@ -4,16 +4,22 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
 #include <ctime>
+#include <deque>
 #include <filesystem>
-#include <fstream>
+#include <mutex>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
+#include <thread>
 
 #include "engine/log.hpp"
+#include "engine/read_file.hpp"
 #include "engine/runtime.hpp"
 
 namespace engine {
@@ -80,35 +86,188 @@ bool writeAll(int fd, const std::string& data) {
     }
     return true;
 }
-}  // namespace
 
-bool Box::save() {
-    if (!hasRuntime() || !Storage::validName(name_)) return false;
-    Storage& st = runtime().storage();
-    std::string path = st.pathOf(name_);
-    std::string data = Storage::format(values_);
+// On the writer thread: one box's text to its file, through a temporary file
+// flushed and renamed over the old one. "" when it went through, else why not;
+// the old file is then left as it was.
+std::string writeBox(const std::string& dir, const std::string& name, const std::string& data,
+                     const Storage::WriteHook& hook) {
+    if (hook)
+        if (int err = hook(name, data)) return std::strerror(err);
+    std::string path = dir + "/" + name + ".json";
     std::string tmp = path + ".tmp";
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0 && errno == ENOENT) {
         // The save folder went away while the game ran: make it again.
         std::error_code ec;
-        fs::create_directories(st.dir(), ec);
+        fs::create_directories(dir, ec);
         fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     }
-    if (fd < 0) {
-        logLine("storage: cannot write box \"" + name_ + "\" (" + std::strerror(errno) + ")");
-        return false;
-    }
+    if (fd < 0) return std::strerror(errno);
     bool ok = writeAll(fd, data) && ::fsync(fd) == 0;
     int err = errno;
     ::close(fd);
-    if (!ok || ::rename(tmp.c_str(), path.c_str()) != 0) {
-        if (ok) err = errno;
-        logLine("storage: cannot save box \"" + name_ + "\" (" + std::strerror(err) + ")");
-        ::unlink(tmp.c_str());
-        return false;
+    if (ok && ::rename(tmp.c_str(), path.c_str()) != 0) {
+        ok = false;
+        err = errno;
     }
-    syncFolder(st.dir());
+    if (!ok) {
+        ::unlink(tmp.c_str());
+        return std::strerror(err);
+    }
+    syncFolder(dir);
+    return "";
+}
+}  // namespace
+
+struct Storage::Writer {
+    explicit Writer(std::string d) : dir(std::move(d)) {}
+
+    const std::string dir;
+    mutable std::mutex m;
+    std::condition_variable wake, idle;
+    // Boxes waiting for the writer, in the order they were first handed over,
+    // each with its newest contents.
+    std::deque<std::string> order;
+    std::map<std::string, BoxValues> queued;
+    // Contents whose write failed, kept to be written again.
+    std::map<std::string, BoxValues> failed;
+    // Boxes whose failure was reported and that have not been written since.
+    std::set<std::string> failing;
+    std::map<std::string, BoxValues> written;
+    struct Note {
+        std::string name;
+        std::string failure;  // "" : saved at last
+    };
+    std::vector<Note> notes;
+    std::atomic<bool> hasNotes{false};
+    bool busy = false, stop = false;
+    WriteHook hook;
+    std::thread thread;
+
+    // Under the lock: the boxes whose write failed go back in the queue.
+    void retryFailed(const std::string& except) {
+        for (auto& [name, values] : failed) {
+            if (name == except || queued.count(name)) continue;
+            queued.emplace(name, std::move(values));
+            order.push_back(name);
+        }
+        failed.clear();
+    }
+
+    void run() {
+        std::unique_lock lk(m);
+        for (;;) {
+            wake.wait(lk, [&] { return stop || !order.empty(); });
+            if (order.empty()) return;  // stopping, and nothing is left to write
+            std::string name = std::move(order.front());
+            order.pop_front();
+            auto it = queued.find(name);
+            BoxValues values = std::move(it->second);
+            queued.erase(it);
+            busy = true;
+            WriteHook h = hook;
+            lk.unlock();
+            std::string failure = writeBox(dir, name, format(values), h);
+            lk.lock();
+            busy = false;
+            if (failure.empty()) {
+                if (failing.erase(name)) notes.push_back({name, ""});
+                written[name] = std::move(values);
+            } else {
+                if (!queued.count(name)) failed[name] = std::move(values);
+                if (failing.insert(name).second) notes.push_back({name, failure});
+            }
+            hasNotes = !notes.empty();
+            idle.notify_all();
+        }
+    }
+};
+
+Storage::~Storage() {
+    if (!writer_) return;
+    flush();
+    {
+        std::lock_guard lk(writer_->m);
+        writer_->stop = true;
+    }
+    writer_->wake.notify_all();
+    if (writer_->thread.joinable()) writer_->thread.join();  // none when nothing was ever saved
+}
+
+void Storage::queue(const std::string& name, BoxValues values) {
+    if (!writer_) writer_ = std::make_unique<Writer>(dir_);
+    Writer& w = *writer_;
+    {
+        std::lock_guard lk(w.m);
+        w.retryFailed(name);  // the newest contents of this one follow
+        if (auto it = w.queued.find(name); it != w.queued.end()) {
+            it->second = std::move(values);
+        } else {
+            w.queued.emplace(name, std::move(values));
+            w.order.push_back(name);
+        }
+        if (!w.thread.joinable()) w.thread = std::thread([&w] { w.run(); });
+    }
+    w.wake.notify_one();
+    deliver();
+}
+
+bool Storage::flush() {
+    if (!writer_) return true;
+    Writer& w = *writer_;
+    bool saved;
+    {
+        std::unique_lock lk(w.m);
+        w.retryFailed("");
+        w.wake.notify_one();
+        w.idle.wait(lk, [&] { return w.order.empty() && !w.busy; });
+        saved = w.failing.empty();
+    }
+    deliver();
+    return saved;
+}
+
+std::vector<std::string> Storage::unsaved() const {
+    if (!writer_) return {};
+    std::lock_guard lk(writer_->m);
+    return {writer_->failing.begin(), writer_->failing.end()};
+}
+
+std::optional<BoxValues> Storage::lastWritten(const std::string& name) const {
+    if (!writer_) return std::nullopt;
+    std::lock_guard lk(writer_->m);
+    auto it = writer_->written.find(name);
+    if (it == writer_->written.end()) return std::nullopt;
+    return it->second;
+}
+
+void Storage::deliver() {
+    if (!writer_ || !writer_->hasNotes) return;
+    std::vector<Writer::Note> notes;
+    {
+        std::lock_guard lk(writer_->m);
+        notes.swap(writer_->notes);
+        writer_->hasNotes = false;
+    }
+    for (auto& n : notes) {
+        if (n.failure.empty())
+            logLine("storage: box \"" + n.name + "\" is saved at last");
+        else
+            logLine("storage: cannot save box \"" + n.name + "\" (" + n.failure +
+                    "); its old file is kept and it is saved again with the next save");
+    }
+}
+
+void Storage::setWriteHook(WriteHook hook) {
+    if (!writer_) writer_ = std::make_unique<Writer>(dir_);
+    std::lock_guard lk(writer_->m);
+    writer_->hook = std::move(hook);
+}
+
+bool Box::save() {
+    if (!hasRuntime() || !Storage::validName(name_)) return false;
+    runtime().storage().queue(name_, values_);
     return true;
 }
 
@@ -174,32 +333,27 @@ std::string Storage::pathOf(const std::string& name) const { return dir_ + "/" +
 
 std::shared_ptr<Box> Storage::readFile(const std::string& name, const std::string& path) {
     auto box = std::make_shared<Box>(name);
-    std::error_code ec;
-    if (!fs::exists(path, ec)) return box;
+    // A plain file only: a pipe put in its place would keep the game waiting for a writer.
+    FileText file = readWholeFile(path, maxFileSize, true);
+    if (file.status == FileText::Status::Missing) return box;
     auto keepAside = [&](const std::string& why) {
-        std::string aside = path + ".bad-" + std::to_string(static_cast<long long>(std::time(nullptr)));
-        for (int i = 1; fs::exists(aside, ec); ++i) aside = path + ".bad-" + std::to_string(std::time(nullptr)) + "-" + std::to_string(i);
+        std::error_code ec;
+        std::string stamp = std::to_string(static_cast<long long>(std::time(nullptr)));
+        std::string aside = path + ".bad-" + stamp;
+        for (int i = 1; fs::exists(fs::symlink_status(aside, ec)); ++i) aside = path + ".bad-" + stamp + "-" + std::to_string(i);
         fs::rename(path, aside, ec);
-        logLine("storage: box \"" + name + "\" is unreadable (" + why + "); kept as " + fs::path(aside).filename().string() +
-                ", starting empty");
-        box->values_.clear();
+        if (ec)
+            logLine("storage: box \"" + name + "\" is unreadable (" + why + "); it cannot be kept aside (" + ec.message() +
+                    "), starting empty and leaving the file as it is");
+        else
+            logLine("storage: box \"" + name + "\" is unreadable (" + why + "); kept as " + fs::path(aside).filename().string() +
+                    ", starting empty");
     };
-    auto size = fs::file_size(path, ec);
-    if (ec) {
-        keepAside("cannot read its size");
+    if (!file.ok()) {
+        keepAside("it " + file.why);
         return box;
     }
-    if (size > maxFileSize) {
-        keepAside("file too large");
-        return box;
-    }
-    std::ifstream in(path, std::ios::binary);
-    std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in && !in.eof()) {
-        keepAside("cannot read it");
-        return box;
-    }
-    Parsed p = parse(data);
+    Parsed p = parse(file.text);
     if (!p.ok) {
         keepAside(p.why);
         return box;

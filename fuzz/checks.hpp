@@ -3,11 +3,14 @@
 // kept in tests/fixtures/fuzz/ (each once made a reader fail).
 #pragma once
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "harness/script.hpp"
 #include "engine/storage.hpp"
 
 #if __has_include("engine/skeleton_data.hpp")
@@ -75,6 +78,38 @@ inline std::string skeletonText(std::string_view text) {
     return "";
 }
 #endif
+
+// The play-script parser never throws; a refusal names its line; and every
+// line it accepts reads the same on its own and holds numbers the runner can
+// use (a wait it can wait, a touch on or near the screen).
+inline std::string scriptText(std::string_view text) {
+    std::vector<harness::ScriptLine> lines;
+    std::string error;
+    if (!harness::parseScript(std::string(text), lines, error))
+        return error.rfind("line ", 0) == 0 ? "" : "refused without naming the line: " + error;
+    int last = 0;
+    for (auto& l : lines) {
+        if (l.number <= last) return "lines out of order";
+        last = l.number;
+        if (l.words.empty()) return "an empty line was kept";
+        std::vector<harness::ScriptLine> again;
+        if (!harness::parseScript(l.text, again, error) || again.size() != 1 || again[0].words != l.words)
+            return "line " + std::to_string(l.number) + " reads otherwise on its own";
+        auto number = [&](size_t i, double most) {
+            if (i >= l.words.size()) return true;
+            double d = std::strtod(l.words[i].c_str(), nullptr);
+            return std::isfinite(d) && std::fabs(d) <= most;
+        };
+        const std::string& c = l.words[0];
+        if (c == "wait" && !number(1, harness::maxScriptWaitMs)) return "a wait past a day was taken";
+        if (c == "wait-scene" && !number(2, harness::maxScriptWaitMs)) return "a wait past a day was taken";
+        if (c == "drag" && !number(5, harness::maxScriptWaitMs)) return "a drag past a day was taken";
+        if ((c == "tap" || c == "drag") && !(number(1, harness::maxScriptCoordinate) && number(2, harness::maxScriptCoordinate)))
+            return "a touch far off the screen was taken";
+        if (c == "touch" && !number(4, 1000)) return "a touch id past 1000 was taken";
+    }
+    return "";
+}
 
 // For the fuzz targets: a broken promise ends the run, so libFuzzer keeps the input.
 inline int mustHold(const char* reader, const std::string& broken) {

@@ -1,8 +1,11 @@
 #include "game/initbox.hpp"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/log.hpp"
+#include "engine/runtime.hpp"
 #include "engine/storage.hpp"
 #include "game/main.hpp"
 
@@ -101,6 +104,7 @@ void fire() {
 
 int restoreMissing() {
     int written = 0;
+    std::vector<std::pair<std::string, int>> restored;  // box, keys put back
     for (const char* name : boxNames) {
         auto box = openBox(name);
         int before = written;
@@ -111,8 +115,16 @@ int restoreMissing() {
             }
         if (written == before) continue;
         box->save();
-        engine::logLine("start-up: the box \"" + std::string(name) + "\" had lost " + std::to_string(written - before) +
-                        " keys, their first values are back");
+        restored.emplace_back(name, written - before);
+    }
+    if (restored.empty()) return written;
+    // Rare (a box lost or kept aside): wait for the writer, to say what happened.
+    engine::runtime().storage().flush();
+    auto unsaved = engine::runtime().storage().unsaved();
+    for (auto& [name, keys] : restored) {
+        bool saved = std::find(unsaved.begin(), unsaved.end(), name) == unsaved.end();
+        engine::logLine("start-up: the box \"" + name + "\" had lost " + std::to_string(keys) + " keys, their first values are back" +
+                        (saved ? "" : " for this launch but could not be saved"));
     }
     return written;
 }

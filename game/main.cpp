@@ -20,6 +20,7 @@ Stash<engine::TweenHandle> gtStash;
 Slot main, chronoTime, spine_go, spine_go2, spine_go3, spine_go4, spine_go5, spine_go6, spine_go7, attackGo;
 Slot Collision;
 engine::ObjPtr icon_hand;
+std::weak_ptr<engine::Group> popGroup;
 Toolbar palette = Toolbar::None;
 std::function<void()> cleanupParticles;
 
@@ -75,6 +76,7 @@ void forgetLaunch() {
     gtStash.clear();
     for (auto* s : slots()) s->drop();
     icon_hand.reset();
+    popGroup.reset();
     palette = Toolbar::None;
     cleanupParticles = nullptr;
     interface::sfx::forgetSounds();

@@ -85,6 +85,10 @@ std::array<Slot*, 11> slots();
 // null until then. The medal pop-up hides it.
 extern engine::ObjPtr icon_hand;
 
+// The panel of the briefing or the result pop-up last built, held weakly:
+// it goes with its screen.
+extern std::weak_ptr<engine::Group> popGroup;
+
 // The toolbar module the screen on show holds: the adventure toolbar
 // (palette_iphone) or the home toolbar (palette_acceuil); none at launch.
 enum class Toolbar { None, Adventure, Home };

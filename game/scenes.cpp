@@ -4,6 +4,9 @@
 #include "engine/runtime.hpp"
 #include "game/common/fact_card.hpp"
 #include "game/common/roster.hpp"
+#include "game/cretace/carte_cretace.hpp"
+#include "game/cretace/cre_camps.hpp"
+#include "game/cretace/cre_landing.hpp"
 #include "game/fiches/cards.hpp"
 #include "game/initialisation.hpp"
 #include "game/interface/bibliotheque_cre.hpp"
@@ -18,7 +21,14 @@
 #include "game/interface/p_menu.hpp"
 #include "game/jurassique/carte_jurassique.hpp"
 #include "game/jurassique/jur_camps.hpp"
+#include "game/jurassique/jur_eat1.hpp"
+#include "game/jurassique/jur_eat2.hpp"
+#include "game/jurassique/jur_eat3.hpp"
+#include "game/jurassique/jur_explo1.hpp"
 #include "game/jurassique/jur_landing.hpp"
+#include "game/jurassique/jur_steg1.hpp"
+#include "game/jurassique/jur_steg2.hpp"
+#include "game/jurassique/jur_stegBrief.hpp"
 #include "game/trias/p_carteT.hpp"
 #include "game/trias/p_explo.hpp"
 #include "game/trias/p_explo2.hpp"
@@ -60,8 +70,13 @@ constexpr Screen screens[] = {
     {"jurassique.jur_landing", jurassique::jur_landing::new_},
     {"jurassique.jur_camps", jurassique::jur_camps::new_},
     {"jurassique.carte_jurassique", jurassique::carte_jurassique::new_},
-    {"jurassique.jur_explo1"}, {"jurassique.jur_eat1"}, {"jurassique.jur_eat2"}, {"jurassique.jur_eat3"},
-    {"jurassique.jur_steg1"}, {"jurassique.jur_stegBrief"}, {"jurassique.jur_steg2"},
+    {"jurassique.jur_explo1", jurassique::jur_explo1::new_},
+    {"jurassique.jur_eat1", jurassique::jur_eat1::new_},
+    {"jurassique.jur_eat2", jurassique::jur_eat2::new_},
+    {"jurassique.jur_eat3", jurassique::jur_eat3::new_},
+    {"jurassique.jur_steg1", jurassique::jur_steg1::new_},
+    {"jurassique.jur_stegBrief", jurassique::jur_stegBrief::new_},
+    {"jurassique.jur_steg2", jurassique::jur_steg2::new_},
     {"jurassique.jur_radobrief"}, {"jurassique.jeu_radeau"}, {"jurassique.jur_findrado"},
     {"jurassique.lab_indice"},
     // The labyrinth.
@@ -70,7 +85,10 @@ constexpr Screen screens[] = {
     {"jurassique.lab_dead_allo"}, {"jurassique.lab_balanc"}, {"jurassique.lab_chut"},
     {"jurassique.labEnd_vid"},
     // Cretaceous.
-    {"cretace.cre_landing"}, {"cretace.cre_camps"}, {"cretace.carte_cretace"}, {"cretace.cre_explo1"},
+    {"cretace.cre_landing", cretace::cre_landing::new_},
+    {"cretace.cre_camps", cretace::cre_camps::new_},
+    {"cretace.carte_cretace", cretace::carte_cretace::new_},
+    {"cretace.cre_explo1"},
     {"cretace.cre_explo2"}, {"cretace.cre_flight_intro"}, {"cretace.cre_flightBrief"}, {"cretace.jeu_flight"},
     {"cretace.cre_flight_end"}, {"cretace.cre_tyranIntro"}, {"cretace.cre_tyranBrief"}, {"cretace.cre_tyran"},
     {"cretace.cre_tyran_indice"}, {"cretace.cre_accident_cut"}, {"cretace.cre_accident_landing"},

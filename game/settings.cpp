@@ -32,6 +32,13 @@ const std::string& contactMail() {
     return address;
 }
 
+namespace {
+bool linksOn = true;
+}  // namespace
+
+bool outsideLinks() { return linksOn; }
+void setOutsideLinks(bool on) { linksOn = on; }
+
 const std::string& voiceCredits() {
     static const std::string credits = "Voix : \nles comédiens\ndu studio";
     return credits;

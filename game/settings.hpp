@@ -22,4 +22,9 @@ const std::string& contactMail();
 // The credits screen's voice line: "Voix : " and, on the next line, the voice artists.
 const std::string& voiceCredits();
 
+// Whether the links of the credits and the help book may lead out of the game
+// at all (behind the adult gate). On unless a build or a grown-up turns it off.
+bool outsideLinks();
+void setOutsideLinks(bool on);
+
 }  // namespace game::settings

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <sstream>
 
 #include "engine/probe.hpp"
+#include "engine/read_file.hpp"
 #include "harness/test_driver.hpp"
 
 namespace harness {
@@ -211,12 +211,17 @@ bool splitWords(const std::string& line, std::vector<std::string>& out, std::vec
 
 namespace {
 
-constexpr size_t maxScriptBytes = 16 * 1024 * 1024;
-
-bool readText(const std::string& file, std::string& text) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+// A script's text, read with checked calls and never past maxScriptSize; false
+// with why not ("is missing", "is a folder", "cannot be read: ..."). An
+// included script is a plain file: a pipe or a device named by a line would
+// keep the run waiting.
+bool readText(const std::string& file, std::string& text, std::string& why, bool plainFileOnly = false) {
+    engine::FileText in = engine::readWholeFile(file, maxScriptSize, plainFileOnly);
+    if (!in.ok()) {
+        why = in.why;
+        return false;
+    }
+    text = std::move(in.text);
     return true;
 }
 
@@ -242,13 +247,9 @@ bool include(const ScriptLine& l, const std::filesystem::path& folder, Chain& ch
         error = where + "include cycle: " + l.words[1] + " is already being read";
         return false;
     }
-    std::string text;
-    if (!readText(file.string(), text)) {
-        error = where + "cannot read the included script " + file.string();
-        return false;
-    }
-    if (text.size() > maxScriptBytes) {
-        error = where + "the included script " + file.string() + " is too large";
+    std::string text, why;
+    if (!readText(file.string(), text, why, true)) {
+        error = where + "cannot read the included script " + file.string() + ": it " + why;
         return false;
     }
     chain.push_back(full);
@@ -284,16 +285,30 @@ bool parseInto(const std::string& text, const std::string& source, const std::fi
             error = where + "wrong number of words for \"" + l.words[0] + "\": " + raw;
             return false;
         }
-        double d;
-        auto needNumber = [&](size_t i) {
-            if (i < l.words.size() && !toNumber(l.words[i], d)) {
-                error = where + "\"" + l.words[i] + "\" is not a number: " + raw;
+        // A number word within what the runner can do with it: a time it can
+        // wait, a point of the screen or near it, a touch id, a channel.
+        enum class Kind { Time, Coordinate, TouchId, Channel };
+        auto needNumber = [&](size_t i, Kind k = Kind::Coordinate) {
+            if (i >= l.words.size()) return true;
+            double d;
+            const char* what = nullptr;
+            bool ok = toNumber(l.words[i], d);
+            switch (k) {
+                case Kind::Time: ok = ok && d >= 0 && d <= maxScriptWaitMs; what = "a time from 0 to 86400000 ms"; break;
+                case Kind::Coordinate: ok = ok && std::fabs(d) <= maxScriptCoordinate; what = "a coordinate of at most 100000"; break;
+                case Kind::TouchId: ok = ok && d >= 0 && d <= 1000 && std::floor(d) == d; what = "a touch id from 0 to 1000"; break;
+                case Kind::Channel: ok = ok && d >= 0 && d <= 32 && std::floor(d) == d; what = "a channel from 0 to 32"; break;
+            }
+            if (!ok) {
+                bool number = toNumber(l.words[i], d);
+                error = where + "\"" + l.words[i] + "\" is not " + (number ? what : "a number") +
+                        ": " + raw;
                 return false;
             }
             return true;
         };
         const std::string& c = l.words[0];
-        if (c == "wait" && !needNumber(1)) return false;
+        if (c == "wait" && !needNumber(1, Kind::Time)) return false;
         if (c == "tap" && !(needNumber(1) && needNumber(2))) return false;
         if (c == "touch") {
             const std::string& p = l.words[1];
@@ -301,10 +316,17 @@ bool parseInto(const std::string& text, const std::string& source, const std::fi
                 error = where + "a touch is began, moved or ended: " + raw;
                 return false;
             }
-            if (!(needNumber(2) && needNumber(3) && needNumber(4))) return false;
+            if (!(needNumber(2) && needNumber(3) && needNumber(4, Kind::TouchId))) return false;
         }
-        if (c == "drag" && !(needNumber(1) && needNumber(2) && needNumber(3) && needNumber(4) && needNumber(5))) return false;
-        if (c == "wait-scene" && !needNumber(2)) return false;
+        if (c == "drag" &&
+            !(needNumber(1) && needNumber(2) && needNumber(3) && needNumber(4) && needNumber(5, Kind::Time)))
+            return false;
+        if (c == "wait-scene" && !needNumber(2, Kind::Time)) return false;
+        if (c == "expect") {
+            size_t at = l.words.size() > 1 && l.words[1] == "not" ? 2 : 1;
+            if (at < l.words.size() && l.words[at] == "played" && !needNumber(at + 2, Kind::Channel)) return false;
+            if (at < l.words.size() && l.words[at] == "playing" && !needNumber(at + 1, Kind::Channel)) return false;
+        }
         if (c == "set" && l.words[1] != "box") {
             error = where + "only \"set box BOX KEY VALUE\" exists: " + raw;
             return false;
@@ -344,9 +366,9 @@ ScriptResult runScriptOn(TestDriver& d, const std::vector<ScriptLine>& lines, co
 
 ScriptResult readScriptFile(const std::string& file, std::vector<ScriptLine>& lines) {
     namespace fs = std::filesystem;
-    std::string text;
-    if (!readText(file, text)) return {2, "cannot read the script " + file};
-    if (text.size() > maxScriptBytes) return {2, "the script " + file + " is too large"};
+    // A pipe is fine (a script made on the fly); no more than the limit is read.
+    std::string text, why;
+    if (!readText(file, text, why)) return {2, "the script " + file + " " + why};
     Chain chain{fullPath(file)};
     std::string error;
     if (!parseInto(text, "", fs::path(file).parent_path(), chain, lines, error)) return {2, file + ": " + error};

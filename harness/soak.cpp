@@ -17,8 +17,9 @@
 
 #include "engine/log.hpp"
 #include "engine/probe.hpp"
-#include "harness/script.hpp"
+#include "engine/read_file.hpp"
 #include "engine/storage.hpp"
+#include "harness/script.hpp"
 #include "harness/test_driver.hpp"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -85,11 +86,6 @@ size_t countObjects() {
     size_t n = 0;
     walk(stage(), [&](DisplayObject&) { ++n; });
     return n;
-}
-
-std::string readText(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 // Where the things on screen that take fingers are.
@@ -378,7 +374,9 @@ public:
         std::error_code ec;
         for (auto& e : fs::directory_iterator(dir, ec)) {
             if (e.path().extension() != ".json") continue;
-            auto p = Storage::parse(readText(e.path()));
+            FileText file = readWholeFile(e.path().string(), Storage::maxFileSize, true);
+            if (!file.ok()) return "the box file " + e.path().filename().string() + " does not read back (it " + file.why + ")";
+            auto p = Storage::parse(file.text);
             if (!p.ok) return "the box file " + e.path().filename().string() + " does not read back (" + p.why + ")";
         }
         return "";
@@ -455,6 +453,8 @@ SoakReport runSoak(const SoakOptions& so) {
         hands.setWhere(where);
         Options o = so.base;
         o.headless = true;
+        o.drawHeadless = so.drawEvery > 0;
+        o.drawHeadlessEvery = std::max(1, so.drawEvery);
         o.seed = so.seed + i;
         o.seedGiven = true;
         o.saveDir = root + "/start-" + std::to_string(i);

@@ -5,7 +5,8 @@
 // save folder and from saved states that small play scripts set up, and checks
 // after every gesture that the launch still holds together.
 //
-// Headless and deterministic: the same seed plays the same run.
+// Headless and deterministic: the same seed plays the same run. One frame in
+// thirty is drawn, so that pictures and film frames are decoded too.
 #pragma once
 
 #include <cstdint>
@@ -46,6 +47,9 @@ struct SoakOptions {
     // Wall-clock budget in seconds (0: none): past it the run ends early and
     // says how much game time it played.
     double wallSeconds = 0;
+    // One frame in this many is drawn, so pictures and film frames are decoded
+    // as on a device (0: none is drawn).
+    int drawEvery = 30;
 };
 
 struct SoakReport {

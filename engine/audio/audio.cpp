@@ -135,7 +135,7 @@ SoundPtr newSound(const std::string& file, bool stream) {
 }
 
 void reportMissing(const Sound& s, const std::string& why) {
-    if (s.missing)
+    if (s.missing && tellMissingAssets())
         logLine("audio: cannot read \"" + s.file + "\" (" + why + "); it plays as " +
                 std::to_string(static_cast<int>(silentMs())) + " ms of silence");
 }

@@ -140,7 +140,7 @@ void play(const std::string& path, std::function<void()> onEnd, FilmOptions opts
         f->picture->dynamicTexture = f->tex;
         f->player->play();
     } else {
-        logLine("film: cannot play \"" + path + "\" (" + why + "); showing its title card");
+        if (tellMissingAssets()) logLine("film: cannot play \"" + path + "\" (" + why + "); showing its title card");
         auto card = display::newText(f->group, baseName(path), 0, display::contentHeight / 2 - 40, "Helvetica-Bold", 64,
                                      display::contentWidth, 0, TextAlign::Center);
         card->setTextColor(255, 255, 255);
@@ -179,7 +179,7 @@ void VideoView::load(const std::string& file) {
     state->player = openPlayer(file, true, why);
     if (!state->player) {
         // Drawn as a missing picture of the view's size, with the clip's name.
-        logLine("film: cannot load the clip \"" + file + "\" (" + why + ")");
+        if (tellMissingAssets()) logLine("film: cannot load the clip \"" + file + "\" (" + why + ")");
         return;
     }
     state->tex = std::make_shared<DynamicTexture>();

@@ -1,24 +1,24 @@
 #include "engine/render/decode.hpp"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
 
+#include "engine/render/picture_file.hpp"
+
 namespace engine::render {
 
-Decoded::Decoded(Decoded&& o) noexcept : surface_(o.surface_), exists_(o.exists_) { o.surface_ = nullptr; }
+Decoded::Decoded(Decoded&& o) noexcept : surface_(o.surface_), why_(std::move(o.why_)) { o.surface_ = nullptr; }
 
 Decoded& Decoded::operator=(Decoded&& o) noexcept {
     if (this != &o) {
         if (surface_) SDL_FreeSurface(surface_);
         surface_ = o.surface_;
-        exists_ = o.exists_;
+        why_ = std::move(o.why_);
         o.surface_ = nullptr;
     }
     return *this;
@@ -31,12 +31,10 @@ Decoded::~Decoded() {
     if (surface_) SDL_FreeSurface(surface_);
 }
 
-Decoded decodePicture(const std::string& file) {
-    SDL_Surface* s = IMG_Load(file.c_str());
-    if (!s) {
-        std::error_code ec;
-        return Decoded(nullptr, std::filesystem::exists(file, ec));
-    }
+Decoded decodeForTexture(const std::string& file) {
+    std::string why;
+    SDL_Surface* s = decodePicture(file, why);
+    if (!s) return Decoded(nullptr, why);
     // The textures' own layout, so that making one on the event loop is a copy.
     if (s->format->format != SDL_PIXELFORMAT_ARGB8888) {
         SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
@@ -45,7 +43,7 @@ Decoded decodePicture(const std::string& file) {
             s = c;
         }
     }
-    return Decoded(s, true);
+    return Decoded(s, {});
 }
 
 void keepPixelsOutOfTheHeap() {
@@ -124,7 +122,7 @@ std::optional<Decoded> DecodePool::take(const std::string& file, bool* decodedHe
         job->cancelled = true;
         lock.unlock();
         if (decodedHere) *decodedHere = true;
-        return decodePicture(file);
+        return decodeForTexture(file);
     }
     done_.wait(lock, [&] { return job->state == State::Done; });
     return std::move(job->result);
@@ -170,7 +168,7 @@ void DecodePool::work() {
         job->state = State::Running;
         ++running_;
         lock.unlock();
-        Decoded d = decodePicture(file);
+        Decoded d = decodeForTexture(file);
         lock.lock();
         --running_;
         ++decoded_;

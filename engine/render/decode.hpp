@@ -21,11 +21,12 @@ struct SDL_Surface;
 
 namespace engine::render {
 
-// A decoded picture: its pixels, or none when the file is missing or unreadable.
+// A decoded picture: its pixels, or none and why (the file is missing, unreadable,
+// or larger than a picture of the game can be).
 class Decoded {
 public:
     Decoded() = default;
-    Decoded(SDL_Surface* s, bool fileExists) : surface_(s), exists_(fileExists) {}
+    Decoded(SDL_Surface* s, std::string why) : surface_(s), why_(std::move(why)) {}
     Decoded(Decoded&& o) noexcept;
     Decoded& operator=(Decoded&& o) noexcept;
     Decoded(const Decoded&) = delete;
@@ -34,15 +35,16 @@ public:
     SDL_Surface* surface() const { return surface_; }
     int width() const;  // 0 without pixels
     int height() const;
-    bool fileExists() const { return exists_; }
+    const std::string& why() const { return why_; }  // without pixels: what is wrong with the file
 
 private:
     SDL_Surface* surface_ = nullptr;
-    bool exists_ = false;
+    std::string why_;
 };
 
-// Reads and decodes one picture file into 32-bit pixels; safe on any thread.
-Decoded decodePicture(const std::string& file);
+// Reads one picture file (its header checked first, see picture_file.hpp) and
+// decodes it into the textures' 32-bit layout; safe on any thread.
+Decoded decodeForTexture(const std::string& file);
 
 // Pictures' pixels (a full-screen page is 12 MiB) go straight to the system and
 // back: a worker allocates them and the event loop frees them, and freed pixels

@@ -118,20 +118,25 @@ const FontLibrary::File& FontLibrary::resolve(const std::string& name) {
         fs::path p = fs::path(assetsDir_) / "fonts" / (name + ext);
         if (!name.empty() && fs::is_regular_file(p, ec)) {
             file.path = p.string();
+            file.fromAssets = true;
             break;
         }
     }
-    if (file.path.empty())
-        for (const auto& face : fontCandidates(name)) {
-            file.path = lookupFontconfig(face, file.index);
-            if (!file.path.empty()) break;
-        }
-    if (file.path.empty()) {
-        const char* last = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-        if (fs::exists(last, ec)) file.path = last;
-        else logLine("text: no font found for \"" + name + "\"; its texts are not drawn");
-    }
+    if (file.path.empty()) file = systemFile(name);
     return files_.emplace(name, file).first->second;
+}
+
+FontLibrary::File FontLibrary::systemFile(const std::string& name) {
+    File file;
+    for (const auto& face : fontCandidates(name)) {
+        file.path = lookupFontconfig(face, file.index);
+        if (!file.path.empty()) return file;
+    }
+    const char* last = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    std::error_code ec;
+    if (std::filesystem::exists(last, ec)) file.path = last;
+    else logLine("text: no font found for \"" + name + "\"; its texts are not drawn");
+    return file;
 }
 
 TTF_Font* FontLibrary::font(const std::string& name, int px) {
@@ -144,7 +149,16 @@ TTF_Font* FontLibrary::font(const std::string& name, int px) {
     TTF_Font* f = nullptr;
     if (!file.path.empty()) {
         f = TTF_OpenFontIndex(file.path.c_str(), px, file.index);
-        if (!f) logLine("text: cannot open the font " + file.path + ": " + TTF_GetError());
+        if (!f && file.fromAssets) {
+            // A broken file in the assets: the system's font for that name
+            // from now on, for every size.
+            logLine("text: cannot open the font " + file.path + " (" + TTF_GetError() + "); using the system's font for \"" +
+                    name + "\"");
+            File fallback = systemFile(name);
+            files_[name] = fallback;
+            if (!fallback.path.empty()) f = TTF_OpenFontIndex(fallback.path.c_str(), px, fallback.index);
+        }
+        if (!f) logLine("text: cannot open the font " + files_[name].path + ": " + TTF_GetError());
     }
     open_[key] = f;
     return f;

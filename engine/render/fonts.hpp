@@ -41,15 +41,19 @@ public:
     struct File {
         std::string path;
         long index = 0;
+        bool fromAssets = false;  // the assets' fonts/ folder, not the system
     };
     const File& resolve(const std::string& name);
     // The font at a pixel size (opened once); nullptr when no font can be had.
+    // A file of the assets that does not open gives way to the system's font
+    // for that name, as a missing one does.
     TTF_Font* font(const std::string& name, int px);
     // Breaks a text into lines at this font's widths (engine/text_layout.hpp):
     // "\n" always, and words wrapped inside wrapPx when > 0.
     static TextLayout layout(TTF_Font* f, const std::string& text, int wrapPx);
 
 private:
+    File systemFile(const std::string& name);
     std::string assetsDir_;
     std::map<std::string, File> files_;
     std::map<std::pair<std::string, int>, TTF_Font*> open_;

@@ -1,16 +1,16 @@
 #include "engine/render/renderer.hpp"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
-#include <filesystem>
 
 #include "engine/log.hpp"
+#include "engine/render/picture_file.hpp"
+#include "engine/runtime.hpp"
 
 namespace engine::render {
 
@@ -63,7 +63,7 @@ bool onStageAndVisible(const DisplayObject& o) {
 }
 
 void RenderShared::report(const std::string& file, const std::string& why) {
-    if (reported.insert(file).second) logLine("picture: " + file + " " + why + "; drawing a placeholder");
+    if (reported.insert(file).second && tellMissingAssets()) logLine("picture: " + file + " " + why + "; drawing a placeholder");
 }
 
 Texture::~Texture() {
@@ -90,16 +90,33 @@ void Renderer::emit(SDL_Texture* tex, BlendMode blend, const Vert* v, int nv, co
         batchTex_ = tex;
         batchBlend_ = blend;
     }
-    if (clips_.empty()) {
+    // Far past the output (a picture scaled a thousand times), the software
+    // renderer's textured triangles overflow and read outside their texture:
+    // such triangles are cut to the output first, which draws the same pixels.
+    const float guard = 2.0f * static_cast<float>(std::max(outW_, outH_) + 1);
+    bool far = false;
+    for (int i = 0; i < nv && !far; ++i)
+        far = !(std::fabs(v[i].x) < guard && std::fabs(v[i].y) < guard);  // NaN too
+    if (clips_.empty() && !far) {
         int base = static_cast<int>(verts_.size());
         verts_.insert(verts_.end(), v, v + nv);
         for (int i = 0; i < ni; ++i) indices_.push_back(base + idx[i]);
         return;
     }
-    // Inside a mask: keep the part of each triangle that lies inside it.
+    const float w = static_cast<float>(outW_), h = static_cast<float>(outH_);
+    const std::vector<Point> output = {{-1, -1}, {w + 1, -1}, {w + 1, h + 1}, {-1, h + 1}};
+    // Keep the part of each triangle that lies inside the output (when far)
+    // and inside the mask.
     for (int i = 0; i + 2 < ni; i += 3) {
         scratchIn_.assign({v[idx[i]], v[idx[i + 1]], v[idx[i + 2]]});
-        clipToConvex(scratchIn_, clips_.back(), scratchOut_);
+        bool finite = true;
+        for (auto& p : scratchIn_) finite = finite && std::isfinite(p.x) && std::isfinite(p.y);
+        if (!finite) continue;
+        if (far) {
+            clipToConvex(scratchIn_, output, scratchOut_);
+            if (!clips_.empty()) scratchIn_.swap(scratchOut_);
+        }
+        if (!clips_.empty()) clipToConvex(scratchIn_, clips_.back(), scratchOut_);
         if (scratchOut_.empty()) continue;
         int base = static_cast<int>(verts_.size());
         verts_.insert(verts_.end(), scratchOut_.begin(), scratchOut_.end());
@@ -450,13 +467,13 @@ std::shared_ptr<Texture> Renderer::picture(const std::string& path) {
     bool here = false;
     std::optional<Decoded> ahead = shared_.decodes ? shared_.decodes->take(file, &here) : std::nullopt;
     if (!ahead || here) ++shared_.decodedOnEventLoop;
-    return makePicture(file, ahead ? std::move(*ahead) : decodePicture(file));
+    return makePicture(file, ahead ? std::move(*ahead) : decodeForTexture(file));
 }
 
 std::shared_ptr<Texture> Renderer::makePicture(const std::string& file, Decoded d) {
     SDL_Surface* s = d.surface();
     if (!s) {
-        shared_.report(file, d.fileExists() ? "cannot be read" : "is missing");
+        shared_.report(file, d.why());
         return nullptr;
     }
     // The texture is made here, on the event loop.

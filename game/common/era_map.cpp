@@ -147,10 +147,10 @@ void tapPlace(const StatePtr& s, const Place& p) {
 // A replay icon's tap leaves the map for the game's briefing: from then on
 // neither an icon nor a place answers, so a second tap before the scene
 // change cannot tear the briefing down and build it again.
-void tapIcon(MapState& s, const ReplayIcon& icon) {
+void tapIcon(MapState& s, const ReplayIcon& icon, bool clicks) {
     for (auto& i : s.icons) i->clearListeners();
     hideZones(s);
-    sfx::playPal("but_dong4");
+    if (clicks) sfx::playPal("but_dong4");
     main::pref->set("ship_pos", icon.shipPos);
     main::pref->set("go_carte", 1);
     main::pref->set("go_ave", 0);
@@ -164,6 +164,7 @@ void replayIcon(const StatePtr& s, const engine::GroupPtr& layer, const ReplayIc
     pic->alpha = 0;
     auto game = engine::Box::open("game");
     double state = game->num(icon.gameKey, 0);
+    bool clicks = !(state == 1 && icon.silentWhenRevealed);
     if (state == 2) {
         pic->xScale = pic->yScale = 1;
         pic->alpha = 1;
@@ -177,8 +178,8 @@ void replayIcon(const StatePtr& s, const engine::GroupPtr& layer, const ReplayIc
         return;
     }
     s->icons.push_back(pic);
-    pic->onTap([w = std::weak_ptr(s), &icon](engine::TapEvent&) {
-        if (auto st = w.lock()) tapIcon(*st, icon);
+    pic->onTap([w = std::weak_ptr(s), &icon, clicks](engine::TapEvent&) {
+        if (auto st = w.lock()) tapIcon(*st, icon, clicks);
         return true;
     });
 }
@@ -190,6 +191,12 @@ const Place* placeOf(const Era& era, const std::string& shipPos) {
 }
 
 }  // namespace
+
+engine::GroupPtr screen(const Era& era) {
+    auto root = std::make_shared<engine::Group>();
+    build(era, root);
+    return root;
+}
 
 float fitScale() {
     return static_cast<float>(engine::device().viewableContentHeight() / engine::display::contentHeight * 1.05);

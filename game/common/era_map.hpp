@@ -39,6 +39,7 @@ struct ReplayIcon {
     Picture picture;
     const char* shipPos;  // written by its tap
     const char* scene;    // the game's briefing
+    bool silentWhenRevealed = false;  // no click for a tap in the visit that reveals it
 };
 
 struct Era {
@@ -55,6 +56,8 @@ struct Era {
 
 // Builds and runs the map in a layer of `parent` (the stage when null) and returns the layer.
 engine::GroupPtr build(const Era& era, const engine::GroupPtr& parent = nullptr);
+// The scene constructor of a map screen: a root group holding the map's layer.
+engine::GroupPtr screen(const Era& era);
 
 // The marker's three pictures, kept as globals of the map on show.
 extern engine::ObjPtr croix_pos, flagstick, flag;

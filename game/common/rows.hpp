@@ -1,5 +1,5 @@
-// The rows of a screen's table: its pictures and its hit zones, and the one
-// builder of each. Every screen lays its pictures out as rows of `Picture`
+// The rows of a screen's table: its pictures, its hit zones and its texts,
+// and the one builder of each. Every screen lays its pictures out as rows of `Picture`
 // near the top of its file and puts them on screen with `place`:
 //
 //   constexpr kit::Picture background{"p16_fond_trias", "images/trias/p16_fond_trias.jpg", 2048, 1536, 1024, 768};
@@ -41,6 +41,10 @@ constexpr Picture movedTo(Picture p, float x, float y) {
     return p;
 }
 
+// The child of `parent` that a row put there under `name`, or null (for the
+// motion a screen gives the pictures of its table once they are placed).
+engine::ObjPtr child(const engine::GroupPtr& parent, std::string_view name);
+
 // A hit zone from its top-left corner: a rectangle that takes taps and does
 // not show (fill alpha 1 of 255).
 struct Zone {
@@ -49,5 +53,29 @@ struct Zone {
 
 // Lays the zone in `parent`, named `name` when one is given (for the tests).
 std::shared_ptr<engine::Rect> zone(const engine::GroupPtr& parent, const Zone& z, std::string_view name = {});
+
+// A text of a briefing or a panel: one line, a text wrapped in a box, or a
+// centred block of one text a line (lines parted by '\n' in `text`).
+//
+//   constexpr kit::Caption prompt{"Choisis un niveau de difficulté", "AvenirNext-Medium", 38, 1024, 960};
+//   constexpr kit::Caption rules{"Clic sur le bouton pour frapper\nl'allosaure avec la queue!", "Helvetica", 30,
+//                                600, 640, {.width = 600}};
+struct Caption {
+    struct Form {
+        float width = 0;       // > 0: one text wrapped in a box this wide, its lines centred
+        float lineGap = -1;    // >= 0: a centred block, one text a line, this far apart (the block's own gap)
+        bool topLeft = false;  // (x, y) is the top-left corner of a single line
+    };
+    std::string_view text;
+    std::string_view font;
+    float size = 0;
+    float x = 0, y = 0;  // the centre (a block's: its origin); see `topLeft`
+    Form form = {};
+    engine::Color color = {255, 255, 255, 255};
+    float alpha = 1;
+};
+
+// Writes the text into `parent` and returns it: a Text, or the block's group.
+engine::ObjPtr write(const engine::GroupPtr& parent, const Caption& c, std::string_view name = {});
 
 }  // namespace game::common::kit

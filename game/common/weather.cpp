@@ -32,13 +32,22 @@ particles::Emitter freshEmitter(const Emitter& e, const engine::GroupPtr& layer)
 }  // namespace
 
 std::vector<particles::Emitter> start(const engine::GroupPtr& layer, const Weather& w, main::Slot* slot) {
-    for (const auto& t : w.types) particleType(t.name, t.settings);
     const int width = engine::device().pixelWidth;
+    const bool narrow = width < dispose_all::particleRes;
+    for (const auto& t : w.types) {
+        if (!t.narrowImage || !narrow) {
+            particleType(t.name, t.settings);
+            continue;
+        }
+        auto settings = t.settings;
+        settings.image = t.narrowImage;
+        particleType(t.name, settings);
+    }
     std::vector<particles::Emitter> built;
     std::map<std::string, particles::Emitter> byName;
     for (const auto& e : w.emitters) {
         if (e.widerThan > 0 && width <= e.widerThan) continue;
-        double rate = e.narrowRate >= 0 && width < dispose_all::particleRes ? e.narrowRate : e.rate;
+        double rate = e.narrowRate >= 0 && narrow ? e.narrowRate : e.rate;
         auto [at, fresh] = byName.try_emplace(e.name);
         if (fresh) {
             at->second = freshEmitter(e, layer);

@@ -25,6 +25,7 @@ namespace game::common::weather {
 struct Type {
     const char* name;
     engine::particles::ParticleType settings;
+    const char* narrowImage = nullptr;  // its picture on displays narrower than `particleRes` pixels, or none
 };
 
 // One emitter and the type it emits. Rows that name the same emitter attach

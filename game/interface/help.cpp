@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/device.hpp"
-#include "engine/services.hpp"
+#include "game/common/adult_gate.hpp"
 #include "game/common/eras.hpp"
 #include "game/common/fit.hpp"
 #include "game/common/page.hpp"
@@ -16,7 +16,6 @@
 #include "game/main.hpp"
 #include "game/palette_acceuil.hpp"
 #include "game/palette_iphone.hpp"
-#include "game/settings.hpp"
 
 namespace game::interface::help {
 
@@ -161,7 +160,7 @@ void buildGamePages(Book& b) {
 void openTab(Book& b, const Tab& t) {
     blip();
     if (t.zones == Zones::Mail) {
-        engine::native::composeMail(settings::contactMail(), "");
+        common::adult_gate::askToGo(common::adult_gate::Outside::MailToMaker);
         return;
     }
     if (t.zones == Zones::Games) buildGamePages(b);

@@ -11,6 +11,7 @@
 #include "engine/skeleton.hpp"
 #include "engine/timer.hpp"
 #include "engine/transition.hpp"
+#include "game/common/adult_gate.hpp"
 #include "game/common/fit.hpp"
 #include "game/common/page.hpp"
 #include "game/common/rows.hpp"
@@ -36,18 +37,19 @@ namespace particles = engine::particles;
 
 using common::kit::Zone;
 
-// ---- The link panels, in the column's coordinates as placed.
-enum class Link { Rate, Social, Mail };
+// ---- The link panels, in the column's coordinates as placed; each leads out
+// of the game through the adult gate.
+using Outside = common::adult_gate::Outside;
 struct LinkPanel {
     std::string_view name;
     Zone zone;
-    Link link;
+    Outside link;
     std::string_view event;  // logged first; none for the mail
 };
 constexpr LinkPanel linkPanels[] = {
-    {names::rate, {250, 430, 450, 300}, Link::Rate, "go_rating"},
-    {names::social, {250, 750, 450, 180}, Link::Social, "go_facebook"},
-    {names::mail, {250, 960, 450, 200}, Link::Mail, ""},
+    {names::rate, {250, 430, 450, 300}, Outside::OtherAppInStore, "go_rating"},
+    {names::social, {250, 750, 450, 180}, Outside::MakerSocialPage, "go_facebook"},
+    {names::mail, {250, 960, 450, 200}, Outside::MailToMaker, ""},
 };
 
 constexpr std::string_view background = "images/interface/market_fond.jpg";
@@ -82,14 +84,6 @@ using CreditsPtr = std::shared_ptr<Credits>;
 
 int rnd(int lo, int hi) { return engine::device().random(lo, hi); }
 
-void follow(Link link) {
-    switch (link) {
-        case Link::Rate: engine::native::openUrl(settings::otherAppStorePage()); break;
-        case Link::Social: engine::native::openUrl(settings::makerSocialPage()); break;
-        case Link::Mail: engine::native::composeMail(settings::contactMail(), ""); break;
-    }
-}
-
 bool contains(const engine::DisplayObject& o, float x, float y) {
     auto b = o.contentBounds();
     return !b.empty && x >= b.xMin && x <= b.xMax && y >= b.yMin && y <= b.yMax;
@@ -115,7 +109,7 @@ void armLink(const std::shared_ptr<engine::Rect>& panel, const LinkPanel& p) {
                 engine::input::clearFocus(e.id);
                 if (e.phase == engine::Phase::Ended && began && contains(*self, e.x, e.y)) {
                     if (!p.event.empty()) engine::analytics::logEvent(std::string(p.event));
-                    follow(p.link);
+                    common::adult_gate::askToGo(p.link);
                 }
                 break;
             }

@@ -67,12 +67,12 @@ void flickerHalf(FigureRef ref, int lo, int hi, int cycles, int started, bool sh
 
 }  // namespace
 
-FigurePtr newFigure() {
+FigurePtr newFigure(const engine::GroupPtr& parent) {
     auto& launch = engine::runtime().facility<RobotLaunch>();
     std::erase_if(launch.figures, [](const FigurePtr& f) { return f->outer->isRemoved(); });
 
     auto f = std::make_shared<Figure>();
-    f->outer = display::newGroup();
+    f->outer = display::newGroup(parent);
     f->outer->name = "robot";
     f->robot = display::newGroup(f->outer);
     f->body = common::kit::place(f->robot, bodyPicture);
@@ -128,23 +128,39 @@ void startIdleLoop(Figure& f, float amplitude) {
 
 void robotClick() { sfx::playSound("robot_6", 0); }
 
+namespace {
+
+// What the end of a touch or a tap does while the gate is open.
+void throughGate(const FigureRef& ref, Click click, const std::function<bool()>& test) {
+    auto fig = ref.lock();
+    if (!fig || !fig->gateOpen) return;
+    if (click == Click::BeforeTest) robotClick();
+    if (test && !test()) return;
+    if (click == Click::OnShow || click == Click::TwiceOnShow) robotClick();
+    if (click == Click::TwiceOnShow) robotClick();
+    fig->gateOpen = false;
+    bubbleShow(fig, 5000);
+}
+
+}  // namespace
+
 void armGate(const FigurePtr& f, Click click, std::function<bool()> test) {
     FigureRef ref = f;
     f->robot->onTouch([ref, click, test = std::move(test)](engine::TouchEvent& e) {
         // Every phase is taken, so that nothing beneath the robot feels the touch.
-        if (e.phase != engine::Phase::Ended) return true;
-        auto fig = ref.lock();
-        if (!fig || !fig->gateOpen) return true;
-        if (click == Click::BeforeTest) robotClick();
-        if (test && !test()) return true;
-        if (click == Click::OnShow || click == Click::TwiceOnShow) robotClick();
-        if (click == Click::TwiceOnShow) robotClick();
-        fig->gateOpen = false;
-        bubbleShow(fig, 5000);
+        if (e.phase == engine::Phase::Ended) throughGate(ref, click, test);
         return true;
     });
     // Nor does the tap that a touch makes.
     f->robot->onTap([](engine::TapEvent&) { return true; });
+}
+
+void armTapGate(const FigurePtr& f, Click click) {
+    FigureRef ref = f;
+    f->robot->onTap([ref, click](engine::TapEvent&) {
+        throughGate(ref, click, {});
+        return true;
+    });
 }
 
 void bubbleShow(const FigurePtr& f, double holdMs) {

@@ -51,10 +51,11 @@ using FigureRef = std::weak_ptr<Figure>;
 // The system font of the hint texts and their colour.
 inline constexpr const char* systemFont = "Helvetica";
 
-// A new figure: its outer group on top of the display, holding the robot
-// group with body, eye and question-mark icon in the design frame. The figure
-// lives as long as its outer group is on screen.
-FigurePtr newFigure();
+// A new figure: its outer group on top of the display (or in front of
+// everything in `parent`, when a screen carries the robot with its scene),
+// holding the robot group with body, eye and question-mark icon in the design
+// frame. The figure lives as long as its outer group is on screen.
+FigurePtr newFigure(const engine::GroupPtr& parent = nullptr);
 // The centre of the pictures the robot group holds now (hidden ones included).
 Point referencePoint(const Figure& f);
 // Fixes the robot group's reference point at the centre of the pictures it
@@ -81,6 +82,11 @@ enum class Click { Never, OnShow, TwiceOnShow, BeforeTest };
 // ends on it while the gate is open passes `test` (none: always), shuts the
 // gate and starts a touch show.
 void armGate(const FigurePtr& f, Click click, std::function<bool()> test = {});
+// The gate armed for taps alone: the robot takes no touch, so that a drag
+// begun on it reaches what lies behind (the valley's scene, which the robot
+// rides on); a tap on it while the gate is open plays the click as `click`
+// says, shuts the gate and starts a touch show.
+void armTapGate(const FigurePtr& f, Click click);
 // A bubble show: fade in over 500 ms, fade out over 500 ms from `holdMs`;
 // the end of the fade-out opens the gate. It never shuts the gate itself.
 void bubbleShow(const FigurePtr& f, double holdMs);

@@ -1,7 +1,5 @@
 #include "game/jurassique/carte_jurassique.hpp"
 
-#include <memory>
-
 #include "game/dispose_all.hpp"
 
 namespace game::jurassique::carte_jurassique {
@@ -60,10 +58,6 @@ const Era jurassique{
 
 const Era& era() { return jurassique; }
 
-engine::GroupPtr new_() {
-    auto root = std::make_shared<engine::Group>();
-    build(jurassique, root);
-    return root;
-}
+engine::GroupPtr new_() { return screen(jurassique); }
 
 }  // namespace game::jurassique::carte_jurassique

@@ -8,13 +8,13 @@
 #include "engine/timer.hpp"
 #include "engine/transition.hpp"
 #include "engine/tween.hpp"
+#include "game/common/completion_icon.hpp"
 #include "game/common/discovery.hpp"
 #include "game/common/explore_scene.hpp"
 #include "game/common/rows.hpp"
 #include "game/common/fit.hpp"
 #include "game/common/screen_kit.hpp"
 #include "game/common/screen_state.hpp"
-#include "game/common/toolbar.hpp"
 #include "game/common/weather.hpp"
 #include "game/dispose_all.hpp"
 #include "game/interface/robot.hpp"
@@ -46,7 +46,6 @@ constexpr Picture rock{"p17_rocher", "images/trias/p17_rocher.png", 319, 112, 12
 constexpr Picture tortoise{"p17_tortue", "images/trias/p17_tortue.png", 258, 158, 1272, 1179};
 constexpr Picture tortoiseHead{"p17_tete_tortue", "images/trias/p17_tete_tortue.png", 54, 53, 1169, 1127};
 constexpr Picture palm{"palmier", "images/trias/palmier.png", 282, 321, 1809, 1035};
-constexpr Picture mapIcon{"icon_carte", "images/interface/icon_carte.png", 162, 159, 360, 150, 1, 0.5f, 0.5f};
 
 // The dragonfly at the clock's rate, the Placerias at half of it, the Postosuchus at two thirds.
 constexpr Skeleton dragonfly{"libellule", 1870, 1200, 1.3f, 1.3f, "animation", &main::spine_go2, 1};
@@ -71,10 +70,14 @@ const std::vector<PathPoint> flightPath{
 
 constexpr double eudiAfterMs = 2000;
 constexpr double postoFirstMs = 300, postoEveryMs = 4240;
-constexpr double completionVoiceMs = 2300, iconFadeDelayMs = 1500, robotSoundMs = 2000;
 
 constexpr const char* postoLine = "audio/voix_off/trias/t_explo2_2.mp3";
-constexpr const char* endLine = "audio/voix_off/generique/fin_activite.mp3";
+
+// The completion at every visit once the game is done: the end-of-activity
+// line, then the map icon fades in and pulses, and the robot's sound.
+constexpr common::completion::Icon riverIcon{
+    .picture = common::completion::mapIcon(360, 150), .voiceMs = 2300, .robotSound = "robot_4",
+    .robotSoundMs = 4300, .growDelayMs = 3800, .growMs = 500, .pulseTo = 0.8f, .target = "trias.p_carteT"};
 
 // Rain and insects only on displays wider than this many pixels; ripples on the water everywhere.
 constexpr int fullEffectsAbove = 1024;
@@ -118,27 +121,6 @@ void flyEudimorphodon(const engine::GroupPtr& layer) {
 
 void postoCry() { sfx::playSound("posto"); }
 
-// The completion cue: the end-of-activity line, then the map icon fades in and pulses.
-void completion(const std::shared_ptr<engine::Image>& icon) {
-    icon->onTap([w = std::weak_ptr(icon)](engine::TapEvent&) {
-        if (auto self = w.lock()) self->clearListeners();  // one tap only
-        common::toolbar::writeStates(common::toolbar::onMap);
-        common::kit::leaveSoon("trias.p_carteT");
-        return true;
-    });
-    main::timerStash["newTimer_globl"] = engine::timer::performWithDelay(completionVoiceMs, [w = std::weak_ptr(icon)] {
-        sfx::loadSound("fin_activite", endLine);
-        sfx::playVoice("fin_activite");
-        if (auto i = w.lock())
-            transition::to(i, {.xScale = 1, .yScale = 1, .alpha = 1, .time = 500, .delay = iconFadeDelayMs,
-                               .transition = Easing::OutQuad, .onComplete = [w] {
-                                   if (auto j = w.lock()) common::kit::pulse(j, 0.8f, 400);
-                               }});
-        main::timerStash["newTimer_open"] =
-            engine::timer::performWithDelay(robotSoundMs, [] { sfx::playSound("robot_4"); });
-    });
-}
-
 bool riverDone(const engine::Box& biblio) {
     for (const char* k : eraDinosaurs) {
         double v = biblio.num(k, 0);
@@ -174,17 +156,9 @@ engine::GroupPtr explo2() {
 
     weather::start(layer, {effectTypes, effectEmitters});
 
-    float top = common::fit::topOffset();
-    Picture iconAt = mapIcon;
-    iconAt.y += top;
-    auto icon = place(layer, iconAt);
-    icon->alpha = 0;
-    main::chronoTime.set([wv = std::weak_ptr(visit), w = std::weak_ptr(icon)] {
-        auto visit = wv.lock();
-        if (!visit || !riverDone(*visit->biblio)) return;
-        main::chronoTime.clear();  // once per visit
-        if (auto i = w.lock()) completion(i);
-    });
+    auto icon = riverIcon;
+    icon.picture.y += common::fit::topOffset();
+    common::completion::icon(layer, icon, [biblio = visit->biblio] { return riverDone(*biblio); });
 
     main::timerStash["newTimer_sndposto"] = engine::timer::performWithDelay(postoFirstMs, [] {
         postoCry();

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -68,6 +70,57 @@ struct Bad {
     return std::string("\x89PNG\r\n\x1a\n", 8) + be32(13) + ihdr + be32(crc32(ihdr));
 }
 
+// A real PNG of zeros, black and white (one bit a pixel): fixed-code deflate
+// blocks of 258 zero bytes each make 16,000 x 16,000 pixels fit in 200 KB.
+[[maybe_unused]] std::string zeroPng(uint32_t w, uint32_t h) {
+    std::string z = "\x78\x01";
+    uint64_t bits = 0;
+    int nbits = 0;
+    auto put = [&](uint32_t v, int n) {  // LSB first
+        bits |= static_cast<uint64_t>(v) << nbits;
+        nbits += n;
+        while (nbits >= 8) {
+            z += static_cast<char>(bits & 0xff);
+            bits >>= 8;
+            nbits -= 8;
+        }
+    };
+    // Huffman codes go most significant bit first.
+    auto code = [&](uint32_t c, int n) {
+        uint32_t r = 0;
+        for (int i = 0; i < n; ++i) r |= ((c >> i) & 1u) << (n - 1 - i);
+        put(r, n);
+    };
+    const uint64_t total = static_cast<uint64_t>(h) * (1 + (w + 7) / 8);  // a filter byte a row
+    put(1, 1);  // the last block
+    put(1, 2);  // fixed codes
+    code(0x30, 8);  // the literal 0
+    uint64_t left = total - 1;
+    for (; left >= 258; left -= 258) {
+        code(0xC5, 8);  // length 258
+        code(0, 5);     // distance 1
+    }
+    for (; left > 0; --left) code(0x30, 8);
+    code(0, 7);  // end of block
+    if (nbits) put(0, 8 - nbits);
+    uint32_t adler = static_cast<uint32_t>(total % 65521) << 16 | 1u;
+    z += be32(adler);
+    auto chunk = [](const std::string& type, const std::string& data) {
+        return be32(static_cast<uint32_t>(data.size())) + type + data + be32(crc32(type + data));
+    };
+    std::string ihdr = be32(w) + be32(h) + std::string("\x01\x00\x00\x00\x00", 5);
+    return std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", ihdr) + chunk("IDAT", z) + chunk("IEND", "");
+}
+
+// A JPEG's start and a frame header claiming w x h, with no picture after it.
+[[maybe_unused]] std::string jpegClaiming(uint16_t w, uint16_t h) {
+    std::string s("\xff\xd8\xff\xe0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00", 20);
+    s += std::string("\xff\xc0\x00\x11\x08", 5);
+    s += {static_cast<char>(h >> 8), static_cast<char>(h), static_cast<char>(w >> 8), static_cast<char>(w)};
+    s += std::string("\x03\x01\x22\x00\x02\x11\x01\x03\x11\x01\xff\xd9", 12);
+    return s;
+}
+
 // A temporary assets folder holding one file.
 class Assets : public made::Media {
 public:
@@ -77,6 +130,14 @@ public:
         Options o;
         o.assetsDir = dir();
         return o;
+    }
+    // A launch on these assets that draws its frames, with the log cleared.
+    std::unique_ptr<TestDriver> drawingLaunch() const {
+        Options o = options();
+        o.drawHeadless = true;
+        auto d = std::make_unique<TestDriver>(std::function<void()>{}, o);
+        clearLoggedLines();
+        return d;
     }
 };
 
@@ -109,18 +170,50 @@ TEST(HostileAssets, BrokenPicturesAreDrawnAsPlaceholders) {
         Assets a;
         a.put("images/interface/bad.png", c.bytes);
         a.put("images/interface/bad@2.png", c.bytes);
-        Options o = a.options();
-        o.drawHeadless = true;
-        TestDriver d({}, o);
-        clearLoggedLines();
+        auto d = a.drawingLaunch();
         auto img = display::newImage(nullptr, "images/interface/bad.png", 300, 200, 1024, 768);
-        d.frames(3);
+        d->frames(3);
         if (probes().screenshot) {
             EXPECT_EQ(linesNaming("bad.png"), 1) << c.what;
-            EXPECT_TRUE(probes().screenshot(d.saveDir() + "/shot.png")) << c.what;
+            EXPECT_TRUE(probes().screenshot(d->saveDir() + "/shot.png")) << c.what;
         }
         img->removeSelf();
-        d.frames(2);  // and the game goes on
+        d->frames(2);  // and the game goes on
+    }
+}
+#endif
+
+#if DINO_HAVE_RENDER
+// A picture whose header claims more pixels than a picture of the game can
+// have is never decoded: it is drawn as a placeholder, with one line giving
+// its size. (A real PNG of 16,000 x 16,000 zeros is 200 KB, a gigabyte decoded.)
+TEST(HostileAssets, PicturesLargerThanTheGameCanHaveAreNotDecoded) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* says;  // null: decoded and drawn
+    };
+    const Case cases[] = {
+        {"a real PNG of 16000 x 16000", zeroPng(16000, 16000), "is 16000 x 16000 pixels"},
+        {"a real PNG one pixel wider than the widest", zeroPng(8193, 8), "is 8193 x 8 pixels"},
+        {"a PNG of more pixels than the largest", pngClaiming(4097, 4096), "is 4097 x 4096 pixels"},
+        {"a JPEG whose frame claims 16000 x 16000", jpegClaiming(16000, 16000), "is 16000 x 16000 pixels"},
+        {"a real PNG as wide as the widest", zeroPng(8192, 8), nullptr},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Assets a;
+        a.put("images/interface/big.png", c.bytes);
+        auto d = a.drawingLaunch();
+        display::newImage(nullptr, "images/interface/big.png", 300, 200, 1024, 768);
+        d->frames(2);
+        if (!probes().screenshot) GTEST_SKIP() << "no rendering in this build";
+        if (c.says) {
+            ASSERT_EQ(linesNaming("big.png"), 1);
+            EXPECT_NE(loggedLines().back().find(c.says), std::string::npos) << loggedLines().back();
+        } else {
+            EXPECT_EQ(linesNaming("big.png"), 0) << (loggedLines().empty() ? "" : loggedLines().back());
+        }
     }
 }
 #endif

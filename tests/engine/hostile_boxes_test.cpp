@@ -2,9 +2,11 @@
 // could leave behind: each gives one console line and the game goes on with
 // an empty box, the bad file kept aside for a grown-up to look at.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "engine/log.hpp"
 #include "engine/storage.hpp"
@@ -69,6 +71,43 @@ TEST(HostileBoxes, UnreadableFilesGiveOneLineAndAnEmptyBox) {
         ASSERT_TRUE(box->save()) << c.what;
         d.restart();
         EXPECT_EQ(Box::open("pref")->str("varscreen"), "interface.p_menu") << c.what;
+    }
+}
+
+// What stands in the place of a box file may not read at all: failing flash
+// answers a read with an I/O error, a pipe waits for a writer, a device never
+// ends (a folder: below). Each is kept aside like a corrupt box, with one
+// line, and never stops the game.
+TEST(HostileBoxes, FilesThatCannotBeReadAreKeptAsideWithOneLine) {
+    struct Case {
+        const char* what;
+        const char* says;  // in the line
+        std::function<void(const std::string& path)> make;
+    };
+    const Case cases[] = {
+        // Reading /proc/self/mem from its start fails with EIO, as a dying card does.
+        {"a read that fails with an I/O error", "Input/output error",
+         [](const std::string& p) { fs::create_symlink("/proc/self/mem", p); }},
+        {"a pipe nobody writes to", "not a plain file", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }},
+        {"a device that never ends", "not a plain file", [](const std::string& p) { fs::create_symlink("/dev/zero", p); }},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestDriver d;
+        c.make(d.saveDir() + "/pref.json");
+        d.restart();
+        clearLoggedLines();
+        auto box = Box::open("pref");
+        EXPECT_TRUE(box->values().empty());
+        ASSERT_EQ(loggedLines().size(), 1u);
+        EXPECT_NE(loggedLines()[0].find("\"pref\""), std::string::npos) << loggedLines()[0];
+        EXPECT_NE(loggedLines()[0].find(c.says), std::string::npos) << loggedLines()[0];
+        EXPECT_EQ(filesStartingWith(d.saveDir(), "pref.json.bad-"), 1);
+        box->set("varscreen", "interface.p_menu");
+        ASSERT_TRUE(box->save());
+        ASSERT_TRUE(d.rt().storage().flush());
+        d.restart();
+        EXPECT_EQ(Box::open("pref")->str("varscreen"), "interface.p_menu");
     }
 }
 
@@ -158,6 +197,7 @@ TEST(FuzzRegressions, KeptInputsHold) {
     };
     const Dir dirs[] = {
         {"box", fuzzcheck::boxText},
+        {"script", fuzzcheck::scriptText},
 #ifdef DINO_FUZZ_SKELETON
         {"skeleton", fuzzcheck::skeletonText},
 #endif
@@ -170,7 +210,12 @@ TEST(FuzzRegressions, KeptInputsHold) {
             EXPECT_EQ(dir.check(readAll(e.path())), "") << e.path();
         }
     }
-    // The starting points of the fuzzers hold too.
+    // The starting points of the fuzzers hold too, the game's own scripts among them.
     for (auto& e : fs::directory_iterator(fs::path(DINO_TEST_DIR) / ".." / "fuzz" / "corpus" / "box"))
         EXPECT_EQ(fuzzcheck::boxText(readAll(e.path())), "") << e.path();
+    for (const char* folder : {"../fuzz/corpus/script", "play", "soak", "memory"})
+        for (auto& e : fs::directory_iterator(fs::path(DINO_TEST_DIR) / folder))
+            if (e.path().extension() == ".play") {
+                EXPECT_EQ(fuzzcheck::scriptText(readAll(e.path())), "") << e.path();
+            }
 }

@@ -77,20 +77,20 @@ TEST(DecodePool, HandsOverEachRequestedPictureOnce) {
     EXPECT_LE(pool.decodedByWorkers(), 2u);
 }
 
-// A missing file and a broken one come back without pixels, saying which is which.
+// A missing file and a broken one come back without pixels, saying what is wrong.
 TEST(DecodePool, MissingAndBrokenFilesComeBackWithoutPixels) {
     Pictures pics;
     std::string broken = pics.file("images/broken.png");
     std::ofstream(broken) << "not a picture";
     std::string missing = pics.file("images/nothing.png");
     render::DecodePool pool(2);
-    for (auto [file, exists] : {std::pair{broken, true}, std::pair{missing, false}}) {
+    for (auto [file, why] : {std::pair{broken, "is not a PNG or JPEG picture"}, std::pair{missing, "is missing"}}) {
         SCOPED_TRACE(file);
         pool.request(file);
         auto d = pool.take(file);
         ASSERT_TRUE(d);
         EXPECT_FALSE(d->surface());
-        EXPECT_EQ(d->fileExists(), exists);
+        EXPECT_EQ(d->why(), why);
     }
 }
 

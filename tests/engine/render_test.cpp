@@ -166,6 +166,42 @@ TEST_F(Render, TransformsAndReferencePoints) {
     EXPECT_TRUE(matchesReference(img, "transforms"));
 }
 
+// Pictures, texts and placeholders scaled far past the screen (a pinch gone
+// wild, a zoom tween run away) are drawn like any other, never a crash: the
+// software renderer's triangles overflowed at about 20 screens across.
+TEST_F(Render, ObjectsScaledFarPastTheScreenStillDraw) {
+    struct Case {
+        const char* what;
+        float scale, rotation;
+    };
+    const Case cases[] = {
+        {"a thousand times", 1000, 0},
+        {"a thousand times and turned", 1000, 30},
+        {"a hundred thousand times and turned", 1e5f, 30},
+        {"a hundred times a screen, mirrored", -2e4f, 10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto s = stage();
+        while (s->numChildren()) s->child(1)->removeSelf();
+        // A quarter of the picture would already cover the screen a thousand times.
+        auto pic = display::newImage(s, "images/quarters.png", 16, 16, 1024, 768);
+        auto text = display::newText(s, "Bonjour", 900, 700, "Helvetica", 40);
+        auto missing = display::newImage(s, "images/nowhere.png", 100, 100, 1024, 768);
+        for (auto& o : std::initializer_list<ObjPtr>{pic, text, missing}) {
+            o->xScale = c.scale;
+            o->yScale = std::fabs(c.scale);
+            o->rotation = c.rotation;
+        }
+        missing->toBack();
+        text->toBack();
+        PixelImage img = small();
+        // The picture's own colours fill the middle of the screen.
+        auto mid = img.at(80, 60);
+        EXPECT_GT(std::max({mid[0], mid[1], mid[2]}), 200);
+    }
+}
+
 TEST_F(Render, AlphaTintAndBlendModes) {
     auto s = stage();
     auto bg = display::newRect(s, 0, 0, 2048, 768);
@@ -536,6 +572,26 @@ TEST(RenderFonts, TheAssetsFontsFolderComesFirst) {
     render::FontLibrary lib(dir.string());
     EXPECT_EQ(lib.resolve("Lobster").path, (dir / "fonts" / "Lobster.ttf").string());
     fs::remove_all(dir);
+}
+
+// A font of the assets that does not open (cut short, not a font) gives way
+// to the system's font for that name, as a missing one does: its texts are
+// drawn, and one line says so.
+TEST(RenderFonts, AFontFileThatDoesNotOpenGivesWayToTheSystemOne) {
+    for (const char* bytes : {"", "not a font at all", "\x00\x01\x00\x00\x00\x0c"}) {
+        fs::path dir = fs::temp_directory_path() / ("dino-fonts-" + std::to_string(::getpid()));
+        fs::create_directories(dir / "fonts");
+        { std::ofstream(dir / "fonts" / "Lobster.ttf", std::ios::binary) << bytes; }
+        clearLoggedLines();
+        render::FontLibrary lib(dir.string());
+        EXPECT_NE(lib.font("Lobster", 60), nullptr);
+        EXPECT_NE(lib.font("Lobster", 40), nullptr);
+        EXPECT_NE(lib.resolve("Lobster").path.find("lobster"), std::string::npos) << lib.resolve("Lobster").path;
+        EXPECT_FALSE(lib.resolve("Lobster").fromAssets);
+        ASSERT_EQ(loggedLines().size(), 1u);
+        EXPECT_NE(loggedLines()[0].find("using the system's font for \"Lobster\""), std::string::npos) << loggedLines()[0];
+        fs::remove_all(dir);
+    }
 }
 
 TEST(RenderGeometry, ClippingKeepsTheInsideOfATriangle) {

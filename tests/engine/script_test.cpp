@@ -77,6 +77,15 @@ TEST(Scripts, FailuresNameTheLineAndTheReason) {
         {"jump 3\n", 2, "unknown command"},
         {"tap 10\n", 2, "wrong number"},
         {"wait soon\n", 2, "not a number"},
+        // Numbers the runner cannot do anything with: a wait of ages, a touch
+        // far off the screen, an id or a channel no int holds.
+        {"wait 1e300\n", 2, "not a time"},
+        {"wait-scene camp -5\n", 2, "not a time"},
+        {"drag 0 0 10 10 1e20\n", 2, "not a time"},
+        {"tap 1e39 0\n", 2, "not a coordinate"},
+        {"touch began 1 2 1e30\n", 2, "not a touch id"},
+        {"expect not played a.mp3 1e30\n", 2, "not a channel"},
+        {"expect playing 4e9 a.mp3\n", 2, "not a channel"},
         {"expect event \"open\n", 2, "unclosed quote"},
         {"touch pressed 1 2\n", 2, "began, moved or ended"},
         {"expect colour red\n", 1, "unknown expectation"},
@@ -131,6 +140,8 @@ TEST(Scripts, IncludesShareASetUp) {
         {"a parse error in an included file names it",
          {{"main.play", "include bad.play\n"}, {"bad.play", "jump 3\n"}}, 2, "line 1 of bad.play: unknown command"},
         {"a missing include", {{"main.play", "include nowhere.play\n"}}, 2, "cannot read the included script"},
+        // A device or a pipe named by a line would keep the run waiting or reading.
+        {"an include of a device", {{"main.play", "include /dev/zero\n"}}, 2, "/dev/zero: it is not a plain file"},
         {"a script that includes itself", {{"main.play", "wait 10\ninclude main.play\n"}}, 2, "include cycle"},
         {"a cycle through another",
          {{"main.play", "include a/b.play\n"}, {"a/b.play", "include ../main.play\n"}}, 2, "include cycle"},
@@ -151,9 +162,26 @@ TEST(Scripts, IncludesShareASetUp) {
     }
 }
 
+// A script that cannot be read ends the run with exit 2 and says why, never an
+// abort: a read that fails half way (EIO: /proc/self/mem from its start), a
+// folder, a device that never ends (read no further than the limit).
 TEST(Scripts, UnreadableFileIsExitTwo) {
-    auto r = runScriptFile("/nonexistent/none.play", {}, boot);
-    EXPECT_EQ(r.exitCode, 2);
+    struct Case {
+        std::string file;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"/nonexistent/none.play", "is missing"},
+        {"/proc/self/mem", "cannot be read: Input/output error"},
+        {DINO_TEST_DIR, "is a folder"},
+        {"/dev/zero", "is larger than 16 MiB"},
+    };
+    for (const auto& c : cases) {
+        auto r = runScriptFile(c.file, {}, boot);
+        EXPECT_EQ(r.exitCode, 2) << c.file;
+        EXPECT_NE(r.message.find(c.says), std::string::npos) << r.message;
+        EXPECT_NE(r.message.find(c.file), std::string::npos) << r.message;
+    }
 }
 
 TEST(Scripts, SplitKeepsQuotedSpaces) {

@@ -10,7 +10,10 @@
 // doubles the arm's width, fades the torso out and puts it in front at 1 s.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -18,10 +21,12 @@
 #include "engine/input.hpp"
 #include "engine/log.hpp"
 #include "engine/skeleton.hpp"
+#include "engine/skeleton_data.hpp"
 #include "harness/test_driver.hpp"
 
 using namespace engine;
 using namespace harness;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -414,6 +419,100 @@ TEST_F(SkeletonTest, MalformedFilesAreRefusedWithAReason) {
     ASSERT_NE(d, nullptr);
     EXPECT_FALSE(error.empty());
     EXPECT_FLOAT_EQ(d->animations[0].duration, 2);
+}
+
+namespace {
+// A chain of bones, each the child of the one before, and a slot on each of
+// the first `slots`.
+std::string chain(size_t bones, size_t slots = 0) {
+    std::string j = "{\"bones\": [{\"name\": \"b0\"}";
+    for (size_t i = 1; i < bones; ++i)
+        j += ", {\"name\": \"b" + std::to_string(i) + "\", \"parent\": \"b" + std::to_string(i - 1) + "\", \"x\": 1}";
+    j += "], \"slots\": [";
+    for (size_t i = 0; i < slots; ++i)
+        j += std::string(i ? ", " : "") + "{\"name\": \"s" + std::to_string(i) + "\", \"bone\": \"b" + std::to_string(i % bones) + "\"}";
+    return j + "]}";
+}
+}  // namespace
+
+// Files far past any export of the game are refused with one line, before
+// they cost a screen minutes or gigabytes: a hundred thousand chained bones
+// took 52 s to build a screen.
+TEST_F(SkeletonTest, FilesPastTheLimitsAreRefusedWithOneLine) {
+    struct Case {
+        const char* what;
+        std::string bytes;  // empty: the path itself
+        const char* path;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"a hundred thousand chained bones", chain(100000), "many.json", "more than 2000 bones"},
+        {"more slots than any skeleton", chain(3, 2001), "slots.json", "more than 2000 slots"},
+        {"a file of 17 MiB", "{\"bones\": [{\"name\": \"root\"}]" + std::string(17 << 20, ' ') + "}", "huge.json",
+         "is larger than 16 MiB"},
+        {"a device that never ends", "", "/dev/zero", "is larger than 16 MiB"},
+    };
+    fs::path dir = fs::temp_directory_path() / ("dino-skel-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string path = c.bytes.empty() ? c.path : (dir / c.path).string();
+        if (!c.bytes.empty()) std::ofstream(path, std::ios::binary) << c.bytes;
+        clearLoggedLines();
+        EXPECT_EQ(loadSkeletonData(path), nullptr);
+        EXPECT_EQ(loadSkeletonData(path), nullptr);
+        ASSERT_EQ(loggedLines().size(), 1u);
+        EXPECT_NE(loggedLines()[0].find(c.says), std::string::npos) << loggedLines()[0];
+    }
+    fs::remove_all(dir);
+}
+
+// At the limit the skeleton is read, and bones and slots are found by name.
+TEST_F(SkeletonTest, ManyBonesAreFoundByName) {
+    std::string error;
+    auto d = parseSkeletonJson(chain(2000, 2000), 1, error);
+    ASSERT_NE(d, nullptr) << error;
+    EXPECT_EQ(d->findBone("b1999"), 1999);
+    EXPECT_EQ(d->bones[1999].parent, 1998);
+    EXPECT_EQ(d->findSlot("s1999"), 1999);
+    EXPECT_EQ(d->slots[1999].bone, 1999);
+    EXPECT_EQ(d->findBone("b2000"), -1);
+}
+
+// Numbers past what the game's types hold: a whole number is held inside the
+// range of an int (to two thousand million), a float the file cannot mean is
+// refused. None is turned
+// into a type that cannot hold it.
+TEST_F(SkeletonTest, NumbersOutOfRangeAreHeldOrRefused) {
+    const std::string head = "{\"bones\": [{\"name\": \"root\"}], \"slots\": [{\"name\": \"a\", \"bone\": \"root\"},"
+                             " {\"name\": \"b\", \"bone\": \"root\"}], ";
+    std::string error;
+    auto events = parseSkeletonJson(head + "\"events\": {\"big\": {\"int\": 1e30}, \"small\": {\"int\": 2}},"
+                                           " \"animations\": {\"go\": {\"events\": [{\"time\": 0, \"name\": \"big\"},"
+                                           " {\"time\": 1, \"name\": \"small\", \"int\": -1e30}]}}}",
+                                    1, error);
+    ASSERT_NE(events, nullptr) << error;
+    ASSERT_EQ(events->animations[0].events.size(), 2u);
+    EXPECT_EQ(events->animations[0].events[0].intValue, 2000000000);
+    EXPECT_EQ(events->animations[0].events[1].intValue, -2000000000);
+
+    // A draw-order offset past every slot: that key is left out, the setup order kept.
+    for (const char* offset : {"1e30", "-1e30", "2147483647"}) {
+        auto order = parseSkeletonJson(head + "\"animations\": {\"go\": {\"drawOrder\": [{\"time\": 0, \"offsets\":"
+                                               " [{\"slot\": \"a\", \"offset\": " + offset + "}]}]}}}",
+                                       1, error);
+        ASSERT_NE(order, nullptr) << offset << ": " << error;
+        EXPECT_TRUE(order->animations[0].drawOrder.orders[0].empty()) << offset;
+        EXPECT_FALSE(error.empty()) << offset;
+    }
+
+    for (const char* bad : {"{\"bones\": [{\"name\": \"root\", \"x\": 1e39}]}",
+                            "{\"bones\": [{\"name\": \"root\", \"rotation\": -1e300}]}",
+                            "{\"bones\": [{\"name\": \"root\"}], \"animations\": {\"go\": {\"bones\": {\"root\":"
+                            " {\"rotate\": [{\"time\": 0, \"curve\": [0.25, 1e39, 0.75, 1]}]}}}}}"}) {
+        EXPECT_EQ(parseSkeletonJson(bad, 1, error), nullptr) << bad;
+        EXPECT_NE(error.find("out of range"), std::string::npos) << error;
+    }
 }
 
 TEST_F(SkeletonTest, BonesInheritWhatTheirTransformSays) {

@@ -2,6 +2,7 @@
 // buttons (the toolbar's too), and each kind of fault turns into a failed check.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <stdexcept>
 
@@ -14,7 +15,7 @@ using namespace harness;
 
 namespace {
 
-enum class Fault { None, Throws, PilesUpTimers, BreaksItsSave, NoWayOut };
+enum class Fault { None, Throws, PilesUpTimers, BreaksItsSave, SaveOnAFailingCard, NoWayOut };
 Fault fault = Fault::None;
 
 // A button that leads to `to`, centred on (x, y).
@@ -45,6 +46,12 @@ void tinyGame() {
                            addFrameListener([] { timer::performWithDelay(1e9, [] {}); });
                        if (fault == Fault::BreaksItsSave) {
                            std::ofstream(runtime().storage().pathOf("pref")) << "{\"epoch\": ";
+                       }
+                       if (fault == Fault::SaveOnAFailingCard) {
+                           // Every read of it fails, as on flash that is dying.
+                           std::error_code ec;
+                           std::filesystem::remove(runtime().storage().pathOf("pref"), ec);
+                           std::filesystem::create_symlink("/proc/self/mem", runtime().storage().pathOf("pref"), ec);
                        }
                        return g;
                    }});
@@ -100,6 +107,7 @@ TEST(Soak, FaultsBecomeFailedChecks) {
         {Fault::Throws, "the cave is not built"},
         {Fault::PilesUpTimers, "timers keep piling up"},
         {Fault::BreaksItsSave, "does not read back"},
+        {Fault::SaveOnAFailingCard, "does not read back (it cannot be read: Input/output error)"},
         {Fault::NoWayOut, "stuck: nothing on the screen has taken a touch"},
     };
     for (auto& c : cases) {
@@ -109,6 +117,14 @@ TEST(Soak, FaultsBecomeFailedChecks) {
         EXPECT_NE(r.failures[0].find("launch"), std::string::npos) << "says where: " << r.failures[0];
         EXPECT_EQ(r.exitCode(), 1);
     }
+}
+
+// A tour that cannot be read is a failure that says why, not an abort.
+TEST(MemoryWalk, AnUnreadableTourSaysWhy) {
+    auto r = runMemoryWalk(Options{}, tinyGame, 12, 3, "/proc/self/mem");
+    ASSERT_EQ(r.failures.size(), 1u);
+    EXPECT_NE(r.failures[0].find("/proc/self/mem cannot be read"), std::string::npos) << r.failures[0];
+    EXPECT_EQ(r.exitCode(), 1);
 }
 
 TEST(MemoryWalk, SamplesTheFirstAndTheLastChange) {

@@ -1,14 +1,19 @@
 // The landing films and base camps of the eras: the sound banks, `epochMem`
 // and the resume point, the camp's first-visit timeline and its later visits,
-// the info book, the map zone and the Jurassic camp's mist.
+// the info book, the map zone, the drawing order, the Jurassic camp's mist and
+// the Cretaceous camp's sky and lake.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <map>
+#include <vector>
 
 #include "engine/clock.hpp"
 #include "engine/film.hpp"
 #include "engine/particles.hpp"
 #include "engine/skeleton.hpp"
+#include "engine/storage.hpp"
 #include "engine/timer.hpp"
 #include "engine/transition.hpp"
 #include "era_screens.hpp"
@@ -26,6 +31,7 @@ namespace {
 constexpr const char* book = "images/interface/book_info.png";
 constexpr const char* land1 = "audio/voix_off/generique/land1.mp3";
 constexpr const char* woosh = "audio/interface/sfx/fast_woosh.mp3";
+constexpr const char* campMusic = "audio/trias/music_camp.mp3";
 
 // One era's landing and camp, as a player meets them.
 struct EraCamp {
@@ -46,21 +52,49 @@ struct EraCamp {
     bool wobblesEveryVisit;
     float kidsX, kidsY;
     float zoneX, zoneY;  // inside the map zone
+    // Pictures (or the children's skeleton) from back to front, once the weather is out.
+    std::vector<const char*> order;
 };
 
 const EraCamp eras[] = {
     {"Triassic", "trias.trias_Tlanding", "trias.trias_camp", "trias.p_carteT", sfx::Bank::Trias,
      &sfx::memsoundTrias, "trias", nullptr, "trias_camps", "t_land", "Le Trias", "Pangée", "trias camps Pop",
-     "audio/trias/ambiant_camp.mp3", true, 530, 1000, 575, 1055},
+     "audio/trias/ambiant_camp.mp3", true, 530, 1000, 575, 1055,
+     {"images/trias/fond_ar_trias.jpg", "images/trias/p16_brume.png", "kid_arrive", "images/trias/ar_trias_herb.png",
+      book}},
     {"Jurassic", "jurassique.jur_landing", "jurassique.jur_camps", "jurassique.carte_jurassique", sfx::Bank::Jura,
      &sfx::memsoundJura, "jurassique", "jurassique.jur_camps", "jur_camps", "J_land", "Le Jurassique",
      "premières espèces d’oiseaux", "  jurassique camps Pop", "audio/jura/ambiant_explo.mp3", false, 470, 1010, 495,
-     1050},
+     1050,
+     {"images/jurassique/p1_fond.jpg", book, "images/jurassique/dust.png", "kid_arrive",
+      "images/jurassique/p1_pierre.png"}},
+    {"Cretaceous", "cretace.cre_landing", "cretace.cre_camps", "cretace.carte_cretace", sfx::Bank::Cretace,
+     &sfx::memsoundCretace, "cretace", "cretace.cre_camps", "cre_camps", "C_land", "Le Crétacé", "Sycomores",
+     "cretace camps Pop", "audio/trias/ambiant_explo.mp3", false, 550, 940, 610, 1000,
+     {"images/cretace/p6_fond.jpg", "images/cretace/p1_nuage2.png", "images/cretace/p1_nuag1.png",
+      "images/cretace/leave.png", book, "kid_arrive", "images/cretace/p6_herbe_front.png", "images/cretace/onde.png"}},
 };
+
+// A file of the bank that no other bank holds, to tell its release in the audio log.
+const std::map<sfx::Bank, const char*> ownFile = {
+    {sfx::Bank::Manoir, "audio/interface/manoir_couloir.mp3"},
+    {sfx::Bank::Trias, "audio/trias/music_ssmarin.mp3"},
+    {sfx::Bank::Jura, "audio/jura/ambiant_explo.mp3"},
+    {sfx::Bank::Cretace, "audio/cretace/tyran_ambiant.mp3"},
+};
+constexpr sfx::Bank allBanks[] = {sfx::Bank::Manoir, sfx::Bank::Trias, sfx::Bank::Jura, sfx::Bank::Cretace};
+
+// Where the first release of `file` stands in the audio log from `from` on; -1 for none.
+long releasedAt(size_t from, const std::string& file) {
+    auto log = gametest::since(from);
+    for (size_t i = 0; i < log.size(); ++i)
+        if (log[i].op == "release" && log[i].file == file) return static_cast<long>(i);
+    return -1;
+}
 
 struct AtTheCamp : ::testing::Test {
     harness::TestDriver d{gametest::bootWithStandIns(
-        {"trias.p_carteT", "trias.trias_marinBrief", "jurassique.carte_jurassique"})};
+        {"trias.p_carteT", "trias.trias_marinBrief", "jurassique.carte_jurassique", "cretace.carte_cretace"})};
     void SetUp() override { gametest::toMenu(d); }
     void TearDown() override { game::interface::robot::carteBrief = nullptr; }
 
@@ -85,6 +119,17 @@ struct AtTheCamp : ::testing::Test {
         enter(e.camp);
     }
     void at(double ms) { d.advance(entered + ms - engine::clock().now()); }
+    // What a toolbar button does: the tear-down, then another screen.
+    void leave(const char* to = "interface.p_menu") {
+        game::dispose_all::distroy();
+        engine::scene::gotoScene(to);
+    }
+    static int greetings(size_t from) {
+        int n = 0;
+        for (int i = 2; i <= 5; ++i)
+            n += gametest::plays(from, "audio/voix_off/generique/land" + std::to_string(i) + ".mp3", 5);
+        return n;
+    }
     static std::shared_ptr<engine::Skeleton> kids() {
         auto all = gametest::onStage<engine::Skeleton>(engine::Kind::Custom, [](engine::Skeleton& s) {
             return s.skeletonName() == "kid_arrive";
@@ -111,7 +156,12 @@ TEST_F(AtTheCamp, TheLandingSwitchesTheBanksRecordsTheEraAndOpensTheCampAfterIts
         enter(e.landing);
         EXPECT_EQ(pref()->str("epochMem"), e.epochMem);
         // Saved before the film: a film cut short resumes where the landing leads.
-        EXPECT_EQ(pref()->str("varscreen"), e.resumeAfterLanding ? e.resumeAfterLanding : "interface.manoir");
+        const char* resume = e.resumeAfterLanding ? e.resumeAfterLanding : "interface.manoir";
+        EXPECT_EQ(pref()->str("varscreen"), resume);
+        d.rt().storage().flush();  // the saves handed to the writer by the time the film starts
+        auto saved = engine::Storage::readFile("pref", d.rt().storage().pathOf("pref"));
+        EXPECT_EQ(saved->str("epochMem"), e.epochMem) << "on disk";
+        EXPECT_EQ(saved->str("varscreen"), resume) << "on disk";
         EXPECT_FALSE(sfx::memsoundManoir);
         EXPECT_TRUE(*e.bankLoaded);
         for (int c : {1, 2}) {
@@ -169,6 +219,39 @@ TEST_F(AtTheCamp, AJumpFromAnotherEraReleasesThatEraInstead) {
     }
 }
 
+TEST_F(AtTheCamp, TheLandingReleasesTheOtherLoadedBanksInOrderThenLoadsItsOwn) {
+    using B = sfx::Bank;
+    const std::vector<std::vector<B>> loadedSets = {
+        {B::Manoir}, {B::Manoir, B::Trias, B::Jura}, {B::Trias}, {B::Jura}, {B::Jura, B::Cretace}, {},
+    };
+    for (const auto& e : eras) {
+        for (const auto& set : loadedSets) {
+            std::string name;
+            for (B b : set) name += std::string(ownFile.at(b)) + " ";
+            SCOPED_TRACE(std::string(e.name) + ", loaded: " + name);
+            for (B b : allBanks) {
+                bool wanted = std::find(set.begin(), set.end(), b) != set.end();
+                if (wanted && !sfx::isLoaded(b)) sfx::load(b);
+                if (!wanted && sfx::isLoaded(b)) sfx::dispose(b);
+            }
+            size_t m = gametest::mark();
+            enter(e.landing);
+            long last = -1;
+            for (B b : allBanks) {
+                if (b == e.bank) continue;  // loaded again when it was loaded
+                long at = releasedAt(m, ownFile.at(b));
+                bool released = std::find(set.begin(), set.end(), b) != set.end();
+                EXPECT_EQ(at >= 0, released) << ownFile.at(b);
+                if (at < 0) continue;
+                EXPECT_GT(at, last) << "manor, Triassic, Jurassic, Cretaceous: " << ownFile.at(b);
+                last = at;
+            }
+            for (B b : allBanks) EXPECT_EQ(sfx::isLoaded(b), b == e.bank) << ownFile.at(b);
+            engine::scene::gotoScene("interface.p_menu");
+        }
+    }
+}
+
 TEST_F(AtTheCamp, TheDiveFilmLeadsToTheBriefingAndWritesNothing) {
     auto before = pref()->values();
     enter("trias.trias_ssmarin_cut");
@@ -191,6 +274,7 @@ TEST_F(AtTheCamp, TheFirstVisitTimeline) {
         EXPECT_EQ(pref()->num("go_ave"), 0);
         for (const char* k : {"go_inv", "go_carte", "go_machine", "go_biblio"}) EXPECT_EQ(pref()->num(k), 1) << k;
         EXPECT_EQ(pref()->num("brief_carte"), 0) << "only a map writes it";
+        EXPECT_EQ(game::dispose_all::flagPop, 1) << "the toolbar opens at once for the map briefing";
         auto bookPic = image(book);
         ASSERT_TRUE(bookPic);
         EXPECT_FLOAT_EQ(bookPic->x, -50);
@@ -212,13 +296,17 @@ TEST_F(AtTheCamp, TheFirstVisitTimeline) {
         EXPECT_FLOAT_EQ(bookPic->alpha, 1);
         EXPECT_EQ(gametest::plays(m, land1, 5), 1);
         EXPECT_EQ(kidsAnimation(), "dialogue_intro");
+        constexpr const char* pulse = "audio/interface/sfx/but_percu9.mp3";
         at(1975);
         EXPECT_EQ(carteBriefs, 0);
         EXPECT_FALSE(d.isShown("palette/label.png"));
+        EXPECT_EQ(gametest::plays(m, pulse), 0);
         at(2020);
         EXPECT_EQ(carteBriefs, 1);
         EXPECT_TRUE(d.isShown("palette/label.png")) << "the \"Carte\" plate";
         EXPECT_TRUE(d.textShown("Carte"));
+        EXPECT_EQ(gametest::plays(m, pulse, 7), 1) << "the map button starts pulsing";
+        EXPECT_EQ(pref()->num("go_carte"), 1) << "the pulse is under way";
         // The wobble turns the book from 2.2 s on and brings it back.
         at(2340);
         EXPECT_GT(bookPic->rotation, 30);
@@ -242,7 +330,9 @@ TEST_F(AtTheCamp, LaterVisits) {
             pref()->set("brief_carte", c.briefCarte);
             pref()->save();
             size_t m = gametest::mark();
+            game::dispose_all::flagPop = 0;
             reenter(e);
+            EXPECT_EQ(game::dispose_all::flagPop, c.briefCarte == 0 ? 1 : 0) << "the toolbar opens for the briefing only";
             auto bookPic = image(book);
             EXPECT_FLOAT_EQ(bookPic->x, 150);
             EXPECT_FLOAT_EQ(bookPic->alpha, 1);
@@ -325,6 +415,7 @@ TEST_F(AtTheCamp, TheMapZoneTakesOneTap) {
         d.advance(100);
         auto& h = d.rt().scenes.history();
         auto before = std::count(h.begin(), h.end(), e.map);
+        size_t m = gametest::mark();
         d.tap(e.zoneX, e.zoneY);
         d.tap(e.zoneX, e.zoneY);
         EXPECT_EQ(pref()->num("go_carte"), 0);
@@ -332,6 +423,64 @@ TEST_F(AtTheCamp, TheMapZoneTakesOneTap) {
         d.advance(100);
         EXPECT_EQ(d.scene(), e.map);
         EXPECT_EQ(std::count(h.begin(), h.end(), e.map), before + 1);
+        for (const auto& a : gametest::since(m)) EXPECT_NE(a.op, "play") << "no sound: " << a.file;
+    }
+}
+
+TEST_F(AtTheCamp, LeavingBeforeTheGreetingCancelsIt) {
+    for (const auto& e : eras) {
+        pref()->set(e.landKey, 1);
+        for (double briefCarte : {0, 1}) {
+            SCOPED_TRACE(std::string(e.name) + ", brief_carte " + std::to_string(int(briefCarte)));
+            pref()->set("brief_carte", briefCarte);
+            size_t m = gametest::mark();
+            reenter(e);
+            at(700);
+            leave();
+            d.advance(3000);
+            EXPECT_EQ(gametest::plays(m, land1) + greetings(m), 0);
+            EXPECT_EQ(carteBriefs, 0);
+        }
+    }
+}
+
+TEST_F(AtTheCamp, AnotherEntryKeepsTheMusicAndRestartsTheAmbience) {
+    for (const auto& e : eras) {
+        SCOPED_TRACE(e.name);
+        pref()->set(e.landKey, 1);
+        reenter(e);
+        d.advance(1000);
+        int first = gametest::playing(3) == e.ambience ? 3 : 4;
+        ASSERT_EQ(gametest::playing(first), e.ambience);
+        leave(e.map);  // its stand-in here plays no music
+        size_t m = gametest::mark();
+        enter(e.camp);
+        d.advance(100);
+        EXPECT_EQ(gametest::plays(m, campMusic), 0);
+        EXPECT_EQ(gametest::plays(m, e.ambience, first == 3 ? 4 : 3), 1) << "on the other ambience channel";
+    }
+}
+
+TEST_F(AtTheCamp, TheLayersFromBackToFront) {
+    for (const auto& e : eras) {
+        SCOPED_TRACE(e.name);
+        pref()->set(e.landKey, 1);
+        reenter(e);
+        at(6500);  // every camp's weather is out by now
+        std::vector<std::string> seen;
+        engine::walk(engine::stage(), [&](engine::DisplayObject& o) {
+            if (o.isRemoved()) return;
+            if (o.kind == engine::Kind::Image) seen.push_back(static_cast<engine::Image&>(o).path);
+            if (auto* s = dynamic_cast<engine::Skeleton*>(&o)) seen.push_back(s->skeletonName());
+        });
+        long last = -1;
+        for (const char* name : e.order) {
+            auto it = std::find(seen.begin(), seen.end(), name);
+            ASSERT_NE(it, seen.end()) << name;
+            long at = it - seen.begin();
+            EXPECT_GT(at, last) << name << " in front of the one before";
+            last = at;
+        }
     }
 }
 
@@ -399,4 +548,56 @@ TEST_F(AtTheCamp, TheJurassicMistDriftsInEverySixSeconds) {
     game::dispose_all::distroy();
     d.advance(7000);
     EXPECT_EQ(particles::count(), 0u) << "the tear-down ends the mist";
+}
+
+// The Cretaceous camp's sky and lake: two clouds drifting up and away to the
+// right, a ripple sliding down the lake again and again, leaves falling from
+// the left a second after the build.
+TEST_F(AtTheCamp, TheCretaceousSkyAndLake) {
+    pref()->set("C_land", 1);
+    reenter(eras[2]);
+    auto farCloud = image("images/cretace/p1_nuage2.png");
+    auto nearCloud = image("images/cretace/p1_nuag1.png");
+    auto ripple = image("images/cretace/onde.png");
+    ASSERT_TRUE(farCloud && nearCloud && ripple);
+    EXPECT_FLOAT_EQ(nearCloud->alpha, 0.95f);
+    EXPECT_FLOAT_EQ(ripple->alpha, 0);
+    auto leaves = engine::particles::emitter("E_brume");
+    ASSERT_TRUE(leaves);
+    EXPECT_FLOAT_EQ(leaves.x(), 150);
+    EXPECT_FLOAT_EQ(leaves.y(), 100);
+    EXPECT_FLOAT_EQ(leaves.rotation(), 90);
+
+    at(900);
+    EXPECT_FLOAT_EQ(ripple->alpha, 0);
+    EXPECT_FLOAT_EQ(ripple->y, 1300);
+    EXPECT_EQ(leaves.liveCount(), 0u) << "the leaves come after a second";
+    at(1500);
+    EXPECT_FLOAT_EQ(ripple->alpha, 0.8f);
+    EXPECT_GT(ripple->y, 1300);
+    EXPECT_GT(leaves.liveCount(), 0u);
+    leaves.forEachParticle([](engine::particles::Particle& p) {
+        EXPECT_LT(std::abs(p.y - 100), 400.01f) << "born on an upright line 800 long";
+        EXPECT_GT(p.vx, 0) << "thrown to the right";
+    });
+    at(3950);
+    EXPECT_GT(ripple->y, 1480);
+    // Back at the top, hidden, and round again.
+    at(4500);
+    EXPECT_FLOAT_EQ(ripple->y, 1300);
+    EXPECT_FLOAT_EQ(ripple->alpha, 0);
+    at(5500);
+    EXPECT_FLOAT_EQ(ripple->alpha, 0.8f);
+
+    // A tenth of their 200 s drift.
+    at(20000);
+    EXPECT_NEAR(nearCloud->x, 950 + 150, 2);
+    EXPECT_NEAR(nearCloud->y, 80 - 10, 1);
+    EXPECT_NEAR(farCloud->x, 1850 + 110, 2);
+    EXPECT_NEAR(farCloud->y, 250 - 27, 1);
+    EXPECT_GT(nearCloud->alpha, 0.95f);
+
+    game::dispose_all::distroy();
+    d.advance(2000);
+    EXPECT_EQ(engine::particles::count(), 0u) << "the tear-down ends the leaves";
 }

@@ -1,6 +1,6 @@
 // The era maps: where the time machine stands for each `ship_pos`, what a tap
 // on each place does, the counters and the era-finished cue, and the replay
-// icons of the Jurassic map.
+// icons of the Jurassic and Cretaceous maps.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +10,7 @@
 #include "engine/storage.hpp"
 #include "era_screens.hpp"
 #include "game/common/era_map.hpp"
+#include "game/cretace/carte_cretace.hpp"
 #include "game/dispose_all.hpp"
 #include "game/jurassique/carte_jurassique.hpp"
 #include "game/main.hpp"
@@ -26,6 +27,7 @@ constexpr const char* shadow = "images/trias/p8_shadow.png";
 constexpr const char* croix = "images/trias/p8_croix_pos.png";
 constexpr const char* dong = "audio/interface/sfx/but_dong4.mp3";
 constexpr const char* echo = "audio/interface/sfx/but_echo4.mp3";
+constexpr const char* creMap = "cretace.carte_cretace";
 
 // Each ship_pos value, and the place where the machine then stands (-1: none of this era's).
 struct Standing {
@@ -48,13 +50,18 @@ const EraMap maps[] = {
     {"Jurassic", "jurassique.carte_jurassique", game::jurassique::carte_jurassique::era,
      {{"jur_camps", 0}, {"jur_explo", 1}, {"jur_stego", 2}, {"jur_lab", 3}, {"temp", -1}, {"trias_volc", -1}},
      &game::dispose_all::soundMem2},
+    {"Cretaceous", creMap, game::cretace::carte_cretace::era,
+     {{"cre_camps", 0}, {"cre_explo", 1}, {"cre_ptero", 2}, {"cre_tyran", 3}, {"temp", -1}, {"trias_mare", -1}},
+     &game::dispose_all::soundMem3},
 };
 
 struct OnTheMap : ::testing::Test {
     harness::TestDriver d{gametest::bootWithStandIns(
         {"trias.trias_camp", "trias.p_explo", "trias.p_volcan", "trias.trias_marinBrief", "trias.trias_ssmarin_cut",
          "jurassique.jur_camps", "jurassique.jur_explo1", "jurassique.jur_steg1", "jurassique.lab_entre",
-         "jurassique.jur_radobrief", "jurassique.jur_stegBrief"})};
+         "jurassique.jur_radobrief", "jurassique.jur_stegBrief", "cretace.cre_camps", "cretace.cre_explo1",
+         "cretace.cre_flight_intro", "cretace.cre_tyran", "cretace.cre_tyranIntro", "cretace.cre_tyranBrief",
+         "cretace.cre_flightBrief"})};
     void SetUp() override { gametest::toMenu(d); }
 
     void openMap(const char* scene, const std::string& shipPos) {
@@ -68,6 +75,10 @@ struct OnTheMap : ::testing::Test {
         d.tap(at.x, at.y);
     }
     void tapPlace(const era_map::Place& p) { tapAt({p.zone.left + p.zone.width / 2, p.zone.top + p.zone.height / 2}); }
+    void leave() {
+        game::dispose_all::distroy();
+        engine::scene::gotoScene("interface.p_menu");
+    }
     // Two taps (or more) whose touches all begin and end within one frame.
     void tapsInOneFrame(std::initializer_list<era_map::Point> mapPoints) {
         for (auto m : mapPoints) {
@@ -177,7 +188,8 @@ TEST_F(OnTheMap, AToolbarLeaveDuringTheFlightCancelsTheEntryAndKeepsTheTarget) {
         int to;
     };
     for (const Case& c : {Case{"trias.p_carteT", game::trias::carte_trias::era, "trias_camps", 2},
-                          Case{"jurassique.carte_jurassique", game::jurassique::carte_jurassique::era, "jur_camps", 2}}) {
+                          Case{"jurassique.carte_jurassique", game::jurassique::carte_jurassique::era, "jur_camps", 2},
+                          Case{creMap, game::cretace::carte_cretace::era, "cre_camps", 3}}) {
         SCOPED_TRACE(c.scene);
         const auto& target = c.era().places[c.to];
         openMap(c.scene, c.from);
@@ -266,7 +278,7 @@ TEST_F(OnTheMap, LeavingBeforeTheCuesPulseCancelsIt) {
 TEST_F(OnTheMap, TheBriefingVoicePlaysOnTheFirstMapVisitOnly) {
     constexpr const char* brief = "audio/voix_off/generique/briefcarte.mp3";
     // Any era's map sets `carte`: the other era's map stays silent.
-    for (const char* first : {"trias.p_carteT", "jurassique.carte_jurassique"}) {
+    for (const char* first : {"trias.p_carteT", "jurassique.carte_jurassique", creMap}) {
         SCOPED_TRACE(first);
         game::main::pref->set("carte", 0);
         game::main::pref->set("brief_carte", 0);
@@ -352,18 +364,143 @@ TEST_F(OnTheMap, TheReplayIconsFollowTheirGameKeys) {
     }
 }
 
-// The icons still answer during a flight, and the flight's entry never comes.
+// The icons still answer during a flight, and the flight's entry never comes:
+// on the next visit the machine stands at the game's place.
 TEST_F(OnTheMap, AReplayIconLeavesDuringAFlight) {
-    d.box("game")->set("initRado", 2);
-    const auto& era = game::jurassique::carte_jurassique::era();
-    openMap("jurassique.carte_jurassique", "jur_camps");
-    tapPlace(era.places[1]);
-    d.advance(1000);
-    tapAt({era.icons[0].picture.x, era.icons[0].picture.y});
-    d.advance(50);
-    EXPECT_EQ(d.scene(), "jurassique.jur_radobrief");
-    EXPECT_EQ(d.box("pref")->str("ship_pos"), "jur_lab");
-    d.advance(8000);
-    EXPECT_EQ(d.scene(), "jurassique.jur_radobrief");
-    EXPECT_EQ(entries("jurassique.jur_explo1"), 0);
+    struct Case {
+        const char* scene;
+        const era_map::Era& (*era)();
+        const char* from;
+        int flyTo;  // a place
+        int icon;
+        const char* notEntered;  // the place the flight was for
+    };
+    for (const Case& c : {Case{"jurassique.carte_jurassique", game::jurassique::carte_jurassique::era, "jur_camps", 1,
+                               0, "jurassique.jur_explo1"},
+                          Case{creMap, game::cretace::carte_cretace::era, "cre_camps", 1, 0, "cretace.cre_explo1"}}) {
+        SCOPED_TRACE(c.scene);
+        const auto& era = c.era();
+        const auto& icon = era.icons[c.icon];
+        d.box("game")->set(icon.gameKey, 2);
+        openMap(c.scene, c.from);
+        tapPlace(era.places[c.flyTo]);
+        d.advance(1000);
+        tapAt({icon.picture.x, icon.picture.y});
+        d.advance(50);
+        EXPECT_EQ(d.scene(), icon.scene);
+        EXPECT_EQ(d.box("pref")->str("ship_pos"), icon.shipPos);
+        d.advance(8000);
+        EXPECT_EQ(d.scene(), icon.scene);
+        EXPECT_EQ(entries(c.notEntered), 0);
+        openMap(c.scene, d.box("pref")->str("ship_pos"));
+        const era_map::Place* stands = nullptr;
+        for (const auto& p : era.places)
+            if (icon.shipPos == std::string(p.shipPos)) stands = &p;
+        ASSERT_TRUE(stands);
+        EXPECT_FLOAT_EQ(image(machine)->x, stands->ship.x) << "the machine stands at the game's place";
+        game::dispose_all::distroy();
+    }
+}
+
+// Standing at the tyrannosaur's place, the race starts at once; flying there,
+// the chase film comes first.
+TEST_F(OnTheMap, TheTyrannosaurPlaceOpensTheRaceAtOnceAndTheChaseAfterAFlight) {
+    const auto& tyran = game::cretace::carte_cretace::era().places[3];
+    openMap(creMap, "cre_tyran");
+    tapPlace(tyran);
+    d.frames(1);
+    EXPECT_EQ(d.scene(), "cretace.cre_tyran");
+    openMap(creMap, "cre_camps");
+    tapPlace(tyran);
+    d.advance(5300);
+    EXPECT_EQ(d.scene(), "cretace.cre_tyranIntro");
+}
+
+// The Cretaceous map's two icons by their keys: the race's clicks when tapped
+// in the visit that reveals it, the flight's stays silent then.
+TEST_F(OnTheMap, TheCretaceousReplayIcons) {
+    struct Row {
+        const char* key;
+        const char* otherKey;  // kept at 0
+        const char* picture;
+        era_map::Point tapAt;
+        const char* shipPosAfter;
+        const char* briefing;
+        bool silentWhenRevealed;
+    };
+    const Row rows[] = {
+        {"initTyran", "initPtero", "images/cretace/icon_tyran.png", {1900, 980}, "cre_tyran", "cretace.cre_tyranBrief",
+         false},
+        // Above the cliff's zone, which the icon overlaps.
+        {"initPtero", "initTyran", "images/cretace/icon_flight.png", {1400, 280}, "cre_ptero",
+         "cretace.cre_flightBrief", true},
+    };
+    struct Case {
+        double key, keyAfter;
+        bool shownAtOnce, grows, takesTaps;
+    };
+    for (const Row& r : rows) {
+        for (const Case& c : {Case{0, 0, false, false, false}, Case{1, 2, false, true, true},
+                              Case{2, 2, true, false, true}}) {
+            SCOPED_TRACE(std::string(r.key) + " at " + std::to_string(int(c.key)));
+            d.box("game")->set(r.key, c.key);
+            d.box("game")->set(r.otherKey, 0);
+            size_t m = gametest::mark();
+            const double entry = engine::clock().now();
+            openMap(creMap, "cre_camps");
+            auto icon = image(r.picture);
+            ASSERT_TRUE(icon);
+            EXPECT_EQ(d.box("game")->num(r.key), c.keyAfter);
+            EXPECT_EQ(icon->alpha == 1 && icon->xScale == 1, c.shownAtOnce);
+            d.advance(entry + 380 - engine::clock().now());
+            EXPECT_EQ(gametest::plays(m, echo), 0);
+            d.advance(entry + 1480 - engine::clock().now());
+            EXPECT_EQ(gametest::plays(m, echo), c.grows ? 1 : 0);
+            EXPECT_EQ(icon->alpha == 1, c.grows || c.shownAtOnce);
+            tapAt(r.tapAt);
+            d.advance(50);
+            EXPECT_EQ(d.scene(), c.takesTaps ? r.briefing : creMap);
+            if (c.takesTaps) {
+                EXPECT_EQ(d.box("pref")->str("ship_pos"), r.shipPosAfter);
+                EXPECT_EQ(d.box("pref")->num("go_ave"), 0);
+                EXPECT_EQ(d.box("pref")->num("go_carte"), 1);
+                bool silent = r.silentWhenRevealed && c.key == 1;
+                EXPECT_EQ(gametest::plays(m, dong, 7), silent ? 0 : 1) << "the click";
+            }
+            leave();
+        }
+    }
+}
+
+// Whatever an old or damaged save holds, the map opens: the machine idle, the
+// counters as the box has them, an icon with a key it does not know hidden.
+TEST_F(OnTheMap, OddSavesOpenTheMapAnyway) {
+    struct Case {
+        const char* shipPos;
+        engine::Value clues, tyranKey;
+        const char* shown;  // the clue counter's text
+    };
+    const Case cases[] = {
+        {"", 2.6, 7.0, "3"},
+        {"jur_camps", -1.0, std::string("deux"), "-1"},
+        {"cre_tyran ", std::string("un"), -2.0, "0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shipPos);
+        d.box("inv")->set("cre_indice", c.clues);
+        d.box("inv")->set("cre_objet", 4);
+        d.box("game")->set("initTyran", c.tyranKey);
+        openMap(creMap, c.shipPos);
+        ASSERT_EQ(d.scene(), creMap);
+        EXPECT_FLOAT_EQ(image(machine)->x, 388);
+        EXPECT_FLOAT_EQ(image(machine)->y, 500);
+        EXPECT_TRUE(gametest::text(c.shown)) << c.shown;
+        auto icon = image("images/cretace/icon_tyran.png");
+        d.advance(1500);
+        EXPECT_FLOAT_EQ(icon->alpha, 0);
+        tapAt({1900, 980});
+        d.advance(50);
+        EXPECT_EQ(d.scene(), creMap) << "a hidden icon takes no tap";
+        leave();
+    }
 }

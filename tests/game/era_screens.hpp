@@ -6,9 +6,19 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <initializer_list>
+
+#include "engine/clock.hpp"
 #include "engine/display.hpp"
 #include "engine/runtime.hpp"
 #include "engine/scene.hpp"
+#include "engine/storage.hpp"
+#include "game/dispose_all.hpp"
+#include "game/interface/sfx.hpp"
+#include "game/main.hpp"
 #include "launch.hpp"
 
 namespace gametest {
@@ -22,6 +32,38 @@ inline std::function<void()> bootWithStandIns(std::vector<std::string> paths) {
             engine::runtime().scenes.add(p, {nullptr, [] { return std::make_shared<engine::Group>(); }});
     };
 }
+
+// A launch at the summary menu with one era under way (its bank loaded, the
+// toolbar's hand already shown), whose screens a test enters the way a
+// screen is left, and then follows from the moment of entry.
+struct EraScreen : ::testing::Test {
+    harness::TestDriver d;
+    EraScreen(std::vector<std::string> standIns, engine::Options o) : d(bootWithStandIns(std::move(standIns)), o) {}
+
+    void toEra(const char* epoch, game::interface::sfx::Bank bank) {
+        toMenu(d);
+        game::main::pref->set("epoch", epoch);
+        game::main::pref->set("epochMem", epoch);
+        game::main::pref->set("upMem", 1);  // no toolbar hand
+        game::main::pref->save();
+        game::interface::sfx::switchToBank(bank);
+    }
+    double entered = 0;
+    // The tear-down, then the screen; one frame in.
+    void enter(const char* path) {
+        game::dispose_all::distroy();
+        engine::scene::gotoScene(path);
+        entered = engine::clock().now();
+        d.frames(1);
+    }
+    // Advances to `ms` after the entry (never back).
+    void at(double ms) { d.advance(std::max(0.0, entered + ms - engine::clock().now())); }
+    static void record(std::initializer_list<const char*> keys, double state) {
+        auto biblio = engine::Box::open("biblio");
+        for (auto k : keys) biblio->set(k, state);
+        biblio->save();
+    }
+};
 
 // Every object on the stage of that kind whose picture (or text) satisfies `pred`.
 template <class T, class Pred>

@@ -191,11 +191,13 @@ TEST_F(HelpBook, SolutionsPages) {
     EXPECT_TRUE(visible(help::names::next));
 }
 
-// The Mail tab opens the mail composer to the maker and leaves the page and the marker alone.
+// The Mail tab opens the mail composer to the maker (through the adult gate)
+// and leaves the page and the marker alone.
 TEST_F(HelpBook, MailTabWritesToTheMaker) {
     open();
     tap("tab_inventory");
     tap("tab_mail");
+    gametest::passAdultGate(d);
     auto& calls = d.rt().services.recorder()->calls;
     EXPECT_EQ(count(calls, "mail " + game::settings::contactMail() + " "), 1);
     EXPECT_EQ(frontPage(), page("invent_biblio.jpg"));
@@ -238,7 +240,8 @@ struct Credits : ::testing::Test {
 
 }  // namespace
 
-// A link panel acts once per touch that begins and ends on it, and logs its event once.
+// A link panel acts once per touch that begins and ends on it (the way out
+// opening once a grown-up has passed the adult gate), and logs its event once.
 TEST_F(Credits, LinkPanelsActOncePerTouch) {
     enum class Gesture { Tap, SlideWithin, LeaveBeforeLifting, ArriveFromOutside };
     struct Case {
@@ -275,6 +278,7 @@ TEST_F(Credits, LinkPanelsActOncePerTouch) {
             case Gesture::ArriveFromOutside: d.drag(away, y, x, y, 200); break;
         }
         d.frames(3);
+        gametest::passAdultGate(d);  // what the link opens is behind the adult gate
         EXPECT_EQ(count(calls(), c.call) - count(before, c.call), c.times);
         EXPECT_EQ(calls().size() - before.size(), static_cast<size_t>(c.times));
         if (c.event) {

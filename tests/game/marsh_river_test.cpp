@@ -64,33 +64,11 @@ std::shared_ptr<engine::Box> box(const char* name) { return engine::Box::open(na
 
 // The game with the era map as a stand-in, reached from the summary menu
 // with the Triassic bank loaded.
-struct Triassic : ::testing::Test {
-    harness::TestDriver d;
-    explicit Triassic(engine::Options o = {}) : d(gametest::bootWithStandIns({map}), o) {}
+struct Triassic : gametest::EraScreen {
+    explicit Triassic(engine::Options o = {}) : EraScreen({map}, o) {}
     void SetUp() override { toTriassic(); }
-    void toTriassic() {
-        gametest::toMenu(d);
-        game::main::pref->set("epoch", "trias");
-        game::main::pref->set("epochMem", "trias");
-        game::main::pref->set("upMem", 1);  // no toolbar hand
-        game::main::pref->save();
-        sfx::switchToBank(sfx::Bank::Trias);
-    }
-    double entered = 0;
-    // The way a screen is left: the tear-down, then the next screen.
-    void enter(const char* path) {
-        game::dispose_all::distroy();
-        engine::scene::gotoScene(path);
-        entered = engine::clock().now();
-        d.frames(1);
-    }
-    // Advances to `ms` after the entry.
-    void at(double ms) { d.advance(entered + ms - engine::clock().now()); }
+    void toTriassic() { toEra("trias", sfx::Bank::Trias); }
     void tap(Point p) { d.tap(p.x, p.y); }
-    static void record(std::initializer_list<const char*> keys, double state) {
-        for (auto k : keys) box("biblio")->set(k, state);
-        box("biblio")->save();
-    }
     static void allRecorded() {
         for (auto k : marshDinosaurs) box("biblio")->set(k, 1);
         for (auto k : riverDinosaurs) box("biblio")->set(k, 1);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/display.hpp"
+#include "game/common/adult_gate.hpp"
 #include "harness/test_driver.hpp"
 
 namespace gametest {
@@ -45,6 +46,20 @@ inline void tapOn(harness::TestDriver& d, std::string_view name) {
     auto o = named(name);
     ASSERT_TRUE(o) << "nothing named " << name;
     tapOn(d, o);
+}
+
+// A grown-up's way through the adult gate when it shows: a finger held on its
+// ring for the whole time, then lifted. False when no gate shows.
+inline bool passAdultGate(harness::TestDriver& d, double holdMs = game::common::adult_gate::holdMs) {
+    auto ring = named(game::common::adult_gate::names::ring);
+    if (!ring || !ring->isShownInTree()) return false;
+    float x, y;
+    centreOf(ring, x, y);
+    d.touch(engine::Phase::Began, x, y, 7);
+    d.advance(holdMs + 50);
+    d.touch(engine::Phase::Ended, x, y, 7);
+    d.frames(1);
+    return true;
 }
 
 }  // namespace gametest

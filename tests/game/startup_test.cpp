@@ -20,6 +20,7 @@
 #include "game/main.hpp"
 #include "game/scenes.hpp"
 #include "launch.hpp"
+#include "tests/support/private_tmpfs.hpp"
 
 using engine::Value;
 namespace fs = std::filesystem;
@@ -75,8 +76,10 @@ const std::map<std::string, Keys>& firstLaunch() {
     return boxes;
 }
 
-// A box as the save folder holds it, read apart from the launch.
-std::map<std::string, Value> onDisk(const harness::TestDriver& d, const std::string& box) {
+// A box as the save folder holds it once the queued saves are written, read
+// apart from the launch.
+std::map<std::string, Value> onDisk(harness::TestDriver& d, const std::string& box) {
+    d.rt().storage().flush();
     engine::Storage s(d.saveDir());
     return s.open(box)->values();
 }
@@ -86,7 +89,8 @@ struct FileState {
     fs::file_time_type written;
     bool operator==(const FileState&) const = default;
 };
-std::map<std::string, FileState> saveFolder(const harness::TestDriver& d) {
+std::map<std::string, FileState> saveFolder(harness::TestDriver& d) {
+    d.rt().storage().flush();
     std::map<std::string, FileState> out;
     for (auto& e : fs::directory_iterator(d.saveDir())) {
         if (e.path().extension() != ".json") continue;
@@ -177,6 +181,7 @@ TEST(BrokenSaves, ProgressSurvivesALostInitBoxAndABrokenBoxGetsItsDefaultsBack) 
     d.box("pref")->save();
     d.box("game")->set("high_P", 3);
     d.box("game")->save();
+    d.rt().storage().flush();  // the launch's saves are on the disk before the files are broken
     fs::remove(fs::path(d.saveDir()) / "init.json");
     { std::ofstream(fs::path(d.saveDir()) / "inv.json") << "{ not json"; }
 
@@ -188,6 +193,38 @@ TEST(BrokenSaves, ProgressSurvivesALostInitBoxAndABrokenBoxGetsItsDefaultsBack) 
     EXPECT_EQ(d.box("inv")->values(), firstLaunch().at("inv"));
     EXPECT_EQ(onDisk(d, "inv"), firstLaunch().at("inv"));
     EXPECT_TRUE(d.waitScene("interface.p_menu"));
+}
+
+// A broken box in a save folder that went read-only: the console says what
+// happened (kept where it is, values back for this launch only) and the game
+// starts all the same.
+TEST(BrokenSaves, AReadOnlyFolderIsToldAsItIs) {
+    std::string tmpl = (fs::temp_directory_path() / "dino-ro-XXXXXX").string();
+    ASSERT_TRUE(::mkdtemp(tmpl.data()));
+    const std::string dir = tmpl;
+    engine::Options o;
+    o.saveDir = dir;
+    std::string said = testsupport::inPrivateTmpfs(dir, "1m", [&](const std::function<bool()>& readOnly) -> std::string {
+        { harness::TestDriver first(game::boot, o); }  // a first launch writes the boxes
+        { std::ofstream(fs::path(dir) / "inv.json") << "{ not json"; }
+        if (!readOnly()) return "skip: cannot remount read-only";
+        engine::clearLoggedLines();
+        harness::TestDriver d(game::boot, o);
+        std::string lines;
+        for (auto& l : engine::loggedLines())
+            if (l.rfind("storage:", 0) == 0 || l.rfind("start-up:", 0) == 0) lines += l + "\n";
+        if (lines.find("cannot be kept aside (Read-only file system)") == std::string::npos)
+            return "does not say the box stays where it is:\n" + lines;
+        if (lines.find("kept as inv.json.bad-") != std::string::npos) return "claims the box was kept aside:\n" + lines;
+        if (lines.find("their first values are back for this launch but could not be saved") == std::string::npos)
+            return "claims the first values were saved:\n" + lines;
+        if (d.box("inv")->values() != firstLaunch().at("inv")) return "the launch does not play on the first values";
+        if (!d.waitScene("interface.p_menu")) return "the game does not reach the menu";
+        return "";
+    });
+    fs::remove_all(dir);
+    if (said.rfind("skip: ", 0) == 0) GTEST_SKIP() << said;
+    EXPECT_EQ(said, "");
 }
 
 TEST(StartUp, LoadsTheBankOfTheEraPlayedLast) {

@@ -166,6 +166,7 @@ TEST_F(OnAScreen, TheMedalRules) {
         engine::scene::gotoScene("test.host");
 
         test_medaille();
+        d.rt().storage().flush();
         for (const char* medal : {"med_enquet", "med_archeo", "med_explo"}) {
             bool won = std::find(c.awarded.begin(), c.awarded.end(), std::string_view(medal)) != c.awarded.end();
             EXPECT_EQ(inv->num(medal), won || (c.wonAlready && std::string_view(c.wonAlready) == medal) ? 1 : 0)

@@ -167,8 +167,9 @@ TEST_F(OwnTexts, EveryLessonPageStaysAboveItsArrows) {
     }
 }
 
-// The camps' era texts stay inside their panels. The Jurassic text is the
-// era's own words as they stand, spacing included; the Triassic one is ours.
+// The camps' era texts stay inside their panels. The Jurassic and Cretaceous
+// texts are the eras' own words as they stand, spacing included; the Triassic
+// one is ours.
 TEST(EraCamps, EraTextFitsItsPanel) {
     struct Case {
         const char* camp;
@@ -177,10 +178,11 @@ TEST(EraCamps, EraTextFitsItsPanel) {
         bool ourWords;
     };
     for (const Case& c : {Case{"trias.trias_camp", "t_land", "Pangée", true},
-                          Case{"jurassique.jur_camps", "J_land", "oiseaux", false}}) {
+                          Case{"jurassique.jur_camps", "J_land", "oiseaux", false},
+                          Case{"cretace.cre_camps", "C_land", "Sycomores", false}}) {
         SCOPED_TRACE(c.camp);
         harness::TestDriver d{gametest::bootWithStandIns(
-            {"trias.p_carteT", "trias.trias_marinBrief", "jurassique.carte_jurassique"})};
+            {"trias.p_carteT", "trias.trias_marinBrief", "jurassique.carte_jurassique", "cretace.carte_cretace"})};
         gametest::toMenu(d);
         auto pref = d.box("pref");
         pref->set(c.landKey, 1);

@@ -26,6 +26,9 @@ const weather::Type types[] = {
                .removeOffScreen = false}},
     {"leaf", {.image = "images/cretace/leave.png", .width = 14, .height = 25, .lifeMs = 15000,
               .removeOffScreen = false}},
+    {"foam",
+     {.image = "images/jurassique/flot.png", .width = 250, .height = 51, .lifeMs = 15000, .removeOffScreen = false},
+     "images/jurassique/flot@2.png"},
 };
 
 // A screen that starts `rows` in its root group when it is built.
@@ -105,6 +108,30 @@ TEST_F(Weather, RowsStartAsTheySay) {
         EXPECT_EQ(static_cast<bool>(particles::emitter("E")), c.built);
         d->advance(1000);
         EXPECT_NEAR(static_cast<double>(particles::count()), c.after1s, 2);
+    }
+}
+
+// A type with a picture of its own for narrow displays takes it below
+// `particleRes` pixels, also when the type was left registered.
+TEST_F(Weather, ATypeTakesItsNarrowPictureBelowTheParticleWidth) {
+    constexpr weather::Emitter foam[] = {{.name = "E_foam", .type = "foam", .rate = 20, .durationMs = 99999}};
+    struct Case {
+        int pixelWidth;
+        const char* picture;
+    };
+    const Case cases[] = {{1535, "images/jurassique/flot@2.png"}, {1536, "images/jurassique/flot.png"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pixelWidth);
+        engine::Options o;
+        o.pixelWidth = c.pixelWidth;
+        o.pixelHeight = 2048;
+        launch(o);
+        show(foam);
+        show(foam);  // a second build finds the type registered
+        d->advance(500);
+        ASSERT_GT(live("E_foam"), 0u);
+        particles::emitter("E_foam").forEachParticle(
+            [&](particles::Particle& p) { EXPECT_EQ(p.image->path, c.picture); });
     }
 }
 

@@ -1,0 +1,85 @@
+#include "game/common/briefing.hpp"
+
+#include <memory>
+
+#include "engine/audio.hpp"
+#include "engine/services.hpp"
+#include "engine/storage.hpp"
+#include "engine/transition.hpp"
+#include "game/common/fit.hpp"
+#include "game/common/screen_kit.hpp"
+#include "game/common/screen_state.hpp"
+#include "game/dispose_all.hpp"
+#include "game/interface/sfx.hpp"
+#include "game/main.hpp"
+#include "game/palette_iphone.hpp"
+
+namespace game::common::briefing {
+
+namespace {
+
+namespace sfx = interface::sfx;
+using engine::Easing;
+
+constexpr float smallScale = 0.3f;
+constexpr double popMs = 500, ambienceOutMs = 500;
+constexpr const char* music = "music_brief";
+constexpr const char* click = "but_blip1";
+
+// The briefing on show: whether a level has been chosen.
+struct Shown {
+    bool chosen = false;
+};
+
+void choose(Shown& s, const Briefing& b, int n) {
+    if (s.chosen) return;
+    s.chosen = true;
+    if (b.click == Click::Effect) sfx::playSound(click);
+    if (b.click == Click::Pal) sfx::playPal(click);
+    engine::analytics::logEvent(b.levels[static_cast<size_t>(n - 1)].event);
+    dispose_all::level = n;
+    kit::leaveNow(b.game);
+}
+
+}  // namespace
+
+engine::GroupPtr build(const Briefing& b) {
+    engine::analytics::init(dispose_all::flurryID);
+    main::pref->set("varscreen", b.path);
+    if (b.visitedKey) main::pref->set(b.visitedKey, 1);
+    main::pref->save();
+    palette_iphone::callpal();
+
+    engine::audio::fadeOut(3, ambienceOutMs);
+    engine::audio::fadeOut(4, ambienceOutMs);
+    sfx::ensureMusic(music);
+
+    auto game = engine::Box::open("game");
+    if (game->num(b.replayKey, 0) == 0) {
+        game->set(b.replayKey, 1);
+        game->save();
+    }
+
+    auto root = std::make_shared<engine::Group>();
+    auto shown = freshState<Shown>();
+    auto panel = engine::display::newGroup(root);
+    panel->name = "popGroup";
+    main::popGroup = panel;
+    kit::place(panel, b.background);
+    for (const auto& t : b.texts) kit::write(panel, t);
+    for (size_t i = 0; i < b.levels.size(); ++i) {
+        const Level& l = b.levels[i];
+        auto button = kit::place(panel, l.picture, levelNames[i]);
+        button->alpha = 0;
+        button->xScale = button->yScale = smallScale;
+        engine::transition::to(button, {.xScale = 1, .yScale = 1, .alpha = 1, .time = popMs, .delay = l.inMs,
+                                        .transition = Easing::OutQuad});
+        sfx::playSound(l.dong, l.dongMs);
+        const int n = static_cast<int>(i) + 1;
+        button->onTap(tapOn(shown, [b, n](Shown& s) { choose(s, b, n); }));
+    }
+    panel->y = fit::topOffset() / 3;
+    return root;
+}
+
+}  // namespace game::common::briefing
