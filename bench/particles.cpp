@@ -43,6 +43,8 @@ struct Scene {
             t.wander = pt::Wander::Ease;
             t.wanderAngle = 50;
             t.faceMotion = true;
+            t.scaleInUntilMs = 2500;  // growing slower from 2.5 s on
+            t.scaleInAfter = 0.01f;
             pt::newField("F", 1024, 768, 800, 2, 90);
         }
         pt::newType("mist", t);

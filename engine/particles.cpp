@@ -421,13 +421,23 @@ float Particle::alphaAt(double ageMs) const {
     return clamp01(alpha0 + t.fadeIn * ageMs / 1000);
 }
 
+namespace {
+
+// How much a particle of type `t` has grown by `ageMs`: `scaleIn` a second,
+// then `scaleInAfter` a second from `scaleInUntilMs` on.
+double grownBy(const ParticleType& t, double ageMs) {
+    if (t.scaleInUntilMs <= 0 || ageMs <= t.scaleInUntilMs) return t.scaleIn * ageMs / 1000;
+    return (t.scaleIn * t.scaleInUntilMs + t.scaleInAfter * (ageMs - t.scaleInUntilMs)) / 1000;
+}
+
+}  // namespace
+
 float Particle::scaleAt(double ageMs) const {
     const ParticleType& t = *type;
     double out = std::fabs(t.scaleOut);
     if (out > 0 && ageMs >= t.scaleOutDelayMs)
-        return static_cast<float>(scale0 + t.scaleIn * t.scaleOutDelayMs / 1000 -
-                                  out * (ageMs - t.scaleOutDelayMs) / 1000);
-    return static_cast<float>(std::max(0.0, scale0 + t.scaleIn * ageMs / 1000));
+        return static_cast<float>(scale0 + grownBy(t, t.scaleOutDelayMs) - out * (ageMs - t.scaleOutDelayMs) / 1000);
+    return static_cast<float>(std::max(0.0, scale0 + grownBy(t, ageMs)));
 }
 
 // ---- emitters ----

@@ -98,6 +98,11 @@ struct ParticleType {
     // shrinks `scaleOut` a second (sign ignored) and goes when it reaches 0.
     float scale = 1, scaleVariation = 0, scaleIn = 0, scaleOut = 0;
     double scaleOutDelayMs = 0;
+    // A growth that slows or quickens with age: from `scaleInUntilMs` on (0:
+    // never) it grows `scaleInAfter` a second instead of `scaleIn` (the mists
+    // swell fast while they rise off the water, then hardly at all).
+    double scaleInUntilMs = 0;
+    float scaleInAfter = 0;
     // Rotation at birth (unless faceMotion) and turning speed in degrees a second.
     float rotation = 0, rotationVariation = 0, spin = 0;
     bool rotateWithEmitter = false;  // add the emitter's rotation at birth

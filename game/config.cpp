@@ -15,7 +15,7 @@ engine::DisplayConfig forDevice(const std::string& model, int pixelHeight) {
 void apply() {
     auto& d = engine::runtime().device;
     d.setConfig(forDevice(d.model, d.pixelHeight));
-    // A finger drags any body briskly, the rock pile's heaviest rock (about 1200 kg) too.
+    // A finger drags any body briskly, with whatever a handle carries pinned to it.
     engine::physics::setTouchForceFloor(engine::physics::touchForcePerKilogram * heaviestDraggedKg);
 }
 

@@ -21,8 +21,9 @@ inline constexpr const char* dataFolder = "dino-adventure";
 // "@2". Any other device: scaled evenly, "@2" from a display scale of 0.4.
 engine::DisplayConfig forDevice(const std::string& model, int pixelHeight);
 
-// The heaviest body a finger drags (the rock pile's big rock): the touch
-// joints' least pull is set for it.
+// The touch joints' least pull is that of a body this heavy: a light handle
+// pinned to a door or a rock still drags it along. A heavier body (the seesaw
+// room's heavy rock, about 9.4 t) is pulled by its own mass.
 inline constexpr float heaviestDraggedKg = 1200;
 
 // Gives the running device its configuration, and the physics its touch

@@ -5,9 +5,20 @@
 #include "game/common/fact_card.hpp"
 #include "game/common/roster.hpp"
 #include "game/cretace/carte_cretace.hpp"
+#include "game/cretace/cre_accident_cut.hpp"
+#include "game/cretace/cre_accident_landing.hpp"
 #include "game/cretace/cre_camps.hpp"
+#include "game/cretace/cre_explo1.hpp"
+#include "game/cretace/cre_explo2.hpp"
+#include "game/cretace/cre_flightBrief.hpp"
+#include "game/cretace/cre_flight_end.hpp"
+#include "game/cretace/cre_flight_intro.hpp"
 #include "game/cretace/cre_landing.hpp"
+#include "game/cretace/cre_tyran_indice.hpp"
+#include "game/cretace/final_cut.hpp"
 #include "game/fiches/cards.hpp"
+#include "game/game_pipe/brief_pipe.hpp"
+#include "game/game_pipe/game_pipe.hpp"
 #include "game/initialisation.hpp"
 #include "game/interface/bibliotheque_cre.hpp"
 #include "game/interface/bibliotheque_jur.hpp"
@@ -20,15 +31,28 @@
 #include "game/interface/p_machine.hpp"
 #include "game/interface/p_menu.hpp"
 #include "game/jurassique/carte_jurassique.hpp"
+#include "game/jurassique/jeu_radeau.hpp"
+#include "game/jurassique/jur_radobrief.hpp"
 #include "game/jurassique/jur_camps.hpp"
 #include "game/jurassique/jur_eat1.hpp"
 #include "game/jurassique/jur_eat2.hpp"
 #include "game/jurassique/jur_eat3.hpp"
 #include "game/jurassique/jur_explo1.hpp"
+#include "game/jurassique/jur_findrado.hpp"
 #include "game/jurassique/jur_landing.hpp"
 #include "game/jurassique/jur_steg1.hpp"
 #include "game/jurassique/jur_steg2.hpp"
 #include "game/jurassique/jur_stegBrief.hpp"
+#include "game/jurassique/labEnd_vid.hpp"
+#include "game/jurassique/lab_careB.hpp"
+#include "game/jurassique/lab_carefour.hpp"
+#include "game/jurassique/lab_chut.hpp"
+#include "game/jurassique/lab_deadB.hpp"
+#include "game/jurassique/lab_dent.hpp"
+#include "game/jurassique/lab_empil.hpp"
+#include "game/jurassique/lab_entre.hpp"
+#include "game/jurassique/lab_fractur.hpp"
+#include "game/jurassique/lab_indice.hpp"
 #include "game/trias/p_carteT.hpp"
 #include "game/trias/p_explo.hpp"
 #include "game/trias/p_explo2.hpp"
@@ -77,24 +101,40 @@ constexpr Screen screens[] = {
     {"jurassique.jur_steg1", jurassique::jur_steg1::new_},
     {"jurassique.jur_stegBrief", jurassique::jur_stegBrief::new_},
     {"jurassique.jur_steg2", jurassique::jur_steg2::new_},
-    {"jurassique.jur_radobrief"}, {"jurassique.jeu_radeau"}, {"jurassique.jur_findrado"},
-    {"jurassique.lab_indice"},
+    {"jurassique.jur_radobrief", jurassique::jur_radobrief::new_},
+    {"jurassique.jeu_radeau", jurassique::jeu_radeau::new_, jurassique::jeu_radeau::load},
+    {"jurassique.jur_findrado", jurassique::jur_findrado::new_},
+    {"jurassique.lab_chut", jurassique::lab_chut::new_},
+    {"jurassique.lab_indice", jurassique::lab_indice::new_},
     // The labyrinth.
-    {"jurassique.lab_entre"}, {"jurassique.lab_deadB"}, {"jurassique.lab_dent"}, {"jurassique.lab_carefour"},
-    {"jurassique.lab_empil"}, {"jurassique.lab_fractur"}, {"jurassique.lab_careB"},
-    {"jurassique.lab_dead_allo"}, {"jurassique.lab_balanc"}, {"jurassique.lab_chut"},
-    {"jurassique.labEnd_vid"},
+    {"jurassique.lab_entre", jurassique::lab_entre::new_},
+    {"jurassique.lab_deadB", jurassique::lab_deadB::new_},
+    {"jurassique.lab_dent", jurassique::lab_dent::new_},
+    {"jurassique.lab_carefour", jurassique::lab_carefour::new_},
+    {"jurassique.lab_empil", jurassique::lab_empil::new_, jurassique::lab_empil::load},
+    {"jurassique.lab_fractur", jurassique::lab_fractur::new_},
+    {"jurassique.lab_careB", jurassique::lab_careB::new_},
+    {"jurassique.lab_dead_allo"}, {"jurassique.lab_balanc"},
+    {"jurassique.labEnd_vid", jurassique::labEnd_vid::new_},
     // Cretaceous.
     {"cretace.cre_landing", cretace::cre_landing::new_},
     {"cretace.cre_camps", cretace::cre_camps::new_},
     {"cretace.carte_cretace", cretace::carte_cretace::new_},
-    {"cretace.cre_explo1"},
-    {"cretace.cre_explo2"}, {"cretace.cre_flight_intro"}, {"cretace.cre_flightBrief"}, {"cretace.jeu_flight"},
-    {"cretace.cre_flight_end"}, {"cretace.cre_tyranIntro"}, {"cretace.cre_tyranBrief"}, {"cretace.cre_tyran"},
-    {"cretace.cre_tyran_indice"}, {"cretace.cre_accident_cut"}, {"cretace.cre_accident_landing"},
-    {"cretace.final_cut"},
+    {"cretace.cre_explo1", cretace::cre_explo1::new_},
+    {"cretace.cre_explo2", cretace::cre_explo2::new_},
+    {"cretace.cre_flight_intro", cretace::cre_flight_intro::new_},
+    {"cretace.cre_flightBrief", cretace::cre_flightBrief::new_},
+    {"cretace.jeu_flight"},
+    {"cretace.cre_flight_end", cretace::cre_flight_end::new_},
+    {"cretace.cre_tyranIntro"}, {"cretace.cre_tyranBrief"}, {"cretace.cre_tyran"},
+    {"cretace.cre_tyran_indice", cretace::cre_tyran_indice::new_},
+    // The finale.
+    {"cretace.cre_accident_cut", cretace::cre_accident_cut::new_},
+    {"cretace.cre_accident_landing", cretace::cre_accident_landing::new_},
+    {"cretace.final_cut", cretace::final_cut::new_},
     // The pipe repair.
-    {"game_pipe.brief_pipe"}, {"game_pipe.game_pipe"},
+    {"game_pipe.brief_pipe", game_pipe::brief_pipe::new_},
+    {"game_pipe.game_pipe", game_pipe::game_pipe::new_},
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <map>
 #include <sstream>
 
+#include "engine/clock.hpp"
 #include "engine/probe.hpp"
 #include "engine/read_file.hpp"
 #include "harness/test_driver.hpp"
@@ -25,6 +26,7 @@ const std::map<std::string, Spec>& commands() {
         {"wait", {2, 2}},       {"tap", {3, 3}},     {"touch", {4, 5}},      {"drag", {6, 6}},
         {"wait-scene", {2, 3}}, {"expect", {3, 6}},  {"set", {5, 5}},        {"restart", {1, 1}},
         {"screenshot", {2, 2}}, {"tap-on", {2, 2}},    {"include", {2, 2}},
+        {"tap-on-until", {3, 3}},
     };
     return c;
 }
@@ -76,14 +78,12 @@ public:
         } else if (cmd == "tap") {
             driver_.tap(static_cast<float>(num(w[1])), static_cast<float>(num(w[2])));
         } else if (cmd == "tap-on") {
-            // The middle of the first object of that name on screen that takes touches.
-            std::shared_ptr<DisplayObject> found;
-            walk(stage(), [&](DisplayObject& o) {
-                if (!found && o.name == w[1] && o.hitTestable && onScreen(o)) found = o.shared_from_this();
-            });
+            auto found = tappable(w[1]);
             if (!found) return "nothing named \"" + w[1] + "\" is on screen to tap";
             Bounds b = found->contentBounds();
             driver_.tap((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
+        } else if (cmd == "tap-on-until") {
+            return tapOnUntil(w[1], num(w[2]));
         } else if (cmd == "touch") {
             Phase p = w[1] == "began" ? Phase::Began : w[1] == "moved" ? Phase::Moved : Phase::Ended;
             int id = w.size() > 4 ? static_cast<int>(num(w[4])) : 1;
@@ -115,6 +115,48 @@ public:
     }
 
 private:
+    // The first object of that name on screen that takes touches.
+    static std::shared_ptr<DisplayObject> tappable(const std::string& name) {
+        std::shared_ptr<DisplayObject> found;
+        walk(stage(), [&](DisplayObject& o) {
+            if (!found && o.name == name && o.hitTestable && onScreen(o)) found = o.shared_from_this();
+        });
+        return found;
+    }
+
+    static double turned(const DisplayObject& o) {
+        double r = std::fmod(static_cast<double>(o.rotation), 360.0);
+        return r < 0 ? r + 360 : r;
+    }
+
+    // Taps the object's middle until its rotation, modulo 360, is `degrees`:
+    // four taps at most, each followed by frames until the object stands still.
+    std::string tapOnUntil(const std::string& name, double degrees) {
+        constexpr int maxTaps = 4;
+        constexpr double settleMs = 2000;
+        const double want = std::fmod(std::fmod(degrees, 360.0) + 360.0, 360.0);
+        auto at = [&](const DisplayObject& o) {
+            double d = std::fabs(turned(o) - want);
+            return std::min(d, 360 - d) < 0.5;
+        };
+        for (int taps = 0;; ++taps) {
+            auto found = tappable(name);
+            if (!found) return "nothing named \"" + name + "\" is on screen to tap";
+            if (at(*found)) return "";
+            if (taps == maxTaps)
+                return "\"" + name + "\" stands at " + std::to_string(turned(*found)) + " degrees after " +
+                       std::to_string(maxTaps) + " taps";
+            Bounds b = found->contentBounds();
+            driver_.tap((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
+            float last = found->rotation;
+            for (double waited = 0; waited < settleMs; waited += Clock::frameMs) {
+                driver_.frames(1);
+                if (found->rotation == last) break;
+                last = found->rotation;
+            }
+        }
+    }
+
     static double num(const std::string& s) {
         double d = 0;
         toNumber(s, d);
@@ -158,6 +200,20 @@ private:
         } else if (what == "shown" && w.size() == 2) {
             held = driver_.isShown(w[1]);
             detail = held ? "it is on screen" : "it is not on screen";
+        } else if (what == "at" && w.size() == 4) {
+            // The front-most object of that name on screen, at (x, y) of its parent's space.
+            std::shared_ptr<DisplayObject> found;
+            walk(stage(), [&](DisplayObject& o) {
+                if (o.name == w[1] && onScreen(o)) found = o.shared_from_this();
+            });
+            if (!found) {
+                detail = "nothing named \"" + w[1] + "\" is on screen";
+            } else {
+                held = std::fabs(found->x - num(w[2])) <= 1 && std::fabs(found->y - num(w[3])) <= 1;
+                std::ostringstream at;
+                at << w[1] << " stands at (" << found->x << ", " << found->y << ")";
+                detail = at.str();
+            }
         } else {
             return "unknown expectation";
         }
@@ -327,6 +383,7 @@ bool parseInto(const std::string& text, const std::string& source, const std::fi
             if (at < l.words.size() && l.words[at] == "played" && !needNumber(at + 2, Kind::Channel)) return false;
             if (at < l.words.size() && l.words[at] == "playing" && !needNumber(at + 1, Kind::Channel)) return false;
         }
+        if (c == "tap-on-until" && !needNumber(2)) return false;
         if (c == "set" && l.words[1] != "box") {
             error = where + "only \"set box BOX KEY VALUE\" exists: " + raw;
             return false;

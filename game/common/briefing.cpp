@@ -67,16 +67,28 @@ engine::GroupPtr build(const Briefing& b) {
     main::popGroup = panel;
     kit::place(panel, b.background);
     for (const auto& t : b.texts) kit::write(panel, t);
+    for (const auto& t : b.labels) {
+        engine::transition::to(kit::write(panel, t), {.alpha = 1, .time = b.labelsMs, .delay = b.labelsDelayMs,
+                                                      .transition = Easing::OutQuad});
+    }
     for (size_t i = 0; i < b.levels.size(); ++i) {
         const Level& l = b.levels[i];
-        auto button = kit::place(panel, l.picture, levelNames[i]);
+        const bool square = l.square.width > 0;
+        auto button = square ? kit::place(panel, l.picture) : kit::place(panel, l.picture, levelNames[i]);
         button->alpha = 0;
         button->xScale = button->yScale = smallScale;
         engine::transition::to(button, {.xScale = 1, .yScale = 1, .alpha = 1, .time = popMs, .delay = l.inMs,
                                         .transition = Easing::OutQuad});
         sfx::playSound(l.dong, l.dongMs);
         const int n = static_cast<int>(i) + 1;
-        button->onTap(tapOn(shown, [b, n](Shown& s) { choose(s, b, n); }));
+        if (!square) {
+            button->onTap(tapOn(shown, [b, n](Shown& s) { choose(s, b, n); }));
+            continue;
+        }
+        kit::zone(panel, l.square, levelNames[i])->onTouch([w = std::weak_ptr<Shown>(shown), b, n](engine::TouchEvent&) {
+            if (auto s = w.lock()) choose(*s, b, n);
+            return true;
+        });
     }
     panel->y = fit::topOffset() / 3;
     return root;

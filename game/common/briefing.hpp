@@ -21,13 +21,17 @@ namespace game::common::briefing {
 
 // One level button: a picture at alpha 0 and scale 0.3 that grows to full
 // size and alpha 1 over 500 ms (out-quadratic) from `inMs` on, and takes
-// the tap of its level from then on.
+// the tap of its level from then on. With a `square` (the scrolling games),
+// that hit zone over the picture chooses instead, from the build, on the
+// first event of any touch that reaches it (a finger put down on it or
+// sliding onto it).
 struct Level {
     kit::Picture picture;
     double inMs;
     const char* dong;  // its sound-service field, played as an effect `dongMs` after the build
     double dongMs;
     const char* event;  // the analytics event of its choice
+    kit::Zone square{};  // width 0: none
 };
 
 // The click of a choice.
@@ -46,9 +50,14 @@ struct Briefing {
     std::array<Level, 3> levels;
     const char* game;               // the screen a choice opens
     Click click = Click::None;
+    // Texts that come in later: from their row's alpha to 1 over `labelsMs`
+    // (out-quadratic) after `labelsDelayMs` (the levels' names under their pictures).
+    std::span<const kit::Caption> labels = {};
+    double labelsDelayMs = 500, labelsMs = 1500;
 };
 
-// Names of the level buttons ("niveau_1" to "niveau_3"), for the tests and play scripts.
+// Names of the level buttons ("niveau_1" to "niveau_3"), or of the squares
+// where there are squares, for the tests and play scripts.
 inline constexpr const char* levelNames[] = {"niveau_1", "niveau_2", "niveau_3"};
 
 // The scene constructor of a briefing: resume point (and visited flag)

@@ -69,7 +69,12 @@ void retire(const engine::ObjPtr& picture, double ms, bool eases = false) {
     transition::to(picture, {.alpha = 0, .time = ms, .transition = eases ? Easing::OutQuad : Easing::Linear});
 }
 
-void lower(engine::Box& inv, const char* counter) { inv.set(counter, inv.num(counter, 0) - 1); }
+// An era counter counts what is still to find: one down, never below 0 (a
+// damaged save may hold a 0 while a find is still there to take).
+void lower(engine::Box& inv, const char* counter) {
+    const double left = inv.num(counter, 0);
+    if (left > 0) inv.set(counter, left - 1);
+}
 
 }  // namespace
 

@@ -100,7 +100,7 @@ bool toolbarHint(const Hint& h);
 bool recordDinosaur(const engine::GroupPtr& parent, const Dinosaur& d);
 
 // The object found while its key is 0: the find sound, key 1 and the era's
-// object counter lowered, `picture` disarmed and faded out, the label, the
+// object counter lowered (never below 0), `picture` disarmed and faded out, the label, the
 // inventory button state 2 and the medal test 500 ms later.
 bool objectFound(const engine::GroupPtr& parent, const Era& era, const Object& o, const engine::ObjPtr& picture);
 
@@ -110,7 +110,7 @@ bool objectFound(const engine::GroupPtr& parent, const Era& era, const Object& o
 engine::GroupPtr clueDisplay(const engine::GroupPtr& parent, const Clue& c);
 
 // The clue found while its key is 0: its event, the resume point (when the
-// row says so), the music ducked (likewise), the era's clue counter lowered,
+// row says so), the music ducked (likewise), the era's clue counter lowered (never below 0),
 // `indicefound` and the key 1, the clue display shown (`display` when it was
 // built ahead, otherwise built now in `parent`), the find sound and its
 // spoken line, `picture` disarmed and faded out, the inventory button state 2

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/device.hpp"
 #include "engine/timer.hpp"
 #include "engine/transition.hpp"
 #include "game/common/screen_kit.hpp"
@@ -13,6 +14,11 @@ namespace game::common::explore {
 namespace sfx = interface::sfx;
 
 constexpr kit::Picture arrowPicture{"bouton_LR", "palette/bouton_LR.png", 145, 145};
+constexpr kit::Picture glintPicture{"p1_reflet", "images/cretace/p1_reflet.png", 94, 7, 0, 0, 0, 0.2f};
+constexpr kit::Picture wavePicture{"vague", "images/cretace/vague.png", 697, 218, 0, 0, 0};
+constexpr float glintRestScale = 0.2f;
+constexpr double glintLegMs = 300, waveInMs = 1000, waveOutAfterMs = 800, waveOutMs = 1000;
+constexpr float waveAlpha = 0.5f;
 namespace transition = engine::transition;
 using engine::Easing;
 
@@ -31,6 +37,14 @@ std::shared_ptr<engine::Skeleton> skeleton(const engine::GroupPtr& parent, const
     return sk;
 }
 
+void talkOnce(engine::Skeleton& children, float mixSeconds) {
+    constexpr float dialogueBeforeEnd = 5.1f, loopBeforeEnd = 0.1f;
+    children.setMixBothWays("animation", "dialogue", mixSeconds);
+    // A delay of 0 or less counts back from the end of the entry before, less the mix.
+    children.addAnimation("dialogue", false, mixSeconds - dialogueBeforeEnd);
+    children.addAnimation("animation", true, mixSeconds - loopBeforeEnd);
+}
+
 void rest(const engine::ObjPtr& zone, double ms, const char* timerName) {
     zone->hitTestable = false;
     main::timerStash[timerName] = engine::timer::performWithDelay(ms, [w = std::weak_ptr(zone)] {
@@ -41,7 +55,7 @@ void rest(const engine::ObjPtr& zone, double ms, const char* timerName) {
 void slideIn(const std::shared_ptr<engine::Image>& arrow, const Arrow& a, const char* stashName) {
     if (!arrow) return;
     arrow->x = a.fromX;
-    arrow->alpha = 0;
+    arrow->alpha = a.fromAlpha;
     engine::transition::Params slide{
         .x = a.toX, .alpha = a.alpha, .time = a.timeMs, .delay = a.delayMs, .transition = Easing::OutBounce};
     if (stashName)
@@ -76,6 +90,42 @@ std::shared_ptr<engine::Image> arrow(const engine::GroupPtr& parent, const Arrow
         });
         return true;
     });
+    return im;
+}
+
+std::shared_ptr<engine::Image> glint(const engine::GroupPtr& parent, const Glint& g) {
+    auto im = kit::place(parent, glintPicture);
+    auto& dev = engine::device();
+    const double everyMs = dev.random(g.minEveryMs, g.maxEveryMs);
+    auto flash = [w = std::weak_ptr(im), g] {
+        auto im = w.lock();
+        if (!im) return;
+        auto& dev = engine::device();
+        im->x = static_cast<float>(dev.random(static_cast<int>(g.left), static_cast<int>(g.right)));
+        im->y = static_cast<float>(dev.random(static_cast<int>(g.top), static_cast<int>(g.bottom)));
+        im->alpha = 1;
+        transition::to(im, {.xScale = g.stretch, .time = glintLegMs, .transition = Easing::OutQuad});
+        transition::to(im, {.xScale = glintRestScale, .alpha = 0, .time = glintLegMs, .delay = glintLegMs,
+                            .transition = Easing::OutQuad});
+    };
+    main::timerStash[g.timer] = engine::timer::performWithDelay(everyMs, flash, g.ticks);
+    return im;
+}
+
+std::shared_ptr<engine::Image> wave(const engine::GroupPtr& parent, const Wave& w) {
+    auto im = kit::place(parent, kit::movedTo(wavePicture, w.x, w.y));
+    auto roll = [wp = std::weak_ptr(im), w] {
+        auto im = wp.lock();
+        if (!im) return;
+        im->rotation = w.rotation;
+        im->x = w.x;
+        im->y = w.y;
+        im->alpha = 0;
+        transition::to(im, {.x = w.x + w.dx, .y = w.y + w.dy, .alpha = waveAlpha, .time = waveInMs,
+                            .transition = Easing::OutQuad});
+        transition::to(im, {.alpha = 0, .time = waveOutMs, .delay = waveOutAfterMs});
+    };
+    main::timerStash[w.timer] = engine::timer::performWithDelay(w.everyMs, roll, w.ticks);
     return im;
 }
 

@@ -37,7 +37,9 @@ private:
 
 }  // namespace
 
-engine::GroupPtr play(const Film& f) {
+namespace {
+
+engine::GroupPtr playFilm(const Film& f) {
     std::string next = f.next;
     // The scene being built: the film moves on only from its own screen.
     std::string self = engine::scene::current();
@@ -55,15 +57,25 @@ engine::GroupPtr play(const Film& f) {
     return std::make_shared<FilmRoot>(++filmsStarted, ended);
 }
 
+}  // namespace
+
+engine::GroupPtr play(const Film& f) {
+    if (f.resumePoint) {
+        main::pref->set("varscreen", f.resumePoint);
+        main::pref->save();
+    }
+    return playFilm(f);
+}
+
 engine::GroupPtr land(const Landing& l) {
     engine::audio::fadeOut(1, 500);
     engine::audio::fadeOut(2, 500);
     interface::sfx::switchToBank(l.bank);
     auto& pref = *main::pref;
-    if (l.resumePoint) pref.set("varscreen", l.resumePoint);
+    if (l.film.resumePoint) pref.set("varscreen", l.film.resumePoint);
     pref.set("epochMem", l.epochMem);
     pref.save();
-    return play(l.film);
+    return playFilm(l.film);
 }
 
 }  // namespace game::common::film_scene

@@ -4,9 +4,11 @@
 #include <string>
 
 #include "engine/audio.hpp"
+#include "engine/storage.hpp"
 #include "engine/transition.hpp"
 #include "game/common/screen_kit.hpp"
 #include "game/common/screen_state.hpp"
+#include "game/common/star_record.hpp"
 #include "game/interface/sfx.hpp"
 #include "game/main.hpp"
 
@@ -37,6 +39,29 @@ void leave(Shown& s, const Button& b) {
     kit::leaveSoon(b.target);
 }
 
+// The star line (higher with the record line) or the hint lines, and the record kept by the rule.
+void showStars(const engine::GroupPtr& g, const Stars& st) {
+    const int stars = star_record::saved(st.countKey);
+    const auto judged = star_record::judge(stars, star_record::recordBefore(st.recordKey));
+    if (judged.shown == star_record::Shown::Hints) {
+        for (const auto& h : st.hints) kit::write(g, h, "hint");
+    } else {
+        const std::string text = star_record::starLine(stars);
+        kit::Caption line = st.line;
+        line.text = text;
+        if (judged.shown == star_record::Shown::NewRecord) {
+            line.y -= st.raisedBy;
+            kit::write(g, st.record, "record_line");
+        }
+        kit::write(g, line, "star_line");
+    }
+    if (judged.record != star_record::saved(st.recordKey)) {
+        auto game = engine::Box::open("game");
+        game->set(st.recordKey, judged.record);
+        game->save();
+    }
+}
+
 }  // namespace
 
 engine::GroupPtr show(const Panel& p) {
@@ -55,9 +80,12 @@ engine::GroupPtr show(const Panel& p) {
     main::popGroup = g;
     kit::place(g, p.picture);
     for (const auto& b : p.buttons) {
-        auto button = kit::place(g, b.picture);
-        button->onTap(tapOn(shown, [b](Shown& s) { leave(s, b); }));
+        engine::ObjPtr takes;
+        if (!b.picture.path.empty()) takes = kit::place(g, b.picture);
+        if (b.square.width > 0) takes = kit::zone(g, b.square, b.picture.name);
+        if (takes) takes->onTap(tapOn(shown, [b](Shown& s) { leave(s, b); }));
     }
+    if (p.stars) showStars(g, *p.stars);
     auto title = kit::write(g, p.title);
     title->alpha = 0;
     title->xScale = title->yScale = titleFrom;

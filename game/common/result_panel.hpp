@@ -2,7 +2,8 @@
 // with a growing title, its centred captions and two buttons, one back to
 // the game's briefing and one on (to the camp, or further in the adventure).
 // The music and ambience go down while it shows and its sounds play as it
-// opens. Each game gives a table per panel.
+// opens. A game scored with stars shows them against its record on its
+// victory panel (star_record's rule). Each game gives a table per panel.
 //
 //   constexpr result_panel::Panel won{.name = "popWin", .picture = endPanel, .duckMs = 500, .sounds = winSounds,
 //                                     .title = {"Bien joué !", "Lobster", 85, 870, 310, {.topLeft = true}}, ...};
@@ -28,11 +29,24 @@ struct Sound {
 
 // A button: its picture takes the tap, which opens `target` with the scene
 // tear-down; at once in the tap, or (`soon`) from a 0 ms timer after every
-// particle has been cleaned up at once.
+// particle has been cleaned up at once. With a `square`, that hit zone takes
+// the tap instead, over the picture or over the panel itself (a picture row
+// without a file draws nothing and names the square).
 struct Button {
     kit::Picture picture;
     const char* target;
     bool soon = false;
+    kit::Zone square{};  // width 0: none
+};
+
+// The stars of the run against the record, on a victory panel.
+struct Stars {
+    const char* countKey;   // of the box "game": the stars of the run, saved by the game
+    const char* recordKey;  // of the box "game": the record
+    kit::Caption line;      // the star line's font, size and place (its text is made from the stars)
+    float raisedBy;         // with the record line, the star line stands this much higher
+    kit::Caption record;    // "Tu as battu ton record !" under it
+    std::span<const kit::Caption> hints;  // instead, for a run without a star
 };
 
 struct Panel {
@@ -43,10 +57,12 @@ struct Panel {
     kit::Caption title;  // grows from alpha 0 and half size to full over 1000 ms (out-quadratic)
     std::span<const kit::Caption> captions;
     std::array<Button, 2> buttons;
+    const Stars* stars = nullptr;
 };
 
 // The panel over the current screen, kept weakly in `popGroup`. Its buttons
-// act once between them: after the first tap neither does anything.
+// act once between them: after the first tap neither does anything. With
+// stars, the record is raised by the rule if the game has not done it yet.
 engine::GroupPtr show(const Panel& p);
 
 }  // namespace game::common::result_panel

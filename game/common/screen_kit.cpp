@@ -27,12 +27,14 @@ namespace {
 struct Legs {
     engine::transition::Params there, back;
     std::string thereStash, backStash;
+    std::function<double()> legMs;
 };
 
 void leg(const std::weak_ptr<engine::DisplayObject>& w, const std::shared_ptr<const Legs>& legs, bool there) {
     auto obj = w.lock();
     if (!obj || obj->isRemoved()) return;
     engine::transition::Params t = there ? legs->there : legs->back;
+    if (legs->legMs) t.time = legs->legMs();
     t.onComplete = [w, legs, there] { leg(w, legs, !there); };
     main::transitionStash[there ? legs->thereStash : legs->backStash] = engine::transition::to(obj, std::move(t));
 }
@@ -43,7 +45,17 @@ void pingPong(const engine::ObjPtr& obj, engine::transition::Params there, engin
               const std::string& thereStash, const std::string& backStash) {
     if (!obj) return;
     there.onComplete = back.onComplete = nullptr;
-    leg(obj, std::make_shared<const Legs>(Legs{std::move(there), std::move(back), thereStash, backStash}), true);
+    leg(obj, std::make_shared<const Legs>(Legs{std::move(there), std::move(back), thereStash, backStash, nullptr}),
+        true);
+}
+
+void pingPong(const engine::ObjPtr& obj, engine::transition::Params there, engine::transition::Params back,
+              std::function<double()> legMs, const std::string& thereStash, const std::string& backStash) {
+    if (!obj) return;
+    there.onComplete = back.onComplete = nullptr;
+    leg(obj,
+        std::make_shared<const Legs>(Legs{std::move(there), std::move(back), thereStash, backStash, std::move(legMs)}),
+        true);
 }
 
 void pulse(const engine::ObjPtr& obj, float scale, double ms, const std::string& thereStash,

@@ -32,6 +32,10 @@ engine::TransitionHandle stashTransition(const std::string& name, const engine::
 //   kit::pingPong(flag, {.xScale = 0.8f, .time = 300}, {.xScale = 1, .time = 300});
 void pingPong(const engine::ObjPtr& obj, engine::transition::Params there, engine::transition::Params back,
               const std::string& thereStash = "p1", const std::string& backStash = "p2");
+// The same with each leg's time drawn afresh as the leg starts (the nest's
+// egg wobbles at a random pace); the legs' own times are not used.
+void pingPong(const engine::ObjPtr& obj, engine::transition::Params there, engine::transition::Params back,
+              std::function<double()> legMs, const std::string& thereStash = "p1", const std::string& backStash = "p2");
 // The pulse: to `scale` on both axes over `ms` and back to 1 over `ms`, without end.
 void pulse(const engine::ObjPtr& obj, float scale, double ms, const std::string& thereStash = "p1",
            const std::string& backStash = "p2");

@@ -4,7 +4,9 @@
 #include <string>
 
 #include "engine/device.hpp"
+#include "engine/scene.hpp"
 #include "engine/timer.hpp"
+#include "engine/transition.hpp"
 #include "game/common/screen_kit.hpp"
 #include "game/dispose_all.hpp"
 
@@ -63,6 +65,17 @@ std::vector<particles::Emitter> start(const engine::GroupPtr& layer, const Weath
     return built;
 }
 
+engine::GroupPtr startOverEverything(const Weather& w, const char* layerName, main::Slot* slot) {
+    auto layer = engine::display::newGroup();
+    layer->name = layerName;
+    start(layer, w, slot);
+    // After the toolbar's own step, which keeps the toolbar in front.
+    engine::scene::afterBuild([l = std::weak_ptr(layer)] {
+        if (auto layer = l.lock()) layer->toFront();
+    });
+    return layer;
+}
+
 Type rain(float width) {
     return {"Rain",
             {.image = "images/trias/p16_goutte.png",
@@ -81,6 +94,27 @@ Type rain(float width) {
              .fadeOutDelayMs = 500,
              .scale = 0.5f,
              .scaleVariation = 0.7f}};
+}
+
+namespace {
+
+// A random whole number of the span (both ends included), from the launch's generator.
+float within(Span s) {
+    return static_cast<float>(engine::device().random(static_cast<int>(s.from), static_cast<int>(s.to)));
+}
+
+}  // namespace
+
+void drift(const engine::GroupPtr& layer, const Drift& d) {
+    for (int i = 0; i < d.count; ++i) {
+        auto puff = kit::place(layer, kit::movedTo(d.puff, within(d.x), within(d.y)));
+        puff->alpha = d.alpha >= 0 ? d.alpha : static_cast<float>(engine::device().random(0, 100)) / 100;
+        const float toX = within(d.toX) + (d.byOffset ? puff->x : 0);
+        const float toY = within(d.toY) + (d.byOffset ? puff->y : 0);
+        engine::transition::to(puff, {.x = toX, .y = toY, .rotation = within({0, d.turnTo}), .alpha = 0,
+                                      .time = within(d.ms), .delay = d.delayMs,
+                                      .transition = engine::Easing::OutQuad});
+    }
 }
 
 }  // namespace game::common::weather

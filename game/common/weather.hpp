@@ -16,6 +16,7 @@
 
 #include "engine/display.hpp"
 #include "engine/particles.hpp"
+#include "game/common/rows.hpp"
 #include "game/main.hpp"
 
 namespace game::common::weather {
@@ -62,8 +63,37 @@ struct Weather {
 std::vector<engine::particles::Emitter> start(const engine::GroupPtr& layer, const Weather& w,
                                               main::Slot* slot = &main::main);
 
+// The same in a layer of its own on the stage, named `layerName`, brought in
+// front of everything the screen builds (its toolbar and its robot included)
+// once the build is over. The layer goes with the screen. Returns it.
+engine::GroupPtr startOverEverything(const Weather& w, const char* layerName, main::Slot* slot = &main::main);
+
 // The Triassic rain: falling drops `width` by 142, released along a line
 // 3000 units long across an emitter that points up; the type "Rain".
 Type rain(float width);
+
+// Puffs that drift away once (the clouds of spray at the falls and in the
+// cave, the splash of the raft): `count` copies of `puff`, each at a random
+// place of the start box and a random alpha, which after `delayMs` drift to a
+// random place of the end box (or by a random offset within it), turning to a
+// random angle up to `turnTo` and fading out, over a random time
+// (out-quadratic). The puff row gives the picture, its size and scale; its
+// place and alpha are drawn.
+struct Span {
+    float from, to;
+};
+struct Drift {
+    kit::Picture puff;
+    int count;
+    Span x, y;                // the start box, in the layer
+    Span toX, toY;            // the end box, or the offsets
+    bool byOffset = false;    // the end is the start moved by a random offset
+    float alpha = -1;         // the start alpha; -1: random between 0 and 1
+    float turnTo = 0;         // degrees
+    Span ms;                  // how long the drift takes
+    double delayMs = 200;
+};
+// Puts the puffs into `layer` and starts their drift.
+void drift(const engine::GroupPtr& layer, const Drift& d);
 
 }  // namespace game::common::weather

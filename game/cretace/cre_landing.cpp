@@ -8,10 +8,9 @@ namespace {
 // The camp is the resume point from the film's first frame, so a player who
 // quits during the film comes back to the camp.
 constexpr common::film_scene::Landing landing{
-    .film = {"video/cretace_land.mp4", "cretace.cre_camps"},
+    .film = {"video/cretace_land.mp4", "cretace.cre_camps", "cretace.cre_camps"},
     .bank = interface::sfx::Bank::Cretace,
     .epochMem = "cretace",
-    .resumePoint = "cretace.cre_camps",
 };
 }  // namespace
 

@@ -16,6 +16,7 @@
 #include "game/dispose_all.hpp"
 #include "game/interface/robot.hpp"
 #include "game/interface/sfx.hpp"
+#include "game/jurassique/jur_finds.hpp"
 #include "game/main.hpp"
 #include "game/palette_iphone.hpp"
 
@@ -36,12 +37,8 @@ using common::kit::zone;
 
 // The meadow, back to front.
 constexpr Picture meadow{"p5_fond_eat3", "images/jurassique/p5_fond_eat3.jpg", 2048, 1389, 1024, 697};
-// The completion icon: the first of the launch waits for the end-of-activity
-// voice (2.5 s) and the robot's click (5 s), then grows in.
-constexpr completion::Icon mapIcon{
-    .picture = completion::mapIcon(1720, 500, true), .firstOfLaunch = &dispose_all::flagActiv, .voiceMs = 2500,
-    .robotSound = "robot_6", .robotSoundMs = 5000, .growDelayMs = 5000, .growMs = 500, .laterGrowMs = 500,
-    .click = "but_blip1", .target = "jurassique.carte_jurassique"};
+// The completion icon, above the herd.
+constexpr completion::Icon mapIcon = jur_finds::explorationDone(1720, 500);
 // The grazing Diplodocus stands over its two zones, the Apatosaurus over its
 // own, and two distant Diplodocus graze on the horizon between them, clear
 // of the completion icon.

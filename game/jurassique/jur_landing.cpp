@@ -6,10 +6,9 @@ namespace game::jurassique::jur_landing {
 
 namespace {
 constexpr common::film_scene::Landing landing{
-    .film = {"video/jurassique_land.mp4", "jurassique.jur_camps"},
+    .film = {"video/jurassique_land.mp4", "jurassique.jur_camps", "jurassique.jur_camps"},
     .bank = interface::sfx::Bank::Jura,
     .epochMem = "jurassique",
-    .resumePoint = "jurassique.jur_camps",
 };
 }  // namespace
 

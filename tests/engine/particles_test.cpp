@@ -147,6 +147,48 @@ TEST_F(Particles, LifeAlphaAndScaleAtGivenAges) {
     EXPECT_EQ(e.liveCount(), 0u);
 }
 
+TEST_F(Particles, GrowthRateChangesWithAge) {
+    struct Case {
+        const char* name;
+        double untilMs;      // the growth changes then (0: never)
+        float after;         // to this rate
+        float scaleOut;      // shrinking from 5 s on
+        struct {
+            double ms;
+            float scale;
+        } ages[4];
+    };
+    // A puff at scale 1 that grows 0.1 a second.
+    const Case cases[] = {
+        {"one rate all its life", 0, 0.5f, 0, {{1000, 1.1f}, {2500, 1.25f}, {4500, 1.45f}, {6000, 1.6f}}},
+        {"slower after 2.5 s", 2500, 0.01f, 0, {{1000, 1.1f}, {2500, 1.25f}, {4500, 1.27f}, {6000, 1.285f}}},
+        {"faster after 2.5 s", 2500, 0.5f, 0, {{1000, 1.1f}, {2500, 1.25f}, {3500, 1.75f}, {4500, 2.25f}}},
+        // The shrinking starts from the size the slower growth reached at 5 s.
+        {"slower, then shrinking", 2500, 0.01f, 0.1f, {{2500, 1.25f}, {5000, 1.275f}, {6000, 1.175f}, {7000, 1.075f}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        pt::cleanUp();
+        pt::ParticleType t = still();
+        t.scaleIn = 0.1f;
+        t.scaleInUntilMs = c.untilMs;
+        t.scaleInAfter = c.after;
+        t.scaleOut = c.scaleOut;
+        t.scaleOutDelayMs = 5000;
+        auto e = emitterWith(t, 1, 1000);  // one particle, born at the start
+        e.start();
+        double at = 0;
+        for (const auto& a : c.ages) {
+            d.advance(a.ms - at);
+            at = a.ms;
+            SCOPED_TRACE(a.ms);
+            auto& p = only(e);
+            EXPECT_NEAR(p.image->xScale, a.scale, 1e-4);
+            EXPECT_NEAR(p.scaleAt(a.ms), a.scale, 1e-4);
+        }
+    }
+}
+
 TEST_F(Particles, FadingOutToNothingEndsTheParticleEarly) {
     pt::ParticleType t = still();
     t.alpha = 0.3f;

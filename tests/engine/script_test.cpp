@@ -7,6 +7,8 @@
 #include "engine/display.hpp"
 #include "harness/script.hpp"
 #include "engine/services.hpp"
+#include "engine/storage.hpp"
+#include "engine/transition.hpp"
 #include "harness/test_driver.hpp"
 
 using namespace engine;
@@ -26,6 +28,20 @@ void boot() {
                            timer::performWithDelay(500, [] { scene::gotoScene("camp"); });
                            return true;
                        });
+                       // A dial a touch turns a quarter over 300 ms (counted in "turns"),
+                       // and one that never turns.
+                       auto dial = display::newImage(g, "images/dial.png", 100, 100, 1000, 1000);
+                       dial->name = "dial";
+                       dial->onTouch([d = dial.get()](TouchEvent& e) {
+                           if (e.phase != Phase::Began) return true;
+                           auto pref = Box::open("pref");
+                           pref->set("turns", pref->num("turns", 0) + 1);
+                           transition::to(d->shared_from_this(), {.rotation = d->rotation + 90, .time = 300});
+                           return true;
+                       });
+                       auto stuck = display::newImage(g, "images/dial.png", 100, 100, 1500, 1000);
+                       stuck->name = "stuck";
+                       stuck->onTouch([](TouchEvent&) { return true; });
                        return g;
                    }});
     s.add("camp", {nullptr, [] { return std::make_shared<Group>(); }});
@@ -49,6 +65,8 @@ TEST(Scripts, APlayerRunHolds) {
     auto r = run(R"(# tap the button, wait for the camp
 expect scene menu
 expect shown images/btn.png
+expect at btn 300 300
+expect not at btn 300 302
 expect box pref aventure absent
 tap 300 300
 expect box pref aventure 1
@@ -90,6 +108,8 @@ TEST(Scripts, FailuresNameTheLineAndTheReason) {
         {"touch pressed 1 2\n", 2, "began, moved or ended"},
         {"expect colour red\n", 1, "unknown expectation"},
         {"tap-on ghost\n", 1, "nothing named \"ghost\""},
+        {"expect at ghost 1 2\n", 1, "nothing named \"ghost\""},
+        {"expect at btn 300 310\n", 1, "btn stands at (300, 300)"},
         {"tap 300 300\nwait-scene camp 1000\ntap-on btn\n", 1, "nothing named"},  // gone with its screen
     };
     for (auto& c : cases) {
@@ -103,6 +123,30 @@ TEST(Scripts, FailuresNameTheLineAndTheReason) {
 TEST(Scripts, TapOnFindsTheNamedObject) {
     auto r = run("tap-on btn\nexpect box pref aventure 1\nwait-scene camp 1000\n");
     EXPECT_EQ(r.exitCode, 0) << r.message;
+}
+
+// A tap by name until the object has turned to an angle: no tap when it
+// stands there already, four at most.
+TEST(Scripts, TapOnUntilTurnsTheNamedObjectToItsAngle) {
+    struct Case {
+        const char* script;
+        int code;
+        const char* inMessage;
+    };
+    const Case cases[] = {
+        {"tap-on-until dial 180\nexpect box pref turns 2\n", 0, "lines held"},
+        {"tap-on-until dial 0\nexpect box pref turns absent\n", 0, "lines held"},
+        {"tap-on-until dial 270\ntap-on-until dial 0\nexpect box pref turns 4\n", 0, "lines held"},
+        {"tap-on-until dial -90\nexpect box pref turns 3\n", 0, "lines held"},
+        {"tap-on-until stuck 90\n", 1, "after 4 taps"},
+        {"tap-on-until ghost 90\n", 1, "nothing named \"ghost\""},
+        {"tap-on-until dial right\n", 2, "not a number"},
+    };
+    for (auto& c : cases) {
+        auto r = run(c.script);
+        EXPECT_EQ(r.exitCode, c.code) << c.script;
+        EXPECT_NE(r.message.find(c.inMessage), std::string::npos) << c.script << " -> " << r.message;
+    }
 }
 
 // A script run on a launch already going leaves it where the script ended.

@@ -75,13 +75,7 @@ struct AdultGate : ::testing::Test {
 
 // On a wide phone the panels lie beside the gate's own panel, under its dim.
 struct AdultGateOnAWidePhone : AdultGate {
-    static engine::Options widePhone() {
-        engine::Options o;
-        o.pixelWidth = 640;
-        o.pixelHeight = 1136;
-        return o;
-    }
-    AdultGateOnAWidePhone() : AdultGate(widePhone()) {}
+    AdultGateOnAWidePhone() : AdultGate(gametest::onAWidePhone()) {}
 };
 
 // A tap on a way out opens the gate and nothing else (its event is logged,

@@ -9,8 +9,10 @@
 #include "engine/storage.hpp"
 #include "era_screens.hpp"
 #include "game/common/discovery.hpp"
+#include "game/cretace/cre_finds.hpp"
 #include "game/dispose_all.hpp"
 #include "game/initbox.hpp"
+#include "game/jurassique/jur_finds.hpp"
 #include "game/main.hpp"
 #include "game/palette_iphone.hpp"
 #include "game/trias/trias_finds.hpp"
@@ -272,20 +274,41 @@ TEST_F(Discovery, AFoundPictureFadesAsItsRowSays) {
 
 namespace {
 
-constexpr discovery::Era jurassic{"jur_indice", "jur_objet", "jurassique.jur_camps"};
+constexpr const auto& jurassic = game::jurassique::jur_finds::era;
 // The cave's card: built ahead, centred, a 30 s turn, the camp as resume point, the music ducked.
-constexpr discovery::Clue cave{"indice_rado", "indice radeau",
-                               {.picture = "images/trias/p7_indice_rado.png", .width = 323, .height = 270, .x = 1150,
-                                .y = 1070, .centred = true, .turnMs = 30000, .builtAhead = true},
-                               300, true, true};
+constexpr const auto& cave = game::jurassique::jur_finds::raft;
 // The nest's: the clue off the wheel's middle, the group's centre placed.
-constexpr discovery::Clue nest{"indice_tyran", "indice tyranosaure",
-                               {.picture = "images/trias/p7_indice_tyran.png", .width = 598, .height = 361, .x = 1000,
-                                .y = 1130, .centred = true, .clueDx = 465 - 611, .clueDy = 568 - 582, .turnMs = 30000,
-                                .builtAhead = true},
-                               300};
+constexpr const discovery::Clue& nest = game::cretace::cre_finds::tyran;
 
 }  // namespace
+
+// A damaged save can hold a counter at 0 while a find is still there to
+// take: the find is made, and the counter stays at 0 rather than going below.
+TEST_F(Discovery, AnEraCounterAtZeroStaysThere) {
+    struct Case {
+        const char* name;
+        bool clue;
+        double before, after;
+    };
+    const Case cases[] = {
+        {"an object, one left", false, 1, 0},
+        {"an object, none left", false, 0, 0},
+        {"the clue, none left", true, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        game::initbox::fire();
+        const char* counter = c.clue ? "trias_indice" : "trias_objet";
+        box("inv")->set(counter, c.before);
+        engine::scene::gotoScene("test.scene");
+        d.advance(50);
+        const bool found = c.clue ? discovery::clueFound(hostRoot, trias, marin, findPicture) != nullptr
+                                  : discovery::objectFound(hostRoot, trias, pierre, findPicture);
+        EXPECT_TRUE(found);
+        EXPECT_EQ(box("inv")->num(c.clue ? "indice_marin" : "pierre"), 1);
+        EXPECT_EQ(box("inv")->num(counter), c.after);
+    }
+}
 
 TEST_F(Discovery, ClueDisplaysStandTurnAndLeadAsTheirRowsSay) {
     struct Case {

@@ -292,10 +292,7 @@ TEST_F(Credits, LinkPanelsActOncePerTouch) {
 // The link panels shrink and move with the column: on a wide phone each still
 // covers the same part of the column picture.
 TEST(CreditsFit, LinkPanelsStayOnTheirPartOfTheColumn) {
-    engine::Options o;
-    o.pixelWidth = 640;
-    o.pixelHeight = 1136;
-    harness::TestDriver d(game::boot, o);
+    harness::TestDriver d(game::boot, gametest::onAWidePhone());
     gametest::toMenu(d);
     engine::scene::gotoScene("interface.market");
     d.frames(1);

@@ -423,6 +423,21 @@ TEST_F(NarrowForest, ChildrenKeepTheirOwnPicturesOnNarrowDisplays) {
         {valley, "kid_boy_back34", "data/kid_boy_back34"},
         {valley, "kid_girl_back34", "data/kid_girl_back34"},
         {valley, "brachio_std", "data/brachio_std/set@2"},
+        // The raft road's children likewise, beside the river's reflection.
+        {"jurassique.jur_findrado", "kid_boy_back34", "data/kid_boy_back34"},
+        {"jurassique.jur_findrado", "kid_girl_back34", "data/kid_girl_back34"},
+        {"jurassique.jur_findrado", "reflet", "data/reflet/set@2"},
+        {"jurassique.lab_chut", "kid_boy_back34", "data/kid_boy_back34"},
+        {"jurassique.lab_chut", "kid_girl_back34", "data/kid_girl_back34"},
+        {"jurassique.lab_indice", "kid_indice_chute", "data/kid_indice_flight"},
+        // The Cretaceous explorations' children likewise, beside their dinosaurs.
+        {"cretace.cre_flight_end", "kid_indice_flight", "data/kid_indice_flight"},
+        {"cretace.cre_flight_end", "kid_indice_chute", "data/kid_indice_flight"},
+        {"cretace.cre_explo1", "kid_boy_back34", "data/kid_boy_back34"},
+        {"cretace.cre_explo1", "lambeosaurus", "data/lambeosaurus/set@2"},
+        {"cretace.cre_explo2", "kid_girl_back34", "data/kid_girl_back34"},
+        {"cretace.cre_explo2", "troodon", "data/troodon/set@2"},
+        {"cretace.cre_tyran_indice", "oeuf", "data/oeuf/set@2"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.skeleton);

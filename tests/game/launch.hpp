@@ -41,6 +41,15 @@ inline std::string playing(int channel) {
     return f ? f(channel) : "";
 }
 
+// The options of a wide phone's launch (1136 x 640, the iPhone 5 class):
+// narrower than `spineRes`, with a top offset.
+inline engine::Options onAWidePhone() {
+    engine::Options o;
+    o.pixelWidth = 640;
+    o.pixelHeight = 1136;
+    return o;
+}
+
 // A launch that has reached the summary menu.
 inline void toMenu(harness::TestDriver& d) { d.waitScene("interface.p_menu", 60000); }
 

@@ -340,10 +340,7 @@ TEST_F(Library, LeavingACardMidAnimationStopsItsGlobe) {
 // the top of the visible area, with the borders in the side margins; the back
 // button stays inside the visible area.
 TEST(LibraryFit, WideScreenPage) {
-    engine::Options o;
-    o.pixelWidth = 640;
-    o.pixelHeight = 1136;
-    harness::TestDriver d(game::boot, o);
+    harness::TestDriver d(game::boot, gametest::onAWidePhone());
     gametest::toMenu(d);
     game::dispose_all::flagBiblio = 1;
     engine::scene::gotoScene("interface.bibliotheque_jur");

@@ -297,7 +297,7 @@ TEST(GameScenes, AScreenNotBuiltYetOrAnUnknownPathShowsTheSummaryMenuWithOneLine
     harness::TestDriver d(game::boot);
     gametest::toMenu(d);
     engine::scene::gotoScene("interface.p_inv");
-    for (const char* path : {"jurassique.lab_entre", "nothing.here", "../../interface.p_menu", ""}) {
+    for (const char* path : {"jurassique.lab_balanc", "nothing.here", "../../interface.p_menu", ""}) {
         SCOPED_TRACE(path);
         engine::clearLoggedLines();
         engine::scene::gotoScene(path);

@@ -1,0 +1,25 @@
+#include "game/physic/empil_phys.hpp"
+
+namespace game::physic::empil_phys {
+
+namespace {
+
+using common::shape_table::Piece;
+using namespace outlines;
+
+constexpr Piece bigCaillou[] = {
+    {.id = "gros", .density = 5, .friction = 100, .groupIndex = 1, .shape = bigCaillou1},
+    {.id = "gros", .density = 5, .friction = 100, .groupIndex = 1, .shape = bigCaillou2},
+};
+constexpr Piece baton[] = {
+    {.density = 2, .friction = 5, .groupIndex = 2, .shape = baton1},
+    {.density = 2, .friction = 5, .groupIndex = 2, .shape = baton2},
+};
+
+constexpr auto shapes = pile(bigCaillou, baton);
+
+}  // namespace
+
+common::shape_table::Table physicsData(float scale) { return common::shape_table::build(shapes, scale); }
+
+}  // namespace game::physic::empil_phys
