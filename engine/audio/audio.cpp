@@ -25,6 +25,33 @@ namespace audio {
 
 namespace {
 
+void readSound(Sound& s, std::string& why);
+void reportMissing(const Sound& s, const std::string& why);
+
+// A bank being read on a few threads while the launch goes on (the window
+// opens meanwhile). The event loop waits for it at its next use of sound;
+// until then the threads touch only the bank's own sounds.
+struct BankRead {
+    std::vector<SoundPtr> sounds;
+    std::vector<std::string> why;
+    std::atomic<size_t> next{0};
+    std::vector<std::thread> threads;
+
+    void readSome() {
+        for (size_t i; (i = next++) < sounds.size();) readSound(*sounds[i], why[i]);
+    }
+    // On the event loop: every file read, and the console lines in the bank's order.
+    void finish() {
+        join();
+        for (size_t i = 0; i < sounds.size(); ++i) reportMissing(*sounds[i], why[i]);
+    }
+    void join() {
+        for (auto& t : threads) t.join();
+        threads.clear();
+    }
+    ~BankRead() { join(); }
+};
+
 struct AudioState {
     Mixer mixer;
     SDL_AudioDeviceID dev = 0;
@@ -41,7 +68,11 @@ struct AudioState {
     std::thread feeder;
     std::atomic<bool> quit{false};
 
+    // Banks still being read, oldest first.
+    std::vector<std::unique_ptr<BankRead>> reads;
+
     ~AudioState() {
+        reads.clear();
         quit = true;
         if (feeder.joinable()) feeder.join();
         if (dev) SDL_CloseAudioDevice(dev);
@@ -74,6 +105,10 @@ void deviceCallback(void* user, Uint8* stream, int len) {
 // mixed before a change, so a change made at time T acts from sample T on.
 AudioState& synced() {
     AudioState& a = state();
+    if (!a.reads.empty()) {
+        for (auto& r : a.reads) r->finish();
+        a.reads.clear();
+    }
     if (a.dev) return a;
     int64_t target = std::llround(runtime().clock.now() * sampleRate / 1000.0);
     while (a.mixed < target) {
@@ -184,23 +219,23 @@ SoundPtr loadSound(const std::string& path) { return load(path, false); }
 SoundPtr loadStream(const std::string& path) { return load(path, true); }
 
 std::vector<SoundPtr> loadSounds(const std::vector<SoundFile>& files) {
-    std::vector<SoundPtr> out;
-    for (const auto& f : files) out.push_back(newSound(f.path, f.stream));
-    std::vector<std::string> why(files.size());
-    // The files are read side by side; the call returns when every one is done.
-    std::atomic<size_t> next{0};
-    auto readSome = [&] {
-        for (size_t i; (i = next++) < out.size();) readSound(*out[i], why[i]);
-    };
+    auto read = std::make_unique<BankRead>();
+    for (const auto& f : files) read->sounds.push_back(newSound(f.path, f.stream));
+    read->why.resize(files.size());
+    std::vector<SoundPtr> out = read->sounds;
     unsigned helpers = std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()) - 1, 3);
     helpers = static_cast<unsigned>(std::min<size_t>(helpers, out.size() / 4));
-    std::vector<std::thread> threads;
-    for (unsigned t = 0; t < helpers; ++t) threads.emplace_back(readSome);
-    readSome();
-    for (auto& t : threads) t.join();
-    for (size_t i = 0; i < out.size(); ++i) reportMissing(*out[i], why[i]);
+    if (helpers == 0) {
+        read->readSome();
+        read->finish();
+        return out;
+    }
+    for (unsigned t = 0; t < helpers; ++t) read->threads.emplace_back([r = read.get()] { r->readSome(); });
+    state().reads.push_back(std::move(read));
     return out;
 }
+
+void finishReading() { synced(); }
 
 const std::string& fileOf(const SoundPtr& s) {
     static const std::string none;

@@ -123,6 +123,7 @@ TEST_F(Audio, ABankReadSideBySideMatchesItsFilesReadOneByOne) {
     auto linesOne = loggedLines();
     clearLoggedLines();
     auto all = audio::loadSounds(bank);
+    audio::finishReading();
     ASSERT_EQ(all.size(), bank.size());
     EXPECT_EQ(loggedLines(), linesOne);
     for (size_t i = 0; i < bank.size(); ++i) {
