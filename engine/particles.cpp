@@ -267,7 +267,8 @@ void retire(EmitterData& e, size_t i) {
 
 // A new particle, `ageMs` old at the end of this update; `along` (0..1) is how
 // far through the update it was born, for an emitter on the move.
-void birth(StepContext& c, EmitterData& e, uint64_t emitterId, TypeEntry& entry, double ageMs, double along) {
+void birth(StepContext& c, EmitterData& e, uint64_t emitterId, const std::string& typeName, TypeEntry& entry,
+           double ageMs, double along) {
     State& s = c.s;
     const auto& type = entry.current();
     const ParticleType& t = *type;
@@ -326,6 +327,7 @@ void birth(StepContext& c, EmitterData& e, uint64_t emitterId, TypeEntry& entry,
         e.layer->insert(p.image);
     }
     Image& img = *p.image;
+    if (img.name != typeName) img.name = typeName;
     p.halfDiagonal = 0.5f * std::hypot(img.width, img.height);
     img.blend = t.blend;
     bool white = t.color.r == 255 && t.color.g == 255 && t.color.b == 255;
@@ -364,7 +366,7 @@ void emit(StepContext& c, EmitterData& e, uint64_t emitterId, double ms) {
             for (; a.emitted < due; ++a.emitted) {
                 double bornAt = a.delayMs + a.emitted * gap;
                 double age = end - bornAt;
-                birth(c, e, emitterId, typeIt->second, age, ms > 0 ? std::clamp(1 - age / ms, 0.0, 1.0) : 1.0);
+                birth(c, e, emitterId, typeIt->first, typeIt->second, age, ms > 0 ? std::clamp(1 - age / ms, 0.0, 1.0) : 1.0);
             }
             left = end - upTo;
             a.cycle = upTo;

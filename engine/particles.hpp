@@ -18,7 +18,8 @@
 // particles; both go into the group the screen gives, the layer just below the
 // marker, so the particles keep that place in the drawing order. Particles are
 // plain Images (Sprites for image-sheet types) in that layer, drawn at their own
-// alpha times the emitter's.
+// alpha times the emitter's. Each particle's picture is named by its type
+// (tests and play scripts find the particles of a type by that name).
 //
 // Names: a type or emitter name in use cannot be registered again until
 // cleanUp(); a second registration logs one line and returns the existing one,

@@ -67,6 +67,7 @@ void distroy() {
     engine::transition::cancelAll();
     for (auto* slot : main::slots()) slot->clear();
     for (int c = 8; c <= engine::audio::channelCount; ++c) engine::audio::fadeOut(c, 20);
+    interface::sfx::letGoChannels();
     if (main::cleanupParticles) main::cleanupParticles();
 }
 

@@ -41,7 +41,8 @@ extern int memBird;
 // off; the voice stopped; stashed tweens paused, stashed timers and
 // transitions cancelled, then every transition; the eleven per-frame slots
 // emptied; effect channels 8 to 32 faded out over 20 ms (music, ambience and
-// clicks play on); every particle cleaned up. Removes no display object.
+// clicks play on) and every channel a screen held let go; every particle
+// cleaned up. Removes no display object.
 void distroy();
 
 // The medal test, run from main::timerStash["test"] 500 ms after a find:

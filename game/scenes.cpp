@@ -14,8 +14,12 @@
 #include "game/cretace/cre_flight_end.hpp"
 #include "game/cretace/cre_flight_intro.hpp"
 #include "game/cretace/cre_landing.hpp"
+#include "game/cretace/cre_tyran.hpp"
+#include "game/cretace/cre_tyranBrief.hpp"
+#include "game/cretace/cre_tyranIntro.hpp"
 #include "game/cretace/cre_tyran_indice.hpp"
 #include "game/cretace/final_cut.hpp"
+#include "game/cretace/jeu_flight.hpp"
 #include "game/fiches/cards.hpp"
 #include "game/game_pipe/brief_pipe.hpp"
 #include "game/game_pipe/game_pipe.hpp"
@@ -44,10 +48,12 @@
 #include "game/jurassique/jur_steg2.hpp"
 #include "game/jurassique/jur_stegBrief.hpp"
 #include "game/jurassique/labEnd_vid.hpp"
+#include "game/jurassique/lab_balanc.hpp"
 #include "game/jurassique/lab_careB.hpp"
 #include "game/jurassique/lab_carefour.hpp"
 #include "game/jurassique/lab_chut.hpp"
 #include "game/jurassique/lab_deadB.hpp"
+#include "game/jurassique/lab_dead_allo.hpp"
 #include "game/jurassique/lab_dent.hpp"
 #include "game/jurassique/lab_empil.hpp"
 #include "game/jurassique/lab_entre.hpp"
@@ -114,7 +120,8 @@ constexpr Screen screens[] = {
     {"jurassique.lab_empil", jurassique::lab_empil::new_, jurassique::lab_empil::load},
     {"jurassique.lab_fractur", jurassique::lab_fractur::new_},
     {"jurassique.lab_careB", jurassique::lab_careB::new_},
-    {"jurassique.lab_dead_allo"}, {"jurassique.lab_balanc"},
+    {"jurassique.lab_dead_allo", jurassique::lab_dead_allo::new_},
+    {"jurassique.lab_balanc", jurassique::lab_balanc::new_},
     {"jurassique.labEnd_vid", jurassique::labEnd_vid::new_},
     // Cretaceous.
     {"cretace.cre_landing", cretace::cre_landing::new_},
@@ -124,9 +131,11 @@ constexpr Screen screens[] = {
     {"cretace.cre_explo2", cretace::cre_explo2::new_},
     {"cretace.cre_flight_intro", cretace::cre_flight_intro::new_},
     {"cretace.cre_flightBrief", cretace::cre_flightBrief::new_},
-    {"cretace.jeu_flight"},
+    {"cretace.jeu_flight", cretace::jeu_flight::new_},
     {"cretace.cre_flight_end", cretace::cre_flight_end::new_},
-    {"cretace.cre_tyranIntro"}, {"cretace.cre_tyranBrief"}, {"cretace.cre_tyran"},
+    {"cretace.cre_tyranIntro", cretace::cre_tyranIntro::new_},
+    {"cretace.cre_tyranBrief", cretace::cre_tyranBrief::new_},
+    {"cretace.cre_tyran", cretace::cre_tyran::new_},
     {"cretace.cre_tyran_indice", cretace::cre_tyran_indice::new_},
     // The finale.
     {"cretace.cre_accident_cut", cretace::cre_accident_cut::new_},

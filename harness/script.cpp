@@ -25,7 +25,7 @@ const std::map<std::string, Spec>& commands() {
     static const std::map<std::string, Spec> c = {
         {"wait", {2, 2}},       {"tap", {3, 3}},     {"touch", {4, 5}},      {"drag", {6, 6}},
         {"wait-scene", {2, 3}}, {"expect", {3, 6}},  {"set", {5, 5}},        {"restart", {1, 1}},
-        {"screenshot", {2, 2}}, {"tap-on", {2, 2}},    {"include", {2, 2}},
+        {"screenshot", {2, 2}}, {"tap-on", {2, 2}},    {"include", {2, 2}},     {"wait-until", {6, 7}},
         {"tap-on-until", {3, 3}},
     };
     return c;
@@ -91,6 +91,30 @@ public:
         } else if (cmd == "drag") {
             driver_.drag(static_cast<float>(num(w[1])), static_cast<float>(num(w[2])), static_cast<float>(num(w[3])),
                          static_cast<float>(num(w[4])), num(w[5]));
+        } else if (cmd == "wait-until") {
+            // Frame by frame until an object of that name shows with its centre inside the rectangle.
+            const float x1 = static_cast<float>(num(w[2])), y1 = static_cast<float>(num(w[3]));
+            const float x2 = static_cast<float>(num(w[4])), y2 = static_cast<float>(num(w[5]));
+            const double ms = w.size() > 6 ? num(w[6]) : 60000;
+            auto inside = [&] {
+                bool found = false;
+                walk(stage(), [&](DisplayObject& o) {
+                    if (found || o.name != w[1] || !o.isShownInTree()) return;
+                    Bounds b = o.contentBounds();
+                    if (b.empty) return;
+                    const float cx = (b.xMin + b.xMax) / 2, cy = (b.yMin + b.yMax) / 2;
+                    found = cx >= std::min(x1, x2) && cx <= std::max(x1, x2) && cy >= std::min(y1, y2) &&
+                            cy <= std::max(y1, y2);
+                });
+                return found;
+            };
+            const double until = driver_.rt().clock.now() + ms;
+            while (!inside()) {
+                if (driver_.rt().clock.now() >= until)
+                    return "nothing named \"" + w[1] + "\" came inside " + w[2] + " " + w[3] + " " + w[4] + " " +
+                           w[5] + " within " + (w.size() > 6 ? w[6] : std::string("60000")) + " ms";
+                driver_.frames(1);
+            }
         } else if (cmd == "wait-scene") {
             double ms = w.size() > 2 ? num(w[2]) : 60000;
             if (!driver_.waitScene(w[1], ms))
@@ -378,6 +402,9 @@ bool parseInto(const std::string& text, const std::string& source, const std::fi
             !(needNumber(1) && needNumber(2) && needNumber(3) && needNumber(4) && needNumber(5, Kind::Time)))
             return false;
         if (c == "wait-scene" && !needNumber(2, Kind::Time)) return false;
+        if (c == "wait-until" &&
+            !(needNumber(2) && needNumber(3) && needNumber(4) && needNumber(5) && needNumber(6, Kind::Time)))
+            return false;
         if (c == "expect") {
             size_t at = l.words.size() > 1 && l.words[1] == "not" ? 2 : 1;
             if (at < l.words.size() && l.words[at] == "played" && !needNumber(at + 2, Kind::Channel)) return false;

@@ -117,7 +117,7 @@ void openPanel(const std::shared_ptr<Book>& b) {
     pop = transition::to(b->close, {.alpha = 1, .time = 500, .delay = 500, .transition = Easing::OutQuad});
     transition::to(b->book, {.xScale = 1.2f, .yScale = 1.2f, .time = 500, .transition = Easing::OutQuad});
     transition::to(b->caption, {.alpha = 0, .time = 500, .transition = Easing::OutQuad});
-    b->band = engine::display::newHitZone(b->root, 100, 50, 1700, 200);
+    b->band = kit::zone(b->root, {100, 50, 1700, 200});
     b->band->onTap([w = std::weak_ptr(b)](engine::TapEvent&) {
         if (auto b = w.lock()) closePanel(b);
         return true;

@@ -43,16 +43,20 @@ void choose(Shown& s, const Briefing& b, int n) {
 
 }  // namespace
 
-engine::GroupPtr build(const Briefing& b) {
-    engine::analytics::init(dispose_all::flurryID);
-    main::pref->set("varscreen", b.path);
-    if (b.visitedKey) main::pref->set(b.visitedKey, 1);
+void arrive(const char* path, const char* visitedKey) {
+    main::pref->set("varscreen", path);
+    if (visitedKey) main::pref->set(visitedKey, 1);
     main::pref->save();
     palette_iphone::callpal();
 
     engine::audio::fadeOut(3, ambienceOutMs);
     engine::audio::fadeOut(4, ambienceOutMs);
     sfx::ensureMusic(music);
+}
+
+engine::GroupPtr build(const Briefing& b) {
+    engine::analytics::init(dispose_all::flurryID);
+    arrive(b.path, b.visitedKey);
 
     auto game = engine::Box::open("game");
     if (game->num(b.replayKey, 0) == 0) {

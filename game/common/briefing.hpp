@@ -60,12 +60,17 @@ struct Briefing {
 // where there are squares, for the tests and play scripts.
 inline constexpr const char* levelNames[] = {"niveau_1", "niveau_2", "niveau_3"};
 
-// The scene constructor of a briefing: resume point (and visited flag)
-// saved, the toolbar, the ambience faded out over 500 ms (`ambimem` kept),
-// `music_brief` unless it plays, the replay key, then the panel, kept in
-// `popGroup` inside the root group and moved down by a third of the top
-// offset. A choice acts once: its click, its event, `level`, the scene
-// tear-down and the game, in the tap.
+// The scene constructor of a briefing: its arrival (below), the replay key,
+// then the panel, kept in `popGroup` inside the root group and moved down by
+// a third of the top offset. A choice acts once: its click, its event,
+// `level`, the scene tear-down and the game, in the tap.
 engine::GroupPtr build(const Briefing& b);
+
+// What every briefing does as it opens, also for one that shows its rules
+// step by step instead of offering levels (the dive's): its resume point
+// `path` (and `visitedKey` of "pref", when given, written 1) saved, the
+// toolbar, the ambience faded out over 500 ms (`ambimem` kept) and
+// `music_brief` unless it plays.
+void arrive(const char* path, const char* visitedKey);
 
 }  // namespace game::common::briefing

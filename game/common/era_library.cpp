@@ -38,7 +38,7 @@ void pulse(const std::shared_ptr<engine::Text>& label, bool dimFirst, const std:
 Point backButtonCentre() {
     float x = fit::displayRatio() <= 1.6 ? 50 : 0;
     float bottom = engine::display::contentHeight - fit::topOffset() + 20;
-    return {x, bottom - fixed::backHeight * fixed::backScale / 2};
+    return {x, bottom - fixed::backButton.height * fixed::backButton.yScale / 2};
 }
 
 GroupPtr build(const Library& lib) {
@@ -59,16 +59,14 @@ GroupPtr build(const Library& lib) {
 
     auto pageGroup = engine::display::newGroup(root);
     pageGroup->name = names::page;
-    page::picture(pageGroup, fixed::background, 2048, 1420, 1024, 710)->name = "fond_biblio";
+    kit::place(pageGroup, fixed::background);
 
     // One way out at a time: a second tap before the screen is left opens nothing more.
     auto shown = freshState<Page>();
 
     if (fromMenu) {
         Point c = backButtonCentre();
-        auto back = page::picture(pageGroup, fixed::backButton, fixed::backWidth, fixed::backHeight, c.x, c.y,
-                                  fixed::backScale, fixed::backScale);
-        back->name = names::back;
+        auto back = kit::place(pageGroup, kit::movedTo(fixed::backButton, c.x, c.y));
         back->onTap(tapOn(shown, [](Page& p) {
             if (p.leaving) return;
             p.leaving = true;
@@ -78,11 +76,14 @@ GroupPtr build(const Library& lib) {
 
     auto shelf = engine::display::newGroup(pageGroup);
     shelf->y = -fixed::raise;
-    page::picture(shelf, std::string(roster::pictureFolder) + std::string(lib.tabBar), 979, 137, 1031, 276);
+    const std::string tabBarPath = std::string(roster::pictureFolder) + std::string(lib.tabBar);
+    kit::Picture tabBar = fixed::tabBar;
+    tabBar.name = lib.tabBar.substr(0, lib.tabBar.rfind('.'));
+    tabBar.path = tabBarPath;
+    kit::place(shelf, tabBar);
     for (auto& tab : fixed::tabs) {
         if (tab.era == lib.era) continue;
-        auto zone = engine::display::newHitZone(shelf, tab.left, tab.top, tab.width, tab.height);
-        zone->name = names::tab(tab.era);
+        auto zone = kit::zone(shelf, tab.zone, names::tab(tab.era));
         std::string target(roster::libraryOf(tab.era));
         zone->onTap(tapOn(shown, [target](Page& p) {
             if (p.leaving) return;

@@ -7,11 +7,13 @@
 #pragma once
 
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "engine/display.hpp"
 #include "game/common/fact_card.hpp"
 #include "game/common/roster.hpp"
+#include "game/common/rows.hpp"
 
 namespace game::common::era_library {
 
@@ -31,27 +33,6 @@ struct Library {
     std::span<const Place> places;  // in roster order
 };
 
-namespace fixed {
-constexpr std::string_view background = "images/bibliotheque/p6_fond_biblio.jpg";
-constexpr std::string_view backButton = "images/interface/aide/btn_retour.png";
-constexpr float backWidth = 297, backHeight = 113, backScale = 1.05f;
-constexpr float raise = 30;
-constexpr std::string_view labelFont = "Lobster";
-constexpr double pulseHalfMs = 400;
-constexpr float pulseLow = 0.5f;
-constexpr std::string_view menu = "interface.p_menu";
-// The era tabs laid over the painted tabs (left, top, width, height); a library has no tab of its own era.
-struct Tab {
-    roster::Era era;
-    float left, top, width, height;
-};
-constexpr Tab tabs[] = {
-    {roster::Era::Trias, 610, 230, 200, 100},
-    {roster::Era::Jurassique, 880, 230, 280, 100},
-    {roster::Era::Cretace, 1200, 230, 280, 100},
-};
-}  // namespace fixed
-
 // Object names a test may look for.
 namespace names {
 constexpr std::string_view page = "bibliotheque";
@@ -61,6 +42,29 @@ std::string thumbnail(std::string_view key);
 std::string silhouette(std::string_view key);
 std::string label(std::string_view key);
 }  // namespace names
+
+// The fixed parts of every library page. The back button stands where
+// `backButtonCentre` says; the tab bar shows the library's own picture.
+namespace fixed {
+constexpr kit::Picture background{"fond_biblio", "images/bibliotheque/p6_fond_biblio.jpg", 2048, 1420, 1024, 710};
+constexpr kit::Picture backButton{names::back, "images/interface/aide/btn_retour.png", 297, 113, 0, 0, 1, 1.05f, 1.05f};
+constexpr kit::Picture tabBar{"", "", 979, 137, 1031, 276};
+constexpr float raise = 30;
+constexpr std::string_view labelFont = "Lobster";
+constexpr double pulseHalfMs = 400;
+constexpr float pulseLow = 0.5f;
+constexpr std::string_view menu = "interface.p_menu";
+// The era tabs laid over the painted tabs; a library has no tab of its own era.
+struct Tab {
+    roster::Era era;
+    kit::Zone zone;
+};
+constexpr Tab tabs[] = {
+    {roster::Era::Trias, {610, 230, 200, 100}},
+    {roster::Era::Jurassique, {880, 230, 280, 100}},
+    {roster::Era::Cretace, {1200, 230, 280, 100}},
+};
+}  // namespace fixed
 
 // Builds the library page for the screen and returns its root group.
 engine::GroupPtr build(const Library& library);

@@ -26,6 +26,7 @@ std::shared_ptr<engine::Skeleton> skeleton(const engine::GroupPtr& parent, const
     engine::SkeletonOptions opts;
     if (s.folder) opts.folder = s.folder;
     opts.smallSetBelow = s.ownPicturesOnly ? 0 : dispose_all::spineRes;
+    opts.scale = s.readScale;
     auto sk = engine::newSkeleton(parent, s.name, opts);
     sk->name = s.name;
     sk->x = s.x;
@@ -33,7 +34,7 @@ std::shared_ptr<engine::Skeleton> skeleton(const engine::GroupPtr& parent, const
     sk->xScale = s.xScale;
     sk->yScale = s.yScale;
     sk->setAnimation(s.animation, true);
-    kit::advanceEachFrame(sk, *s.slot, 1000 * s.pace);
+    if (s.slot) kit::advanceEachFrame(sk, *s.slot, 1000 * s.pace);
     return sk;
 }
 

@@ -17,6 +17,7 @@ namespace game::common::explore {
 // advanced from its per-frame slot by the time since the previous frame,
 // divided by `pace` (2 plays it at half speed); its clock starts when the
 // slot takes it, so an animation set once at the build plays from its start.
+// Without a slot the screen advances it from its own frame work.
 // Its file and pictures lie in "data/NAME/" unless `folder` names another
 // (the forest's two children share "data/kid_eat2/", the pterosaur clue
 // scene's "data/kid_indice_flight/"); the pictures come from the folder's
@@ -33,6 +34,7 @@ struct Skeleton {
     double pace = 1;
     const char* folder = nullptr;
     bool ownPicturesOnly = false;
+    float readScale = 1;  // every length of the file times this as it is read (the Ceratosaurus' 1.2)
 };
 std::shared_ptr<engine::Skeleton> skeleton(const engine::GroupPtr& parent, const Skeleton& s);
 

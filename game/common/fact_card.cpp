@@ -25,7 +25,6 @@ struct Shown {
     bool leaving = false;  // its return button was tapped
 };
 using page::centredText;
-using page::picture;
 using page::textBox;
 
 constexpr std::string_view titleFont = "Lobster";
@@ -34,7 +33,13 @@ constexpr std::string_view descriptionFont = "Avenir";
 constexpr float meaningSize = 28;
 constexpr Point meaningCentre{400, 310};
 constexpr float returnLabelSize = 42;
-constexpr float returnPlateWidth = 420, returnPlateHeight = 84;
+
+// A fixed row where the card's table puts it, at its scale.
+constexpr Picture at(Picture row, Point p, float scale = 1) {
+    row = kit::movedTo(row, p.x, p.y);
+    row.xScale = row.yScale = scale;
+    return row;
+}
 
 // The width and height a PNG file says it has; false when it is not a readable PNG.
 bool pngSize(const std::string& file, float& w, float& h) {
@@ -73,8 +78,8 @@ engine::Group::MaskSpec globeWindow() {
         engine::logLine("fiche: no globe mask picture, the map shows through a disc");
     }
     m.width = m.height = fixed::globeDiameter;
-    m.maskX = fixed::globeCentre.x;
-    m.maskY = fixed::globeCentre.y;
+    m.maskX = fixed::globe.x;
+    m.maskY = fixed::globe.y;
     m.ellipse = true;
     return m;
 }
@@ -88,7 +93,7 @@ void buildTexts(const GroupPtr& g, const Card& c) {
                                 c.texts.title.centre.y));
     if (!c.texts.meaning.empty())
         texts.push_back(centredText(g, c.texts.meaning, meaningFont, meaningSize, meaningCentre.x, meaningCentre.y));
-    auto label = centredText(g, fixed::returnLabel, titleFont, returnLabelSize, l.returnLabelX, fixed::returnY);
+    auto label = centredText(g, fixed::returnLabel, titleFont, returnLabelSize, l.returnLabelX, fixed::returnPlate.y);
     label->name = "retour";
     texts.push_back(label);
     const std::string& font = page::fonts().regular;
@@ -147,27 +152,17 @@ GroupPtr build(const Card& c) {
     card->name = names::card;
     const Layout& l = c.layout;
 
-    picture(card, fixed::background, 2500, 1536, fixed::backgroundCentre.x, fixed::backgroundCentre.y);
-    auto plate = picture(card, fixed::returnPlate, returnPlateWidth, returnPlateHeight, l.returnPlateX, fixed::returnY,
-                         l.returnScale, l.returnScale);
-    plate->name = names::returnPlate;
+    kit::place(card, fixed::background);
+    auto plate = kit::place(card, at(fixed::returnPlate, {l.returnPlateX, fixed::returnPlate.y}, l.returnScale));
 
-    auto meat = picture(card, fixed::meat, 144, 92, l.meatIcon.x, l.meatIcon.y);
-    auto plant = picture(card, fixed::plant, 135, 125, fixed::plantCentre.x, fixed::plantCentre.y);
-    meat->name = "steak";
-    plant->name = "plante";
+    auto meat = kit::place(card, at(fixed::meat, l.meatIcon));
+    auto plant = kit::place(card, fixed::plant);
     (c.texts.icon == Icon::Meat ? plant : meat)->alpha = 0;
-    picture(card, fixed::globe, 314, 314, fixed::globeCentre.x, fixed::globeCentre.y, fixed::globeScale,
-            fixed::globeScale);
+    kit::place(card, fixed::globe);
 
     const Pictures& p = c.pictures;
-    auto addFigure = [&] {
-        picture(card, fixed::figure, 35, 49, p.figure.centre.x, p.figure.centre.y, p.figure.scale, p.figure.scale)
-            ->name = "grouillot";
-    };
-    auto addThumbnail = [&] {
-        kit::place(card, p.thumbnail)->name = "vignette";
-    };
+    auto addFigure = [&] { kit::place(card, at(fixed::figure, p.figure.centre, p.figure.scale)); };
+    auto addThumbnail = [&] { kit::place(card, p.thumbnail, "vignette"); };
     if (p.overlap == Overlap::FigureInFront) {
         addThumbnail();
         addFigure();
@@ -175,20 +170,17 @@ GroupPtr build(const Card& c) {
         addFigure();
         addThumbnail();
     }
-    kit::place(card, p.illustration)->name = "illustr";
+    kit::place(card, p.illustration, "illustr");
 
     buildTexts(card, c);
 
     auto mapLayer = engine::display::newGroup(card);
     mapLayer->setMask(globeWindow());
-    auto map = picture(mapLayer, fixed::map, 704, 368, c.globe.mapStart.x, c.globe.mapStart.y);
-    map->name = names::map;
+    auto map = kit::place(mapLayer, at(fixed::map, c.globe.mapStart));
     std::vector<std::shared_ptr<engine::Image>> dots;
     for (size_t i = 0; i < c.globe.dots.size(); ++i) {
-        auto d = picture(card, fixed::dot, 61, 61, c.globe.dots[i].centre.x, c.globe.dots[i].centre.y);
-        d->alpha = 0;
-        d->name = i == 0 ? "dotLUM" : "dotLUM" + std::to_string(i + 1);
-        dots.push_back(d);
+        const std::string name = std::string(fixed::dot.name) + (i == 0 ? "" : std::to_string(i + 1));
+        dots.push_back(kit::place(card, at(fixed::dot, c.globe.dots[i].centre), name));
     }
 
     startGlobe(map, dots, c.globe);
@@ -205,7 +197,7 @@ GroupPtr build(const Card& c) {
     for (auto& ch : card->children())
         if (ch->name == "retour") ch->onTap(back);
 
-    fit::toTopCentre(*card, fit::cardFactor(), fixed::backgroundCentre.x);
+    fit::toTopCentre(*card, fit::cardFactor(), fixed::background.x);
     keepTextsOnScreen(*card, l);
     return root;
 }

@@ -97,37 +97,34 @@ struct Card {
     Layout layout;
 };
 
-// The fixed parts of every card.
-namespace fixed {
-constexpr std::string_view background = "images/bibliotheque/p18_fon_fiche.jpg";
-constexpr Point backgroundCentre{1027, 768};
-constexpr std::string_view meat = "images/bibliotheque/p18_steak.png";
-constexpr std::string_view plant = "images/bibliotheque/p18_plante.png";
-constexpr Point plantCentre{280, 454};
-constexpr std::string_view globe = "images/bibliotheque/p18_glob.png";
-constexpr Point globeCentre{158, 835};
-constexpr float globeScale = 0.925f;
-constexpr float globeDiameter = 290;  // the disc the map shows through without a mask picture
-constexpr std::string_view map = "images/bibliotheque/p18_map.png";
-constexpr std::string_view mask = "images/bibliotheque/p18_maskmap.png";
-constexpr Point maskCentre{347, 872};
-constexpr std::string_view dot = "images/bibliotheque/p18_dotlum.png";
-constexpr std::string_view figure = "images/bibliotheque/grouillot.png";
-constexpr std::string_view returnPlate = "images/bibliotheque/p18_btn_eretour.png";
-constexpr std::string_view returnLabel = "Retour au sommaire";
-constexpr float returnY = 1200;
-constexpr float textColour[3] = {139, 95, 4};
-constexpr double mapSlideMs = 2000;
-constexpr float textHeight = 300;
-constexpr float descriptionHeight = 800;
-}  // namespace fixed
-
 // Object names a test or a screen may look for.
 namespace names {
 constexpr std::string_view card = "fiche";
 constexpr std::string_view map = "map";
 constexpr std::string_view returnPlate = "btn_eretour";
 }  // namespace names
+
+// The fixed parts of every card. The rows without a place stand where the
+// card's own table says (its layout, its globe, its figure).
+namespace fixed {
+constexpr Picture background{"p18_fon_fiche", "images/bibliotheque/p18_fon_fiche.jpg", 2500, 1536, 1027, 768};
+constexpr Picture returnPlate{names::returnPlate, "images/bibliotheque/p18_btn_eretour.png", 420, 84, 0, 1200};
+constexpr Picture meat{"steak", "images/bibliotheque/p18_steak.png", 144, 92};
+constexpr Picture plant{"plante", "images/bibliotheque/p18_plante.png", 135, 125, 280, 454};
+constexpr float globeScale = 0.925f;
+constexpr Picture globe{"p18_glob", "images/bibliotheque/p18_glob.png", 314, 314, 158, 835, 1, globeScale, globeScale};
+constexpr float globeDiameter = 290;  // the disc the map shows through without a mask picture
+constexpr Picture map{names::map, "images/bibliotheque/p18_map.png", 704, 368};
+constexpr std::string_view mask = "images/bibliotheque/p18_maskmap.png";
+constexpr Point maskCentre{347, 872};
+constexpr Picture dot{"dotLUM", "images/bibliotheque/p18_dotlum.png", 61, 61, 0, 0, 0};
+constexpr Picture figure{"grouillot", "images/bibliotheque/grouillot.png", 35, 49};
+constexpr std::string_view returnLabel = "Retour au sommaire";
+constexpr float textColour[3] = {139, 95, 4};
+constexpr double mapSlideMs = 2000;
+constexpr float textHeight = 300;
+constexpr float descriptionHeight = 800;
+}  // namespace fixed
 
 // Builds the card for the screen: the toolbar the way in asks for, the
 // analytics event, the card itself with its globe animation and return

@@ -134,8 +134,7 @@ GroupPtr open(const Lesson& lesson) {
     onClick(next, reading, &Reading::next);
     onClick(previous, reading, &Reading::previous);
     if (video) {
-        auto replay = display::newHitZone(panel, replayLeft, replayTop, zoneSize, zoneSize);
-        replay->name = "replay";
+        auto replay = kit::zone(panel, {replayLeft, replayTop, zoneSize, zoneSize}, "replay");
         onClick(replay, reading, &Reading::replay);
     }
 
@@ -165,8 +164,7 @@ void fadeAndRemove(const GroupPtr& panel, float endScale) {
 }
 
 std::shared_ptr<engine::Rect> newCloseZone(const GroupPtr& parent) {
-    auto zone = engine::display::newHitZone(parent, closeLeft, closeTop + shift(), zoneSize, zoneSize);
-    zone->name = "lessonClose";
+    auto zone = kit::zone(parent, {closeLeft, closeTop + shift(), zoneSize, zoneSize}, "lessonClose");
     zone->isVisible = false;
     return zone;
 }

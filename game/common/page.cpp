@@ -38,15 +38,14 @@ std::shared_ptr<engine::Image> picture(const engine::GroupPtr& parent, std::stri
 }
 
 void sideBorders(const engine::GroupPtr& parent, double k) {
-    constexpr std::string_view border = "images/interface/inv_border.jpg";
-    constexpr float width = 616, height = 1536;
-    const auto& d = engine::device();
-    float top = fit::topOffset();
-    float s = static_cast<float>(k);
-    float halfW = width / 2 * s, halfH = height / 2 * s;
-    float right = static_cast<float>(d.viewableContentWidth());
-    picture(parent, border, width, height, halfW, top + halfH, s, s)->name = "border_left";
-    picture(parent, border, width, height, right - halfW, top + halfH, s, s)->name = "border_right";
+    constexpr kit::Picture border{"", "images/interface/inv_border.jpg", 616, 1536};
+    const float s = static_cast<float>(k);
+    const float halfW = border.width / 2 * s, y = fit::topOffset() + border.height / 2 * s;
+    const float right = static_cast<float>(engine::device().viewableContentWidth());
+    kit::Picture row = border;
+    row.xScale = row.yScale = s;
+    kit::place(parent, kit::movedTo(row, halfW, y), "border_left");
+    kit::place(parent, kit::movedTo(row, right - halfW, y), "border_right");
 }
 
 bool assetExists(std::string_view path) {

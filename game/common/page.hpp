@@ -19,6 +19,8 @@ std::shared_ptr<engine::Text> centredText(const engine::GroupPtr& parent, std::s
 std::shared_ptr<engine::Text> textBox(const engine::GroupPtr& parent, std::string_view text, std::string_view font,
                                       float size, float left, float top, float width, float height);
 // A picture centred on (x, y) at a scale (a negative x scale mirrors it), placed as a row of the kit.
+// What is left of the loose way: the help book's column, marker and background
+// still use it; every other page lays its fixed parts out as rows (rows.hpp).
 std::shared_ptr<engine::Image> picture(const engine::GroupPtr& parent, std::string_view path, float width,
                                        float height, float x, float y, float xScale = 1, float yScale = 1);
 

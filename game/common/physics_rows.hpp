@@ -49,5 +49,9 @@ std::shared_ptr<engine::Image> place(const engine::GroupPtr& parent, const Piece
 engine::physics::Body addShape(const engine::ObjPtr& picture, const Piece& p, const shape_table::Table& table);
 // Places the rectangle in `parent` with its body.
 std::shared_ptr<engine::Rect> block(const engine::GroupPtr& parent, const Block& b);
+// The two halves of block(), for a room that makes its world anew at every
+// attempt: the rectangle alone, then its body (once per world).
+std::shared_ptr<engine::Rect> outline(const engine::GroupPtr& parent, const Block& b);
+void addBlockBody(const engine::ObjPtr& rect, const Block& b);
 
 }  // namespace game::common::physics_rows

@@ -79,6 +79,7 @@ engine::GroupPtr show(const Panel& p) {
     g->name = p.name;
     main::popGroup = g;
     kit::place(g, p.picture);
+    for (const auto& picture : p.pictures) kit::place(g, picture);
     for (const auto& b : p.buttons) {
         engine::ObjPtr takes;
         if (!b.picture.path.empty()) takes = kit::place(g, b.picture);
@@ -87,11 +88,19 @@ engine::GroupPtr show(const Panel& p) {
     }
     if (p.stars) showStars(g, *p.stars);
     auto title = kit::write(g, p.title);
-    title->alpha = 0;
-    title->xScale = title->yScale = titleFrom;
-    engine::transition::to(title, {.xScale = 1, .yScale = 1, .alpha = 1, .time = titleMs, .transition = Easing::OutQuad});
+    if (p.titleGrows) {
+        title->alpha = 0;
+        title->xScale = title->yScale = titleFrom;
+        engine::transition::to(title,
+                               {.xScale = 1, .yScale = 1, .alpha = 1, .time = titleMs, .transition = Easing::OutQuad});
+    }
     for (const auto& c : p.captions) kit::write(g, c);
+    if (p.lift != 0) g->y = -p.lift;
     return g;
+}
+
+void take(const Button& b) {
+    if (auto shown = currentState<Shown>()) leave(*shown, b);
 }
 
 }  // namespace game::common::result_panel

@@ -52,17 +52,25 @@ struct Stars {
 struct Panel {
     const char* name;    // the panel group's
     kit::Picture picture;  // the panel itself, which takes no taps: what lies beneath still does
+    std::span<const kit::Picture> pictures = {};  // on the panel, under its buttons, taking no taps
     double duckMs;       // music and ambience (channels 1 to 4) down to 0.05 over this long
     std::span<const Sound> sounds;
     kit::Caption title;  // grows from alpha 0 and half size to full over 1000 ms (out-quadratic)
     std::span<const kit::Caption> captions;
     std::array<Button, 2> buttons;
     const Stars* stars = nullptr;
+    bool titleGrows = true;  // false: the title stands at full size from the start
+    float lift = 0;          // the whole panel stands this much higher than its rows say
 };
 
 // The panel over the current screen, kept weakly in `popGroup`. Its buttons
 // act once between them: after the first tap neither does anything. With
 // stars, the record is raised by the rule if the game has not done it yet.
 engine::GroupPtr show(const Panel& p);
+
+// What a tap on `b` does for the panel on show (a module's own call for one
+// of its buttons): it leaves unless a button of that panel has already acted;
+// before the launch's first panel, nothing.
+void take(const Button& b);
 
 }  // namespace game::common::result_panel

@@ -53,9 +53,10 @@ engine::ObjPtr write(const engine::GroupPtr& parent, const Caption& c, std::stri
         block->y = c.y;
         obj = block;
     } else if (c.form.width > 0) {
-        auto t = engine::display::newText(parent, text, c.x - c.form.width / 2, 0, font, c.size, c.form.width, 0,
+        const float left = c.form.topLeft ? c.x : c.x - c.form.width / 2;
+        auto t = engine::display::newText(parent, text, left, c.form.topLeft ? c.y : 0, font, c.size, c.form.width, 0,
                                           engine::TextAlign::Center);
-        t->y = c.y;
+        if (!c.form.topLeft) t->y = c.y;
         t->fill = c.color;
         obj = t;
     } else {

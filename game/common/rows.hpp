@@ -64,7 +64,7 @@ struct Caption {
     struct Form {
         float width = 0;       // > 0: one text wrapped in a box this wide, its lines centred
         float lineGap = -1;    // >= 0: a centred block, one text a line, this far apart (the block's own gap)
-        bool topLeft = false;  // (x, y) is the top-left corner of a single line
+        bool topLeft = false;  // (x, y) is the top-left corner of a single line or of the box
     };
     std::string_view text;
     std::string_view font;

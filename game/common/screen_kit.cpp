@@ -22,6 +22,11 @@ engine::TransitionHandle stashTransition(const std::string& name, const engine::
     return h;
 }
 
+engine::TransitionHandle fadeTo(const engine::ObjPtr& obj, float alpha, double ms, double delayMs) {
+    return engine::transition::to(
+        obj, {.alpha = alpha, .time = ms, .delay = delayMs, .transition = engine::Easing::OutQuad});
+}
+
 namespace {
 
 struct Legs {
@@ -39,7 +44,42 @@ void leg(const std::weak_ptr<engine::DisplayObject>& w, const std::shared_ptr<co
     main::transitionStash[there ? legs->thereStash : legs->backStash] = engine::transition::to(obj, std::move(t));
 }
 
+struct Cycle {
+    engine::transition::Params start;
+    std::vector<Leg> legs;
+    size_t last = 0;  // the leg that ends last
+};
+
+void beginRound(const std::weak_ptr<engine::DisplayObject>& w, const std::shared_ptr<const Cycle>& c) {
+    auto obj = w.lock();
+    if (!obj || obj->isRemoved()) return;
+    const engine::transition::Params& s = c->start;
+    if (s.x) obj->x = *s.x;
+    if (s.y) obj->y = *s.y;
+    if (s.xScale) obj->xScale = *s.xScale;
+    if (s.yScale) obj->yScale = *s.yScale;
+    if (s.rotation) obj->rotation = *s.rotation;
+    if (s.alpha) obj->alpha = *s.alpha;
+    for (size_t i = 0; i < c->legs.size(); ++i) {
+        engine::transition::Params t = c->legs[i].params;
+        if (i == c->last) t.onComplete = [w, c] { beginRound(w, c); };
+        main::transitionStash[c->legs[i].stash] = engine::transition::to(obj, std::move(t));
+    }
+}
+
 }  // namespace
+
+void cycle(const engine::ObjPtr& obj, const engine::transition::Params& start, std::vector<Leg> legs) {
+    if (!obj || legs.empty()) return;
+    auto c = std::make_shared<Cycle>(Cycle{start, std::move(legs)});
+    for (size_t i = 0; i < c->legs.size(); ++i) {
+        auto& p = c->legs[i].params;
+        p.onComplete = nullptr;
+        const auto& l = c->legs[c->last].params;
+        if (p.delay + p.time > l.delay + l.time) c->last = i;
+    }
+    beginRound(obj, c);
+}
 
 void pingPong(const engine::ObjPtr& obj, engine::transition::Params there, engine::transition::Params back,
               const std::string& thereStash, const std::string& backStash) {

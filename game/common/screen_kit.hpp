@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/display.hpp"
 #include "engine/skeleton.hpp"
@@ -22,6 +23,10 @@ namespace game::common::kit {
 // A timer or a transition kept in the stash under `name` (the tear-down cancels it).
 engine::TimerHandle stashTimer(const std::string& name, double ms, std::function<void()> fn);
 engine::TransitionHandle stashTransition(const std::string& name, const engine::ObjPtr& obj, engine::transition::Params tw);
+
+// A fade: `obj`'s alpha to `alpha` over `ms`, after `delayMs`, easing out
+// (OutQuad), the way a screen shows or hides a text, a glow or a button.
+engine::TransitionHandle fadeTo(const engine::ObjPtr& obj, float alpha, double ms, double delayMs = 0);
 
 // A ping-pong without end, the one way a screen writes a pulse, a wave or a
 // swing: `obj` moves as `there` says, then as `back` says, each leg starting
@@ -39,6 +44,21 @@ void pingPong(const engine::ObjPtr& obj, engine::transition::Params there, engin
 // The pulse: to `scale` on both axes over `ms` and back to 1 over `ms`, without end.
 void pulse(const engine::ObjPtr& obj, float scale, double ms, const std::string& thereStash = "p1",
            const std::string& backStash = "p2");
+
+// A cycle without end, for what starts again from where it began rather than
+// coming back the way it went (a ripple running down the water, a radar ring
+// that grows and fades): the fields that `start` gives are set at once, then
+// the legs run together, each kept in the transition stash under its name;
+// when the leg that ends last is over, the cycle begins again, until the
+// object is removed or that leg is cancelled. A leg's own onComplete is not used.
+//
+//   kit::cycle(ring, {.xScale = 0.2f, .yScale = 0.2f, .alpha = 0.5f},
+//              {{"p0", {.xScale = 3, .yScale = 3, .time = 1500}}, {"p1", {.alpha = 0, .time = 1000, .delay = 1000}}});
+struct Leg {
+    std::string stash;
+    engine::transition::Params params;
+};
+void cycle(const engine::ObjPtr& obj, const engine::transition::Params& start, std::vector<Leg> legs);
 
 // Leaving a screen: the scene tear-down, then the screen `path` — at once,
 // or from a 0 ms timer (kept in the timer stash under `stashKey` when one is

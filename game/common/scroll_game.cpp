@@ -146,6 +146,11 @@ engine::TransitionHandle Screen::transition(const std::string& name, const engin
     return slot;
 }
 
+engine::TransitionHandle Screen::fadeOut(const std::string& name, const engine::ObjPtr& obj, double ms,
+                                         double delayMs, Easing e) {
+    return transition(name, obj, {.alpha = 0, .time = ms, .delay = delayMs, .transition = e});
+}
+
 void Screen::cancelOwn() {
     for (const auto& name : timerNames_) {
         if (auto it = main::timerStash.find(name); it != main::timerStash.end()) {
@@ -302,7 +307,9 @@ void contact(Screen& s, const engine::ObjPtr& other) {
                 if (auto v = run::hitVoice(random(run::hitVoiceLow, run::hitVoiceHigh)))
                     sfx::playVoice(std::string(v->field));
                 break;
-            case run::Step::Choc: sfx::playSound(s.table->sounds.choc); break;
+            case run::Step::Choc:
+                if (s.table->sounds.choc) sfx::playSound(s.table->sounds.choc);
+                break;
             case run::Step::Energy: energyStep(s); break;
             case run::Step::Knockback: knockback(s, other); break;
             case run::Step::BirdBurst: birdBurst(s); break;
@@ -427,6 +434,32 @@ void stopFlyBy(Screen& s) {
     if (auto it = main::transitionStash.find("flyby_path"); it != main::transitionStash.end()) it->second.cancel();
     if (s.flyBy) s.flyBy->touchListener = nullptr;
     s.run->flyByStop();
+}
+
+void switchOffPlayer(Screen& s) {
+    if (auto b = bodyOf(s.body)) b.setActive(false);
+    if (auto a = bodyOf(s.anchor)) a.setActive(false);
+}
+
+void holdStill(Screen& s) {
+    if (auto a = bodyOf(s.anchor)) {
+        a.setLinearVelocity(0, 0);
+        a.setType(physics::BodyType::Static);
+    }
+    s.burst->isVisible = false;
+    s.catchStar->isVisible = false;
+}
+
+void removePlayer(Screen& s) {
+    s.joint.remove();
+    if (s.body) {
+        physics::removeBody(*s.body);
+        s.body->removeSelf();
+    }
+    if (s.anchor) {
+        physics::removeBody(*s.anchor);
+        s.anchor->removeSelf();
+    }
 }
 
 void saveWin(Screen& s) { star_record::settleWin(s.table->countKey, s.table->recordKey, s.run->stars()); }

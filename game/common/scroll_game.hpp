@@ -83,6 +83,44 @@ struct FlyBy {
     const char* passSound;             // when a pass starts (null: none)
 };
 
+// The pterosaur that flies across both games: "images/rado/ptero.png" (490 x
+// 1388), 13 frames of 242 x 196 played in 500 ms, frame 1 at (2, 1190), then
+// for k = 1 to 6 frame 2k at (246, 2 + 198 (6 - k)) and frame 2k + 1 at (2,
+// 2 + 198 (6 - k)); ten passes on four paths, one period of 8 to 10 s, waiting
+// at (2300, 730) until the first.
+inline constexpr std::array<Frame, 13> pterosaurFrames{{{2, 1190},
+                                                        {246, 992},
+                                                        {2, 992},
+                                                        {246, 794},
+                                                        {2, 794},
+                                                        {246, 596},
+                                                        {2, 596},
+                                                        {246, 398},
+                                                        {2, 398},
+                                                        {246, 200},
+                                                        {2, 200},
+                                                        {246, 2},
+                                                        {2, 2}}};
+inline constexpr std::array<FlyPath, 4> pterosaurPaths{{
+    {2300, 700, 700, false, -200, -200, 100, 30, 4000},
+    {-300, 1000, 1000, true, 2300, -200, 100, -40, 5000},
+    {2300, 200, 200, false, -300, 800, 2000, -30, 4000},
+    {-300, -300, 300, true, 2300, 800, 2000, 40, 5000},
+}};
+constexpr FlyBy pterosaurFlyBy(const char* passSound) {
+    return {.park = {"pterosaure", "images/rado/ptero.png", 242, 196, 2300, 730},
+            .sheet = "images/rado/ptero.png",
+            .sheetWidth = 490,
+            .sheetHeight = 1388,
+            .frames = pterosaurFrames,
+            .loopMs = 500,
+            .paths = pterosaurPaths,
+            .passes = 10,
+            .periodLowMs = 8000,
+            .periodHighMs = 10000,
+            .passSound = passSound};
+}
+
 // The impact burst of a knockback, on each side (left: the player thrown left).
 struct BurstSide {
     double fadeMs, turnMs;
@@ -107,8 +145,13 @@ struct Sounds {
     const char* flyByTouch; // a touch on the fly-by pterosaur ends
     const char* energy;     // with every energy step (null: none)
     const char* knockback;  // with every knockback (null: none)
-    const char* choc;       // the Choc step
+    const char* choc;       // the Choc step (null: none)
 };
+
+// The two steering buttons at the lower corners, one picture, the left one
+// mirrored: both scrolling games steer with them.
+inline constexpr kit::Picture rightButton{"bouton_right", "images/rado/p1_bouton_right.png", 176, 176, 1874, 1000, 1, 1.1f, 1.1f};
+inline constexpr kit::Picture leftButton{"bouton_right_co", "images/rado/p1_bouton_right.png", 176, 176, 174, 1000, 1, -1.1f, 1.1f};
 
 struct Table {
     const run::Rules* rules;
@@ -160,6 +203,9 @@ struct Screen : std::enable_shared_from_this<Screen> {
                               int iterations = 1);
     engine::TransitionHandle transition(const std::string& name, const engine::ObjPtr& obj,
                                         engine::transition::Params p);
+    // A fade to alpha 0, stashed so: linear unless `e` says otherwise.
+    engine::TransitionHandle fadeOut(const std::string& name, const engine::ObjPtr& obj, double ms,
+                                     double delayMs = 0, engine::Easing e = engine::Easing::Linear);
     // Cancels the timers and transitions the game stashed, and only those
     // (a result panel's voice waiting in the stash plays on).
     void cancelOwn();
@@ -235,6 +281,13 @@ void stopPushes(Screen& s);
 void disarmContacts(Screen& s);
 // The fly-by's timer, its path and its touch handler go; it stops where it is.
 void stopFlyBy(Screen& s);
+// The player's and the anchor's bodies switched off: they stop and touch nothing.
+void switchOffPlayer(Screen& s);
+// The anchor stopped and made static (a glide it is on goes on), the impact
+// burst and the catch star hidden: a won run's last moves.
+void holdStill(Screen& s);
+// The player, the anchor and the joint between them removed.
+void removePlayer(Screen& s);
 // Saves the stars of a won run and raises the record at once (star_record::settleWin).
 void saveWin(Screen& s);
 // Stops the physics world `ms` from now if this build's screen is still on

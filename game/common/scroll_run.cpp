@@ -2,10 +2,13 @@
 
 namespace game::common::scroll_run {
 
-const Level& levelRow(const Rules& rules, std::optional<int> level) {
+int playedLevel(std::optional<int> level) {
     int n = level.value_or(1);
-    if (n < 1 || n > 3) n = 1;
-    return rules.levels[static_cast<size_t>(n - 1)];
+    return n < 1 || n > 3 ? 1 : n;
+}
+
+const Level& levelRow(const Rules& rules, std::optional<int> level) {
+    return rules.levels[static_cast<size_t>(playedLevel(level) - 1)];
 }
 
 std::span<const Step> stepsFor(const Rules& rules, std::string_view physicsName) {
@@ -21,14 +24,14 @@ std::optional<Voice> hitVoice(int draw) {
 
 int knockbackSide(float otherX, float playerX) { return otherX > playerX ? -1 : 1; }
 
-Run::Run(const Rules& rules, std::optional<int> level) : rules_(&rules), level_(&levelRow(rules, level)) {}
+Run::Run(const Rules& rules, std::optional<int> level)
+    : rules_(&rules), level_(&levelRow(rules, level)), number_(playedLevel(level)) {}
 
 Tick Run::clockFrame() {
     if (!live()) return Tick::None;
     ++frames_;
     if (frames_ == level_->runLength) {
         ended_ = true;
-        push_.reset();
         return Tick::Won;
     }
     if (rules_->halfTimeVoice && frames_ == level_->runLength / 2) return Tick::HalfTime;

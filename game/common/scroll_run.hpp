@@ -52,9 +52,9 @@ struct Bounds {
     float above, aboveTo;  // an x above `above` is set to `aboveTo`
     // The velocity set with each clamp (none: the velocity is left as it is,
     // so a held button keeps the anchor pressed against the bound).
-    std::optional<float> belowVelocity, aboveVelocity;
+    std::optional<float> belowVelocity{}, aboveVelocity{};
     // From this x on the velocity becomes `rightDrift` (none: no such rule).
-    std::optional<float> rightFrom;
+    std::optional<float> rightFrom{};
     float rightDrift = 0;
 };
 
@@ -89,7 +89,9 @@ struct Rules {
 // 0.2 or less is fatal and leaves 0.1. The bar is orange below 0.4.
 inline constexpr double energyStart = 1.0, lethalAt = 0.2, orangeBelow = 0.4, energyAtLoss = 0.1;
 
-// The row of the level table; a level that is not 1, 2 or 3 plays level 1.
+// The level played: 1, 2 or 3 as chosen; any other level, or none, plays level 1.
+int playedLevel(std::optional<int> level);
+// The row of the level table of the level played.
 const Level& levelRow(const Rules& rules, std::optional<int> level);
 // What a contact with that body does (nothing for a name the table lacks).
 std::span<const Step> stepsFor(const Rules& rules, std::string_view physicsName);
@@ -148,11 +150,13 @@ public:
 
     const Rules& rules() const { return *rules_; }
     const Level& level() const { return *level_; }
+    int levelNumber() const { return number_; }  // 1, 2 or 3
 
     // ---- The run and its one end.
     // The run clock's frame: one frame more; the half-time voice at half the
     // run length (when the game has one), the win at the run length. Nothing
-    // once the run has ended either way.
+    // once the run has ended either way. A push held at the win goes on until
+    // the game stops it (the raft at once, the flight 300 ms later).
     Tick clockFrame();
     // The frame loop's first check: true on the one pass after the fatal hit.
     bool defeatDue();
@@ -210,6 +214,7 @@ private:
     static int index(Side s) { return s == Side::Left ? 0 : 1; }
     const Rules* rules_;
     const Level* level_;
+    int number_;
     int frames_ = 0;
     int stars_ = 0;
     double energy_ = energyStart;

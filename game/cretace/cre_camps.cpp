@@ -66,14 +66,9 @@ constexpr const char* eraText =
     "se diversifient. Le climat est plutôt chaud sur les différents continents qui se sont séparés. ";
 
 void rippleCycle(const engine::ObjPtr& onde) {
-    onde->x = ripple.x;
-    onde->y = ripple.y;
-    onde->alpha = 0;
-    kit::stashTransition("onde_alpha", onde, {.alpha = 0.8f, .time = 300, .delay = 1000, .transition = Easing::OutQuad});
-    kit::stashTransition("onde", onde, {.y = rippleBottom, .time = 3000, .delay = 1000, .transition = Easing::Linear,
-                                        .onComplete = [w = std::weak_ptr(onde)] {
-                                            if (auto o = w.lock()) rippleCycle(o);
-                                        }});
+    kit::cycle(onde, {.x = ripple.x, .y = ripple.y, .alpha = 0},
+               {{"onde_alpha", {.alpha = 0.8f, .time = 300, .delay = 1000, .transition = Easing::OutQuad}},
+                {"onde", {.y = rippleBottom, .time = 3000, .delay = 1000, .transition = Easing::Linear}}});
 }
 
 void driftAndRipple(const engine::GroupPtr& weatherLayer, const engine::GroupPtr& frontLayer) {

@@ -55,10 +55,6 @@ engine::ObjPtr instruction(const engine::GroupPtr& layer, const Instruction& i) 
     return t;
 }
 
-void fadeIn(const engine::ObjPtr& o, double ms, double delay = 0) {
-    engine::transition::to(o, {.alpha = 1, .time = ms, .delay = delay, .transition = Easing::OutQuad});
-}
-
 }  // namespace
 
 engine::GroupPtr new_() {
@@ -72,19 +68,19 @@ engine::GroupPtr new_() {
 
     kit::place(layer, background);
 
-    fadeIn(kit::place(layer, circuit1), circuitFadeMs);
-    fadeIn(instruction(layer, first), fadeMs);
+    kit::fadeTo(kit::place(layer, circuit1), 1, circuitFadeMs);
+    kit::fadeTo(instruction(layer, first), 1, fadeMs);
 
-    fadeIn(kit::place(layer, circuit2), fadeMs, diodesAt);
-    for (const auto& lamp : pipe_look::lamps) fadeIn(kit::place(layer, lamp), fadeMs, diodesAt);
-    fadeIn(instruction(layer, second), fadeMs, diodesAt);
+    kit::fadeTo(kit::place(layer, circuit2), 1, fadeMs, diodesAt);
+    for (const auto& lamp : pipe_look::lamps) kit::fadeTo(kit::place(layer, lamp), 1, fadeMs, diodesAt);
+    kit::fadeTo(instruction(layer, second), 1, fadeMs, diodesAt);
     // The circuit's two ends, over the drawings.
     pipe_look::placeLabels(layer);
     kit::stashTimer("led", diodesAt, [] { sfx::playSound("led"); });
 
     // The button takes taps as soon as its fade-in begins (alpha above 0).
     auto button = kit::place(layer, nextButton);
-    fadeIn(button, fadeMs, buttonAt);
+    kit::fadeTo(button, 1, fadeMs, buttonAt);
     kit::stashTimer("echo", buttonAt, [] { sfx::playSound("but_echo3"); });
     button->onTap(common::tapOn(brief, [](Brief& b) {
         if (b.leaving) return;

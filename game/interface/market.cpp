@@ -13,7 +13,6 @@
 #include "engine/transition.hpp"
 #include "game/common/adult_gate.hpp"
 #include "game/common/fit.hpp"
-#include "game/common/page.hpp"
 #include "game/common/rows.hpp"
 #include "game/common/screen_kit.hpp"
 #include "game/common/screen_state.hpp"
@@ -52,9 +51,10 @@ constexpr LinkPanel linkPanels[] = {
     {names::mail, {250, 960, 450, 200}, Outside::MailToMaker, ""},
 };
 
-constexpr std::string_view background = "images/interface/market_fond.jpg";
-constexpr std::string_view columnPicture = "images/interface/colonne.png";
-constexpr float columnX = 485, columnY = 675, columnWidth = 882, columnHeight = 1392;
+using common::kit::Picture;
+constexpr Picture background{"market_fond", "images/interface/market_fond.jpg", display::contentWidth,
+                             display::contentHeight, display::contentWidth / 2, display::contentHeight / 2};
+constexpr Picture columnPicture{"colonne", "images/interface/colonne.png", 882, 1392, 485, 675};
 constexpr float columnLeftAt = 130, columnRoom = 110;
 constexpr float mammothX = 1320, mammothY = 750;
 constexpr std::string_view dust = "images/jurassique/dust.png";
@@ -62,8 +62,8 @@ constexpr float dustWidth = 350, dustHeight = 280;
 constexpr std::string_view snow = "images/interface/snow.png";
 constexpr float snowWidth = 27, snowHeight = 22;
 // The drifting clouds and the falling flakes, each built at a place of its own.
-constexpr common::kit::Picture cloudPicture{"dust", dust, dustWidth, dustHeight, 0, 0, 1, 3, 3};
-constexpr common::kit::Picture flakePicture{"snow", snow, snowWidth, snowHeight};
+constexpr Picture cloudPicture{"dust", dust, dustWidth, dustHeight, 0, 0, 1, 3, 3};
+constexpr Picture flakePicture{"snow", snow, snowWidth, snowHeight};
 constexpr float cloudsX = 500, cloudsY = 1000;
 constexpr int cloudCount = 15, snowflakeCount = 25;
 constexpr Zone homeZone{2000, 900, 150, 150};
@@ -209,8 +209,8 @@ void fitColumn(const GroupPtr& column) {
     const auto& d = engine::device();
     double h = d.viewableContentHeight(), top = common::fit::topOffset();
     float k = h > 0 ? static_cast<float>((h - top - columnRoom) / h) : 1;
-    column->xReference = columnX - columnWidth / 2;
-    column->yReference = columnY - columnHeight / 2;
+    column->xReference = columnPicture.x - columnPicture.width / 2;
+    column->yReference = columnPicture.y - columnPicture.height / 2;
     column->xScale = column->yScale = k;
     column->x = columnLeftAt;
     column->y = column->yReference + static_cast<float>(top);
@@ -231,8 +231,7 @@ engine::GroupPtr new_() {
 
     auto root = std::make_shared<engine::Group>();
     root->name = "market";
-    common::page::picture(root, background, display::contentWidth, display::contentHeight, display::contentWidth / 2,
-                          display::contentHeight / 2);
+    common::kit::place(root, background);
     mammoth(root);
     auto cloudGroup = display::newGroup(root);
     cloudGroup->x = cloudsX;
@@ -243,7 +242,7 @@ engine::GroupPtr new_() {
 
     auto column = std::make_shared<engine::Group>();
     column->name = std::string(names::column);
-    common::page::picture(column, columnPicture, columnWidth, columnHeight, columnX, columnY);
+    common::kit::place(column, columnPicture);
     main::palette = main::Toolbar::Home;
     palette_acceuil::callpal();
 
@@ -253,9 +252,8 @@ engine::GroupPtr new_() {
     engine::transition::to(teaserText, {.y = 100 + top, .alpha = 1, .time = 2000, .transition = Easing::OutQuad,
                                         .delta = true});
 
-    auto home = display::newRect(root, homeZone.left, homeZone.top, homeZone.width, homeZone.height);
-    home->name = std::string(names::home);
-    home->setFillColor(0, 255, 255, 10);
+    auto home = common::kit::zone(root, homeZone, names::home);
+    home->setFillColor(0, 255, 255, 10);  // a faint tint, more than a bare hit zone's
     home->onTap([](engine::TapEvent&) {
         // The credits are no longer on show: the menu's information button
         // must not stay lit and dead there.

@@ -12,6 +12,7 @@
 #include "engine/tween.hpp"
 #include "game/common/fit.hpp"
 #include "game/common/rows.hpp"
+#include "game/common/screen_kit.hpp"
 #include "game/common/weather.hpp"
 #include "game/dispose_all.hpp"
 #include "game/interface/robot.hpp"
@@ -27,6 +28,7 @@ namespace {
 using namespace figure;
 namespace display = engine::display;
 namespace particles = engine::particles;
+namespace kit = common::kit;
 using engine::Easing;
 using ImagePtr = std::shared_ptr<engine::Image>;
 
@@ -34,10 +36,6 @@ constexpr const char* machineText = "Choisis une des trois époques, puis touche
 constexpr const char* steeringText = "Dirige-toi en cliquant sur les flèches.";
 constexpr const char* labNote = "Dirige-toi à gauche ou à droite en cliquant \nsur les flèches.\nRetrouve les cartes ! ";
 constexpr const char* crashText = "Touche la trappe pour réparer le vaisseau !";
-
-void fade(const engine::ObjPtr& obj, float to, double ms = 500) {
-    engine::transition::to(obj, {.alpha = to, .time = ms, .transition = Easing::OutQuad});
-}
 
 // The power icon, hidden until its script shows it.
 ImagePtr addPowerIcon(Figure& f, Point at, float xScale, float yScale) {
@@ -83,10 +81,10 @@ constexpr common::weather::Emitter energyEmitters[] = {
 void powerUp(const ImagePtr& power, const ImagePtr& glow, particles::Emitter e3, particles::Emitter e4) {
     sfx::loadSound("rob_eat1", "audio/voix_off/jurassique/rob_eat1.mp3");
     sfx::playVoice("rob_eat1", 0);
-    fade(power, 0);
+    kit::fadeTo(power, 0, 500);
     btnUP = 1;
 
-    fade(glow, 1, 1000);
+    kit::fadeTo(glow, 1, 1000);
     main::gtStash["higrob"] = engine::tween::to(
         glow, {.xScale = 2, .yScale = 2, .time = 1, .delay = 0.8, .easing = Easing::InOutQuad, .repeat = 4, .reflect = true});
     engine::transition::to(glow, {.alpha = 0, .time = 1500, .delay = 6000, .transition = Easing::OutQuad});
@@ -172,7 +170,7 @@ engine::GroupPtr labBriefing(const LabRoom& room) {
     bool sound = room.powerUp;
     main::timerStash["newTimer_icpo"] = engine::timer::performWithDelay(room.powerIconAtMs, [power, sound] {
         if (sound) sfx::playSound("but_echo3", 0);
-        fade(power, 1);
+        kit::fadeTo(power, 1, 500);
     });
     bool speaks = room.powerUp;
     std::weak_ptr<engine::Image> weakPower = power;
@@ -187,7 +185,7 @@ engine::GroupPtr labBriefing(const LabRoom& room) {
             });
             jurassique::radar::radar();
         }
-        if (auto p = weakPower.lock()) fade(p, 0);
+        if (auto p = weakPower.lock()) kit::fadeTo(p, 0, 500);
         if (auto n = weakNote.lock())
             main::transitionStash["open"] =
                 engine::transition::to(n, {.alpha = 1, .time = 500, .transition = Easing::OutQuad});
@@ -272,7 +270,7 @@ engine::GroupPtr robot_eat1() {
                 engine::transition::to(fig->robot, {.x = 950, .time = 3000, .transition = Easing::OutQuad});
     });
     main::timerStash["newTimer_icpo"] = engine::timer::performWithDelay(7500, [power] {
-        fade(power, 1);
+        kit::fadeTo(power, 1, 500);
         sfx::playSound("but_echo3", 0);
         sfx::playSound("robot_4", 0);
     });

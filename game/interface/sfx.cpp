@@ -1,6 +1,7 @@
 #include "game/interface/sfx.hpp"
 
 #include <algorithm>
+#include <bitset>
 #include <map>
 #include <span>
 
@@ -27,6 +28,7 @@ std::map<std::string, Field> fields;
 bool voiceStarted = false;    // a line has started in this launch
 uint64_t channel10Play = 0;   // which playSoundFade holds channel 10
 uint64_t displaced = 0;       // numbers the stash entries of displaced delayed plays
+std::bitset<engine::audio::channelCount + 1> held;  // channels playSound leaves alone
 
 constexpr bool Stream = true, Whole = false;
 
@@ -381,7 +383,11 @@ void playAmbientFull(const SoundRef& ambience) { crossFade(ambience, switchB, 3,
 
 void playSound(const SoundRef& s, double delayMs) {
     if (!s.get()) return;
-    for (int c = 7; c <= audio::channelCount; ++c) audio::setVolume(fxVolume, c);
+    // Channel 10 keeps its own volume (set at each repeated play), and with
+    // it a fade-out under way: a room that plays an effect as it opens must
+    // not keep the last room's loop going.
+    for (int c = 7; c <= audio::channelCount; ++c)
+        if (c != 10 && !held[static_cast<size_t>(c)]) audio::setVolume(fxVolume, c);
     stashPlay("sounddelay", engine::timer::performWithDelay(delayMs, [s] {
                   if (auto snd = s.get()) audio::play(snd, {});
               }));
@@ -403,6 +409,24 @@ void playSoundFade(const SoundRef& s, int loops, double fadeInMs, double fadeOut
 
 void playPal(const SoundRef& click) {
     if (auto s = click.get()) playOn(7, s);
+}
+
+void holdChannel(int channel) {
+    if (channel >= 1 && channel <= audio::channelCount) held.set(static_cast<size_t>(channel));
+}
+
+void letGoChannel(int channel) {
+    if (channel >= 1 && channel <= audio::channelCount) held.reset(static_cast<size_t>(channel));
+}
+
+void letGoChannels() {
+    for (int c = 1; c <= audio::channelCount; ++c)
+        if (held[static_cast<size_t>(c)]) audio::stop(c);
+    held.reset();
+}
+
+bool isHeld(int channel) {
+    return channel >= 1 && channel <= audio::channelCount && held[static_cast<size_t>(channel)];
 }
 
 void playVoice(const SoundRef& line, double delayMs) {
@@ -445,6 +469,7 @@ void newLaunch() {
     voiceStarted = false;
     channel10Play = 0;
     displaced = 0;
+    held.reset();
 }
 
 void forgetSounds() {

@@ -104,6 +104,17 @@ void playSound(const SoundRef& s, double delayMs = 0);
 // fade-in; when that play ends, channel 10 fades out over `fadeOutMs`.
 void playSoundFade(const SoundRef& s, int loops, double fadeInMs, double fadeOutMs);
 void playPal(const SoundRef& click);  // at once on channel 7, at that channel's volume
+// A channel a screen keeps to itself, playing and fading it as it likes:
+// playSound's setting of channels 7 to 32 to the effects volume passes over
+// it until it is let go, so a loop the screen has faded out stays silent
+// (the race's footsteps on channel 15 while the child is in the air).
+void holdChannel(int channel);
+void letGoChannel(int channel);
+// The scene tear-down's: every held channel stopped and let go. A fade-out
+// would not do: the next screen's first effect sets the channel's volume
+// again before it ends, and a loop would play on.
+void letGoChannels();
+bool isHeld(int channel);
 // After `delayMs` (timer "voice"), stops the voice in play and plays the line on channel 5.
 void playVoice(const SoundRef& line, double delayMs = 0);
 // Stops the voice in play at once; channel 5 gets its volume back 0 ms later

@@ -95,26 +95,6 @@ constexpr std::array<Release, 9> releases{{{"pierre1", 1, false},
                                             {"pierreRL", 6, false},
                                             {"plesio3", 8, true}}};
 
-constexpr std::array<sg::Frame, 13> flyFrames{{{2, 1190},
-                                               {246, 992},
-                                               {2, 992},
-                                               {246, 794},
-                                               {2, 794},
-                                               {246, 596},
-                                               {2, 596},
-                                               {246, 398},
-                                               {2, 398},
-                                               {246, 200},
-                                               {2, 200},
-                                               {246, 2},
-                                               {2, 2}}};
-constexpr std::array<sg::FlyPath, 4> flyPaths{{
-    {2300, 700, 700, false, -200, -200, 100, 30, 4000},
-    {-300, 1000, 1000, true, 2300, -200, 100, -40, 5000},
-    {2300, 200, 200, false, -300, 800, 2000, -30, 4000},
-    {-300, -300, 300, true, 2300, 800, 2000, 40, 5000},
-}};
-
 const sg::Table table{
     .rules = &radeau_run::rules,
     .player = {.anchor = {"pinpoint", "images/rado/p1_pinpoint.png", 55, 55, 998, 673},
@@ -127,8 +107,8 @@ const sg::Table table{
                .upperLimit = 45,
                .gravityX = 0,
                .gravityY = 3},
-    .rightButton = {"bouton_right", "images/rado/p1_bouton_right.png", 176, 176, 1874, 1000, 1, 1.1f, 1.1f},
-    .leftButton = {"bouton_right_co", "images/rado/p1_bouton_right.png", 176, 176, 174, 1000, 1, -1.1f, 1.1f},
+    .rightButton = sg::rightButton,
+    .leftButton = sg::leftButton,
     .top = {.bar = {"p1_interface", "images/rado/p1_interface.png", 2009, 203, 1019, 88},
             .cursor = {"curseurP", "images/rado/p1_curseurp.png", 77, 76, 1317, 94},
             .cursorTravel = 455,
@@ -144,17 +124,7 @@ const sg::Table table{
             .recordFont = "Helvetica",
             .recordColour = {202, 82, 35, 255},
             .recordHiddenAtZero = false},
-    .flyBy = {.park = {"pterosaure", "images/rado/ptero.png", 242, 196, 2300, 730},
-              .sheet = "images/rado/ptero.png",
-              .sheetWidth = 490,
-              .sheetHeight = 1388,
-              .frames = flyFrames,
-              .loopMs = 500,
-              .paths = flyPaths,
-              .passes = 10,
-              .periodLowMs = 8000,
-              .periodHighMs = 10000,
-              .passSound = "flight"},
+    .flyBy = sg::pterosaurFlyBy("flight"),
     .burst = {"eclat", "images/rado/p1_eclat.png", 106, 104, -500, -500},
     .catchStar = {"star", "images/rado/p1_star.png", 158, 154},
     .flyStar = {"star2", "images/rado/p1_star.png", 158, 154, 667, 113},
@@ -445,24 +415,11 @@ void frameLoop(Game& g) {
 
 // ---- The two ends.
 
-void fade(Game& g, const std::string& name, const engine::ObjPtr& o, double ms, double delay = 0,
-          Easing e = Easing::Linear) {
-    g.transition(name, o, {.alpha = 0, .time = ms, .delay = delay, .transition = e});
-}
-
 void stopAnimations(Game& g) {
     g.flyBy->pause();
     g.plesios[0]->pause();
     for (auto& r : g.reds) r->pause();
     g.reds.clear();
-}
-
-void removePlayer(Game& g) {
-    g.joint.remove();
-    physics::removeBody(*g.body);
-    physics::removeBody(*g.anchor);
-    g.body->removeSelf();
-    g.anchor->removeSelf();
 }
 
 void stopRunWork(Game& g) {
@@ -478,16 +435,16 @@ void victory(Game& g) {
     sg::disarmContacts(g);
     sg::stopPushes(g);
     engine::transition::to(g.particleLayer, {.alpha = 0, .time = 500, .transition = Easing::OutQuad});
-    if (!g.emitters.empty()) fade(g, "fade_P_rado", g.emitters[0].marker(), 1000);
+    if (!g.emitters.empty()) g.fadeOut("fade_P_rado", g.emitters[0].marker(), 1000);
     for (size_t i = 1; i < g.emitters.size(); ++i)
-        fade(g, std::string("fade_") + emitterRows[i].name, g.emitters[i].marker(), 800);
-    for (size_t i = 0; i < g.rocks.size(); ++i) fade(g, std::string("fade_") + rocks[i].name, g.rocks[i], 1000, 1000);
+        g.fadeOut(std::string("fade_") + emitterRows[i].name, g.emitters[i].marker(), 800);
+    for (size_t i = 0; i < g.rocks.size(); ++i) g.fadeOut(std::string("fade_") + rocks[i].name, g.rocks[i], 1000, 1000);
     for (size_t i = 0; i < g.bigRocks.size(); ++i)
-        fade(g, "fade_" + std::string(bigRocks[i].name), g.bigRocks[i], 1000, 1000);
-    fade(g, "fade_plesio", g.plesios[0], 1000, 1000);
-    fade(g, "fade_plesio2", g.plesios[1], 1000, 1000);
-    fade(g, "fade_plesio3", g.plesios[2], 1000, 700);
-    for (size_t i = 0; i < g.reds.size(); ++i) fade(g, "fade_red" + std::to_string(i + 1), g.reds[i], 1000, 1000);
+        g.fadeOut("fade_" + std::string(bigRocks[i].name), g.bigRocks[i], 1000, 1000);
+    g.fadeOut("fade_plesio", g.plesios[0], 1000, 1000);
+    g.fadeOut("fade_plesio2", g.plesios[1], 1000, 1000);
+    g.fadeOut("fade_plesio3", g.plesios[2], 1000, 700);
+    for (size_t i = 0; i < g.reds.size(); ++i) g.fadeOut("fade_red" + std::to_string(i + 1), g.reds[i], 1000, 1000);
     g.flyBy->alpha = 0;
     stopRunWork(g);
 
@@ -502,24 +459,17 @@ void victory(Game& g) {
                      {.y = decorGlide, .time = 4000, .transition = Easing::OutQuad, .delta = true});
     g.transition("plage", sand, {.y = beachTo, .time = 3000, .transition = Easing::OutQuad});
     g.transition("rado_glide", g.skeleton, {.x = 1024, .y = 250, .time = 5000, .transition = Easing::OutQuad});
-    fade(g, "rado_fade", g.skeleton, 1000, 5000, Easing::OutQuad);
+    g.fadeOut("rado_fade", g.skeleton, 1000, 5000, Easing::OutQuad);
     sg::disarmButtons(g);
     sg::saveWin(g);
 
     g.timer("win_loop", winLoopOn, [](Screen&) { main::main.clear(); });
-    g.timer("win_still", winStill, [](Screen& s) {
-        if (auto a = bodyOf(s.anchor)) {
-            a.setLinearVelocity(0, 0);
-            a.setType(physics::BodyType::Static);
-        }
-        s.burst->isVisible = false;
-        s.catchStar->isVisible = false;
-    });
+    g.timer("win_still", winStill, sg::holdStill);
     g.timer("win_particles", winParticles, [](Screen&) { main::cleanupParticles(); });
     g.timer("win_panel", winPanel, [](Screen&) { pop_rado::popup_V(); });
     g.timer("win_bodies", winBodies, [](Screen& s) {
         stopAnimations(game(s));
-        removePlayer(game(s));
+        sg::removePlayer(s);
     });
     // The game's own timers and transitions end here; a panel's waiting voice plays on.
     g.timer("win_cleanup", winCleanUp, [](Screen& s) { s.cancelOwn(); });
@@ -532,22 +482,21 @@ void defeat(Game& g) {
     stopRunWork(g);
     main::main.clear();
     for (size_t i = 0; i < g.emitters.size(); ++i)
-        fade(g, std::string("fade_") + emitterRows[i].name, g.emitters[i].marker(), 500);
-    for (size_t i = 0; i < g.plesios.size(); ++i) fade(g, std::string("fade_") + plesios[i].name, g.plesios[i], 1000);
-    for (size_t i = 0; i < g.rocks.size(); ++i) fade(g, std::string("fade_") + rocks[i].name, g.rocks[i], 1000);
-    for (size_t i = 0; i < g.bigRocks.size(); ++i) fade(g, "fade_" + std::string(bigRocks[i].name), g.bigRocks[i], 1000);
-    fade(g, "fade_pterosaure", g.flyBy, 1000);
-    for (size_t i = 0; i < g.reds.size(); ++i) fade(g, "fade_red" + std::to_string(i + 1), g.reds[i], 1000);
-    fade(g, "fade_right", g.buttons[1].image, 1000);
-    fade(g, "fade_left", g.buttons[0].image, 1000);
-    fade(g, "rado_fade", g.skeleton, 2000, 1000, Easing::OutQuad);
-    bodyOf(g.body).setActive(false);
-    bodyOf(g.anchor).setActive(false);
+        g.fadeOut(std::string("fade_") + emitterRows[i].name, g.emitters[i].marker(), 500);
+    for (size_t i = 0; i < g.plesios.size(); ++i) g.fadeOut(std::string("fade_") + plesios[i].name, g.plesios[i], 1000);
+    for (size_t i = 0; i < g.rocks.size(); ++i) g.fadeOut(std::string("fade_") + rocks[i].name, g.rocks[i], 1000);
+    for (size_t i = 0; i < g.bigRocks.size(); ++i) g.fadeOut("fade_" + std::string(bigRocks[i].name), g.bigRocks[i], 1000);
+    g.fadeOut("fade_pterosaure", g.flyBy, 1000);
+    for (size_t i = 0; i < g.reds.size(); ++i) g.fadeOut("fade_red" + std::to_string(i + 1), g.reds[i], 1000);
+    g.fadeOut("fade_right", g.buttons[1].image, 1000);
+    g.fadeOut("fade_left", g.buttons[0].image, 1000);
+    g.fadeOut("rado_fade", g.skeleton, 2000, 1000, Easing::OutQuad);
+    sg::switchOffPlayer(g);
 
     g.timer("lose_particles", loseParticles, [](Screen& s) {
         main::cleanupParticles();
         stopAnimations(game(s));
-        removePlayer(game(s));
+        sg::removePlayer(s);
     });
     g.timer("lose_panel", losePanel, [](Screen&) { pop_rado::popup_D(); });
 }

@@ -32,6 +32,7 @@ namespace particles = engine::particles;
 namespace weather = common::weather;
 namespace transition = engine::transition;
 namespace tween = engine::tween;
+namespace kit = common::kit;
 using namespace common::explore;
 using common::kit::Picture;
 using common::kit::place;
@@ -96,10 +97,6 @@ struct Visit {
     bool feeding = false;  // from a feeding's release until the branch is home
 };
 
-void fade(const engine::ObjPtr& o, float to, double ms) {
-    transition::to(o, {.alpha = to, .time = ms, .transition = Easing::OutQuad});
-}
-
 void toHome(Visit& v) {
     v.branch->x = 420;
     v.branch->y = v.homeY;
@@ -117,7 +114,7 @@ void feed(Visit& v) {
     v.snapped = false;
     v.branch->x = mouthX;
     v.branch->y = mouthY;
-    fade(v.branch, 0, 500);
+    kit::fadeTo(v.branch, 0, 500);
     sfx::playSound("eat");
     queueOnce(v.brachio, "close", "stand");
     if (firstOfLaunch) {
@@ -146,7 +143,7 @@ void feed(Visit& v) {
     stashTimer("newTimer_home", homeAtMs, [w] {
         auto s = w.lock();
         if (!s) return;
-        fade(s->glow, 1, 500);
+        kit::fadeTo(s->glow, 1, 500);
         toHome(*s);
         s->branch->rotation = 0;
         s->branch->alpha = homeAlpha;
@@ -164,7 +161,7 @@ void release(Visit& v, bool onMouth) {
     v.snapped = false;
     transition::cancel(v.snap);
     toHome(v);
-    fade(v.glow, 1, 500);
+    kit::fadeTo(v.glow, 1, 500);
 }
 
 void move(Visit& v, const engine::TouchEvent& e) {
@@ -174,8 +171,8 @@ void move(Visit& v, const engine::TouchEvent& e) {
         flagmove = 1;
         v.brachio->setAnimation("open", false);
     }
-    fade(v.glow, 0, 50);
-    fade(v.branch, 1, 50);
+    kit::fadeTo(v.glow, 0, 50);
+    kit::fadeTo(v.branch, 1, 50);
     v.branch->toFront();
     engine::input::setFocus(v.branch, e.id);
     v.dx = std::abs(v.branch->x - mouthX);

@@ -46,6 +46,18 @@ inline constexpr Dinosaur archaeopteryx{"J_archeo",
 // The feather the Archaeopteryx drops, where it lands in the rock-pile room.
 inline constexpr Object feather{"plume", 555, 1150, 0.8f, 0.8f, 1.1f, nullptr, false, true};
 
+// The Ceratosaurus of the labyrinth's block-3 dead end: its name at once,
+// over its head, rising a long way.
+inline constexpr Dinosaur ceratosaurus{"J_cera",
+                                       "Ceratosaurus",
+                                       {.x = 900, .y = 350, .centred = true, .alpha = 0.8f, .fadeInMs = 1000,
+                                        .dy = -100, .moveMs = 4000, .fadeOutAfterMs = 3500, .fadeOutMs = 3000,
+                                        .fadeOutEases = true}};
+
+// The starfish fossil on the Ceratosaurus room's ledge: "Objet trouvé !" just above it.
+inline constexpr float fossilX = 282, fossilY = 380;
+inline constexpr Object fossil{"fossile", 280, 300, 0.8f, 0.8f, 1.1f, nullptr, false, true};
+
 // The iron meteorite of the labyrinth's block-2 dead end: "Objet trouvé !"
 // just above it.
 inline constexpr float meteoriteX = 1720, meteoriteY = 1270;

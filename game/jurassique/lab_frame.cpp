@@ -216,8 +216,12 @@ void say(const VoiceLine& v) {
     if (v.loadAfterMs > 0) {
         std::string field = v.field, file = v.file;
         double delay = v.delayMs;
-        kit::stashTimer(v.timer ? v.timer : "voice", v.loadAfterMs,
-                        [field, file, delay] { kit::loadAndSay(field, file, delay); });
+        // What the room was waiting for may have come meanwhile: the
+        // Ceratosaurus room's hint is not said once its rock has fallen.
+        kit::stashTimer(v.timer ? v.timer : "voice", v.loadAfterMs, [field, file, delay, when = v.when] {
+            if (when && !when()) return;
+            kit::loadAndSay(field, file, delay);
+        });
         return;
     }
     kit::loadAndSay(v.field, v.file, v.delayMs);

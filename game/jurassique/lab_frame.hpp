@@ -61,7 +61,8 @@ struct VoiceLine {
     const char* field = nullptr;  // none: the room says nothing
     const char* file = nullptr;
     double delayMs = 0;
-    bool (*when)() = nullptr;     // said only while this holds (none: at every entry)
+    bool (*when)() = nullptr;     // said only while this holds (none: at every entry), at the step and,
+                                  // for a line said from a timer, again when the timer runs
     double loadAfterMs = 0;       // loaded and said from a timer this long after the step (0: at once)...
     const char* timer = nullptr;  // ...stashed under this name
 };

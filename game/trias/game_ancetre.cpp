@@ -12,6 +12,7 @@
 #include "game/common/fit.hpp"
 #include "game/common/page.hpp"
 #include "game/common/rows.hpp"
+#include "game/common/screen_kit.hpp"
 #include "game/common/screen_state.hpp"
 #include "game/dispose_all.hpp"
 #include "game/interface/sfx.hpp"
@@ -27,6 +28,7 @@ namespace {
 namespace sfx = interface::sfx;
 namespace transition = engine::transition;
 namespace tween = engine::tween;
+namespace kit = common::kit;
 using common::kit::Picture;
 using common::kit::Zone;
 using engine::Easing;
@@ -57,6 +59,7 @@ constexpr std::array<Family, 3> families{{
     {"Tortues", 1250, 1050, {1150, 1100, 280, 150}, "but_dong2"},     // the tortoise
     {"Libellules", 1850, 1050, {1750, 1180, 260, 150}, "but_dong3"},  // the dragonfly
 }};
+constexpr double fadeMs = 500;  // the hand, the panel, the icon and the labels
 constexpr float plateWidth = 250, plateHeight = 70, plateRadius = 12;
 
 constexpr float titleX = 1050, titleY = 500;
@@ -90,10 +93,6 @@ void armZones(Game& g, bool armed) {
         if (z) z->hitTestable = armed;
 }
 
-void fade(const engine::ObjPtr& o, float to, double delay = 0) {
-    transition::to(o, {.alpha = to, .time = 500, .delay = delay, .transition = Easing::OutQuad});
-}
-
 engine::GroupPtr familyLabel(const engine::GroupPtr& layer, const Family& f) {
     auto g = engine::display::newGroup(layer);
     auto plate = engine::display::newRoundedRect(g, -plateWidth / 2, -plateHeight / 2, plateWidth, plateHeight,
@@ -123,7 +122,7 @@ void open(const std::shared_ptr<Game>& g) {
     if (g->state != State::Icon) return;
     g->state = State::Open;
     transition::cancel(g->hand);
-    fade(g->hand, 0);
+    kit::fadeTo(g->hand, 0, fadeMs);
     sfx::playSound("robot_6");
 
     for (auto& l : g->labels) {
@@ -153,9 +152,9 @@ void close(const std::shared_ptr<Game>& g) {
     // fade stop here, or the panel would stay on show over a closed game.
     transition::cancel(g->panel);
     transition::cancel(g->icon);
-    fade(g->panel, 0);
+    kit::fadeTo(g->panel, 0, fadeMs);
     armZones(*g, false);
-    fade(g->icon, 1);
+    kit::fadeTo(g->icon, 1, fadeMs);
 }
 
 void takeAmmonite(const std::shared_ptr<Game>& g) {
@@ -196,9 +195,9 @@ void win(const std::shared_ptr<Game>& g) {
     transition::to(g->title, {.xScale = 1.7f, .yScale = 1.7f, .alpha = 1, .time = 700, .delay = 500,
                               .transition = Easing::OutQuad});
     transition::to(g->title, {.alpha = 0, .time = 800, .delay = 2500});
-    fade(g->panel, 0, 1000);
-    for (auto& l : g->labels) fade(l, 0, 1000);
-    fade(g->icon, 0, 1000);
+    kit::fadeTo(g->panel, 0, fadeMs, 1000);
+    for (auto& l : g->labels) kit::fadeTo(l, 0, fadeMs, 1000);
+    kit::fadeTo(g->icon, 0, fadeMs, 1000);
 
     sfx::loadSound("bravo", bravoVoice);
     sfx::playVoice("bravo");
@@ -226,7 +225,7 @@ void name(const std::shared_ptr<Game>& g, size_t i) {
     if (!l->isVisible) {
         l->isVisible = true;
         l->alpha = 0;
-        fade(l, 1);
+        kit::fadeTo(l, 1, fadeMs);
     }
     g->named[i] = true;
     if (g->named[0] && g->named[1] && g->named[2]) win(g);

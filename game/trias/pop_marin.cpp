@@ -1,111 +1,62 @@
 #include "game/trias/pop_marin.hpp"
 
-#include <memory>
-#include <string>
-
-#include "engine/audio.hpp"
-#include "engine/display.hpp"
-#include "game/common/screen_kit.hpp"
-#include "game/common/screen_state.hpp"
-#include "game/interface/sfx.hpp"
+#include "game/common/result_panel.hpp"
 #include "game/main.hpp"
 
 namespace game::trias::pop_marin {
 
 namespace {
 
-namespace sfx = game::interface::sfx;
+using common::kit::Caption;
+using namespace common::result_panel;
 
-struct TextBox {
-    const char* text;
-    float left, top, width;
-};
-using common::kit::Zone;
+// The texts are boxes from their top-left corner, their lines centred.
+constexpr const char* titleFont = "Lobster";
+constexpr const char* textFont = "Helvetica";
+constexpr Caption title(const char* text, float left, float width) {
+    return {text, titleFont, 85, left, 380, {.width = width, .topLeft = true}};
+}
+constexpr Caption line(const char* text) { return {text, textFont, 40, 500, 500, {.width = 1000, .topLeft = true}}; }
+constexpr Caption againQuestion{"Veux tu effectuer une nouvelle plongée ? ", textFont, 32, 630, 640,
+                                {.width = 330, .topLeft = true}};
+constexpr Caption campQuestion{"Ou retourner au camps de base ? ", textFont, 32, 1080, 640,
+                               {.width = 300, .topLeft = true}};
 
-struct Panel {
-    const char* name;
-    TextBox title, line;
-    const char* voiceField;
-    const char* voiceFile;
-    const char* sound;
-};
+// The two squares over the panel picture: a new dive (the briefing), or the base camp.
+constexpr Button again{{"nouvelle_plongee", ""}, "trias.trias_marinBrief", false, {650, 730, 300, 300}};
+constexpr Button camp{{"camp", ""}, "trias.trias_camp", false, {1100, 730, 300, 300}};
 
 constexpr common::kit::Picture picture{"pop_ssmarin", "images/trias/pop_ssmarin.png", 987, 702, 1010, 690};
-constexpr const char* titleFont = "Lobster";
-constexpr float titleSize = 85;
-constexpr const char* textFont = "Helvetica";
-constexpr float lineSize = 40, questionSize = 32;
-constexpr TextBox againQuestion{"Veux tu effectuer une nouvelle plongée ? ", 630, 640, 330};
-constexpr TextBox campQuestion{"Ou retourner au camps de base ? ", 1080, 640, 300};
-constexpr Zone againZone{650, 730, 300, 300};
-constexpr Zone campZone{1100, 730, 300, 300};
-constexpr float raise = 30;
-constexpr double quietMs = 150, quietVolume = 0.05;
+constexpr double duckMs = 150;
+constexpr float lift = 30;
 
-constexpr Panel won{"popup_V",
-                    {"Bravo !", 860, 380, 300},
-                    {"Tu as bien manoeuvré le vaisseau !", 500, 500, 1000},
-                    "incent",
-                    "audio/voix_off/generique/gen_incent.mp3",
-                    "victory_simple"};
-constexpr Panel lost{"popup_D",
-                     {"Dommage !", 760, 380, 500},
-                     {"Les courants marins étaient trop forts !", 500, 500, 1000},
-                     "decept1",
-                     "audio/voix_off/generique/gen_decept1.mp3",
-                     "loose"};
+constexpr Caption wonCaptions[] = {line("Tu as bien manoeuvré le vaisseau !"), againQuestion, campQuestion};
+constexpr Sound wonSounds[] = {{"incent", "audio/voix_off/generique/gen_incent.mp3", true}, {"victory_simple"}};
+constexpr Panel won{.name = "popup_V",
+                    .picture = picture,
+                    .duckMs = duckMs,
+                    .sounds = wonSounds,
+                    .title = title("Bravo !", 860, 300),
+                    .captions = wonCaptions,
+                    .buttons = {again, camp},
+                    .titleGrows = false,
+                    .lift = lift};
 
-constexpr const char* briefing = "trias.trias_marinBrief";
-constexpr const char* camp = "trias.trias_camp";
-
-// The panel on show: whether it has already sent the player somewhere.
-struct Shown {
-    bool leaving = false;
-};
-
-void text(const engine::GroupPtr& g, const TextBox& t, const char* font, float size) {
-    engine::display::newText(g, t.text, t.left, t.top, font, size, t.width, 0, engine::TextAlign::Center);
-}
-
-void zone(const engine::GroupPtr& g, const Zone& z, const char* name, void (*action)()) {
-    common::kit::zone(g, z, name)->onTap([action](engine::TapEvent&) {
-        action();
-        return true;
-    });
-}
-
-// Leaves once for the panel on show, whichever of its buttons is tapped.
-void leaveOnce(const char* path) {
-    auto shown = common::currentState<Shown>();
-    if (!shown || shown->leaving) return;
-    shown->leaving = true;
-    common::kit::leaveNow(path);
-}
-
-void diveAgain() { leaveOnce(briefing); }
-
-void show(const Panel& p) {
-    for (int channel = 1; channel <= 4; ++channel) engine::audio::fade(channel, quietMs, quietVolume);
-    sfx::loadSound(p.voiceField, p.voiceFile);
-    sfx::playVoice(p.voiceField, 0);
-    sfx::playSound(p.sound, 0);
-
-    common::freshState<Shown>();
-    auto g = engine::display::newGroup();
-    g->name = p.name;
-    common::kit::place(g, picture);
-    text(g, p.title, titleFont, titleSize);
-    text(g, p.line, textFont, lineSize);
-    text(g, againQuestion, textFont, questionSize);
-    text(g, campQuestion, textFont, questionSize);
-    zone(g, againZone, "nouvelle_plongee", diveAgain);
-    zone(g, campZone, "camp", onContinu);
-    g->y = -raise;
-}
+constexpr Caption lostCaptions[] = {line("Les courants marins étaient trop forts !"), againQuestion, campQuestion};
+constexpr Sound lostSounds[] = {{"decept1", "audio/voix_off/generique/gen_decept1.mp3", true}, {"loose"}};
+constexpr Panel lost{.name = "popup_D",
+                     .picture = picture,
+                     .duckMs = duckMs,
+                     .sounds = lostSounds,
+                     .title = title("Dommage !", 760, 500),
+                     .captions = lostCaptions,
+                     .buttons = {again, camp},
+                     .titleGrows = false,
+                     .lift = lift};
 
 }  // namespace
 
-void onContinu() { leaveOnce(camp); }
+void onContinu() { take(camp); }
 
 void popup_V() { show(won); }
 

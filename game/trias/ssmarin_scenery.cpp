@@ -9,6 +9,7 @@
 #include "engine/transition.hpp"
 #include "engine/tween.hpp"
 #include "game/common/rows.hpp"
+#include "game/common/screen_kit.hpp"
 #include "game/common/weather.hpp"
 #include "game/dispose_all.hpp"
 #include "game/main.hpp"
@@ -114,17 +115,12 @@ void rush(const std::shared_ptr<engine::Image>& im, const Ridge& r, std::functio
              }});
 }
 
+// A ring grows from its rest and fades out as it grows, again and again.
 void pulse(const std::shared_ptr<engine::Circle>& ring, float restAlpha, const char* growStash,
            const char* fadeStash) {
-    ring->xScale = ring->yScale = ringFrom;
-    ring->alpha = restAlpha;
-    main::transitionStash[growStash] =
-        engine::transition::to(ring, {.xScale = ringTo, .yScale = ringTo, .time = ringGrowMs});
-    std::weak_ptr<engine::Circle> w = ring;
-    main::transitionStash[fadeStash] = engine::transition::to(
-        ring, {.alpha = 0, .time = ringFadeMs, .delay = ringFadeDelay, .onComplete = [=] {
-                   if (auto r = w.lock()) pulse(r, restAlpha, growStash, fadeStash);
-               }});
+    common::kit::cycle(ring, {.xScale = ringFrom, .yScale = ringFrom, .alpha = restAlpha},
+                       {{growStash, {.xScale = ringTo, .yScale = ringTo, .time = ringGrowMs}},
+                        {fadeStash, {.alpha = 0, .time = ringFadeMs, .delay = ringFadeDelay}}});
 }
 
 std::shared_ptr<engine::Circle> ring(const engine::GroupPtr& parent, float x, float y) {

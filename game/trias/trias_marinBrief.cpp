@@ -3,50 +3,41 @@
 #include <array>
 #include <memory>
 
-#include "engine/audio.hpp"
-#include "engine/device.hpp"
-#include "engine/timer.hpp"
 #include "engine/transition.hpp"
+#include "game/common/briefing.hpp"
 #include "game/common/fit.hpp"
 #include "game/common/screen_kit.hpp"
 #include "game/common/screen_state.hpp"
 #include "game/interface/sfx.hpp"
-#include "game/main.hpp"
-#include "game/palette_iphone.hpp"
 
 namespace game::trias::trias_marinBrief {
 
 namespace {
 
 namespace sfx = game::interface::sfx;
+namespace kit = common::kit;
 using engine::Easing;
+using kit::Caption;
+using kit::Picture;
+using kit::place;
 
 constexpr const char* self = "trias.trias_marinBrief";
 constexpr const char* dive = "trias.p_ssmarin";
 
-using common::kit::Picture;
-using common::kit::place;
 constexpr Picture background{"brief_RadoFond", "images/trias/brief_RadoFond.jpg", 2048, 1536, 1024, 682};
 constexpr Picture marker{"brief_cursor", "images/trias/brief_cursor.png", 100, 67, 1024, 345};
 constexpr Picture nextButton{"btn_next", "images/trias/btn_next.png", 162, 162, 1024, 850};
 constexpr Picture lightPicture{"alarm", "images/trias/alarm.png", 90, 90, 0, 220, 0};  // at each x of lightX
 constexpr std::array<float, 3> lightX{915, 1015, 1115};
 
-constexpr const char* title = "L'exploration sous-marine";
-constexpr float titleX = 1035, titleY = 108, titleSize = 46;
-
-struct Line {
-    const char* text;
-    float width;
-    float y;  // centre of the line's box
-};
-constexpr const char* textFont = "Helvetica";
-constexpr float textSize = 40, textX = 1024;
-constexpr Line step1{"Maintient le vaisseau dans la bonne direction \nen gardant le repère vert dans le rectangle", 800,
-                     600};
-constexpr Line step2a{"Si le repère sort du carré,", 800, 560};
-constexpr Line step2b{"des alarmes rouges s'allument successivement.", 1200, 630};
-constexpr Line step3{"Si 3 alarmes s'allument, le signal est perdu !\nIl faut recommencer... ", 800, 600};
+// The title, and each step's lines wrapped in a box centred on x 1024.
+constexpr Caption title{"L'exploration sous-marine", "Lobster", 46, 1035, 108};
+constexpr Caption line(const char* text, float width, float y) { return {text, "Helvetica", 40, 1024, y, {.width = width}}; }
+constexpr Caption step1 =
+    line("Maintient le vaisseau dans la bonne direction \nen gardant le repère vert dans le rectangle", 800, 600);
+constexpr Caption step2a = line("Si le repère sort du carré,", 800, 560);
+constexpr Caption step2b = line("des alarmes rouges s'allument successivement.", 1200, 630);
+constexpr Caption step3 = line("Si 3 alarmes s'allument, le signal est perdu !\nIl faut recommencer... ", 800, 600);
 
 // The marker's swing, and its glide out of the rectangle in step 2.
 constexpr float swingLeft = 1000, swingRight = 1040, swingMs = 700;
@@ -62,147 +53,98 @@ constexpr double step3Lock = 1000;
 enum class Step { One, Two, Three, Ready, Gone };
 
 struct Brief {
-    engine::GroupPtr content;
     std::shared_ptr<engine::Image> marker, button;
-    std::shared_ptr<engine::Text> text1, text3;
+    engine::ObjPtr text1, text3, line2b;
     engine::GroupPtr texts2;
-    std::shared_ptr<engine::Text> line2b;
     std::array<std::shared_ptr<engine::Image>, 3> lights;
     Step step = Step::One;
     bool armed = false;
 };
 
-std::shared_ptr<engine::Text> line(const engine::GroupPtr& g, const Line& l) {
-    auto t = engine::display::newText(g, l.text, textX - l.width / 2, 0, textFont, textSize, l.width, 0,
-                                      engine::TextAlign::Center);
-    t->y = l.y;
-    return t;
-}
-
-void fade(const engine::ObjPtr& o, float alpha, double ms, double delay = 0) {
-    engine::transition::to(o, {.alpha = alpha, .time = ms, .delay = delay, .transition = Easing::OutQuad});
-}
-
-void swing(const std::shared_ptr<Brief>& b) {
-    std::weak_ptr<Brief> wb = b;
-    main::transitionStash["p1"] =
-        engine::transition::to(b->marker, {.x = swingLeft, .time = swingMs, .onComplete = [wb] {
-                                               auto b = wb.lock();
-                                               if (!b || b->step != Step::One) return;
-                                               main::transitionStash["p2"] = engine::transition::to(
-                                                   b->marker, {.x = swingRight, .time = swingMs, .onComplete = [wb] {
-                                                                   if (auto b = wb.lock(); b && b->step == Step::One)
-                                                                       swing(b);
-                                                               }});
-                                           }});
-}
-
 void lightUp(const std::shared_ptr<engine::Image>& light) {
     sfx::playSound("alarm", 0);
-    fade(light, 1, lightInMs);
+    kit::fadeTo(light, 1, lightInMs);
 }
 
-void beginStep2(const std::shared_ptr<Brief>& b) {
-    b->step = Step::Two;
-    b->armed = false;
+void beginStep2(Brief& b) {
+    b.step = Step::Two;
+    b.armed = false;
     sfx::playSound("but_blip1", 0);
-    engine::transition::to(b->button,
+    engine::transition::to(b.button,
                            {.xScale = 0.9f, .yScale = 0.9f, .alpha = 0.5f, .time = 500, .transition = Easing::OutQuad});
-    fade(b->text1, 0, 500);
-    engine::transition::cancel(main::transitionStash["p1"]);
+    kit::fadeTo(b.text1, 0, 500);
+    engine::transition::cancel(main::transitionStash["p1"]);  // the swing ends
     engine::transition::cancel(main::transitionStash["p2"]);
 
-    fade(b->texts2, 1, textsInMs, textsIn);
-    main::transitionStash["txt2"] = engine::transition::to(
-        b->line2b, {.alpha = 1, .time = secondLineMs, .delay = secondLineIn, .transition = Easing::OutQuad});
-    engine::transition::to(b->marker,
+    kit::fadeTo(b.texts2, 1, textsInMs, textsIn);
+    kit::stashTransition("txt2", b.line2b,
+                         {.alpha = 1, .time = secondLineMs, .delay = secondLineIn, .transition = Easing::OutQuad});
+    engine::transition::to(b.marker,
                            {.x = glideTo, .time = glideMs, .delay = glideDelay, .transition = Easing::OutQuad});
-    common::kit::stashTimer("woosh", wooshAt, [] { sfx::playSound("fastWoosh", 0); });
-    std::weak_ptr<Brief> wb = b;
-    common::kit::stashTimer("newTimer_al1", alarm1At, [wb] {
-        if (auto b = wb.lock()) lightUp(b->lights[0]);
-    });
-    common::kit::stashTimer("newTimer_al2", alarm2At, [wb] {
-        if (auto b = wb.lock()) lightUp(b->lights[1]);
-    });
-    common::kit::stashTimer("newTimer_bird", step2Lock, [wb] {
-        auto b = wb.lock();
-        if (!b) return;
-        engine::transition::to(b->button,
-                               {.xScale = 1, .yScale = 1, .alpha = 1, .time = 500, .transition = Easing::OutQuad});
-        b->step = Step::Three;
-        b->armed = true;
-    });
+    kit::stashTimer("woosh", wooshAt, [] { sfx::playSound("fastWoosh", 0); });
+    auto s = common::currentState<Brief>();
+    kit::stashTimer("newTimer_al1", alarm1At, common::later(s, [](Brief& b) { lightUp(b.lights[0]); }));
+    kit::stashTimer("newTimer_al2", alarm2At, common::later(s, [](Brief& b) { lightUp(b.lights[1]); }));
+    kit::stashTimer("newTimer_bird", step2Lock, common::later(s, [](Brief& b) {
+                        engine::transition::to(b.button, {.xScale = 1, .yScale = 1, .alpha = 1, .time = 500,
+                                                          .transition = Easing::OutQuad});
+                        b.step = Step::Three;
+                        b.armed = true;
+                    }));
 }
 
-void beginStep3(const std::shared_ptr<Brief>& b) {
-    b->armed = false;
-    fade(b->texts2, 0, step3OutMs);
-    fade(b->text3, 1, step3InMs, step3InDelay);
-    lightUp(b->lights[2]);
-    std::weak_ptr<Brief> wb = b;
-    common::kit::stashTimer("newTimer_go", step3Lock, [wb] {
-        if (auto b = wb.lock()) {
-            b->step = Step::Ready;
-            b->armed = true;
-        }
-    });
+void beginStep3(Brief& b) {
+    b.armed = false;
+    kit::fadeTo(b.texts2, 0, step3OutMs);
+    kit::fadeTo(b.text3, 1, step3InMs, step3InDelay);
+    lightUp(b.lights[2]);
+    kit::stashTimer("newTimer_go", step3Lock, common::later(common::currentState<Brief>(), [](Brief& b) {
+                        b.step = Step::Ready;
+                        b.armed = true;
+                    }));
 }
 
-void start(const std::shared_ptr<Brief>& b) {
-    b->step = Step::Gone;
-    b->armed = false;
+void start(Brief& b) {
+    b.step = Step::Gone;
+    b.armed = false;
     sfx::playPal("but_blip1");
-    common::kit::leaveSoon(dive);
+    kit::leaveSoon(dive);
 }
 
 }  // namespace
 
 engine::GroupPtr new_() {
-    engine::audio::fadeOut(3, 500);
-    engine::audio::fadeOut(4, 500);
-    sfx::ensureMusic("music_brief");
-    main::pref->set("varscreen", self);
-    main::pref->set("T_ssmarin", 1);
-    main::pref->save();
-    palette_iphone::callpal();
+    common::briefing::arrive(self, "T_ssmarin");
 
     auto root = std::make_shared<engine::Group>();
     auto b = common::freshState<Brief>();
-    b->content = engine::display::newGroup(root);
-    auto& g = b->content;
+    auto g = engine::display::newGroup(root);
     place(g, background);
     b->marker = place(g, marker);
     b->button = place(g, nextButton);
-    auto t = engine::display::newText(g, title, 0, 0, "Lobster", titleSize);
-    t->x = titleX;
-    t->y = titleY;
-    for (size_t i = 0; i < lightX.size(); ++i) {
-        b->lights[i] = place(g, common::kit::movedTo(lightPicture, lightX[i], lightPicture.y));
-    }
-    b->text1 = line(g, step1);
+    kit::write(g, title);
+    for (size_t i = 0; i < lightX.size(); ++i) b->lights[i] = place(g, kit::movedTo(lightPicture, lightX[i], lightPicture.y));
+    b->text1 = kit::write(g, step1);
     b->texts2 = engine::display::newGroup(g);
     b->texts2->alpha = 0;
-    line(b->texts2, step2a);
-    b->line2b = line(b->texts2, step2b);
+    kit::write(b->texts2, step2a);
+    b->line2b = kit::write(b->texts2, step2b);
     b->line2b->alpha = 0;
-    b->text3 = line(g, step3);
+    b->text3 = kit::write(g, step3);
     b->text3->alpha = 0;
     g->y = common::fit::topOffset();
 
     // The next button: each step arms it when its lock is over.
-    b->button->onTap([w = std::weak_ptr(b)](engine::TapEvent&) {
-        auto b = w.lock();
-        if (!b || !b->armed) return true;
-        switch (b->step) {
+    b->button->onTap(common::tapOn(b, [](Brief& b) {
+        if (!b.armed) return;
+        switch (b.step) {
             case Step::One: beginStep2(b); break;
             case Step::Three: beginStep3(b); break;
             case Step::Ready: start(b); break;
             default: break;
         }
-        return true;
-    });
-    swing(b);
+    }));
+    kit::pingPong(b->marker, {.x = swingLeft, .time = swingMs}, {.x = swingRight, .time = swingMs});
     b->armed = true;
     return root;
 }

@@ -367,6 +367,32 @@ TEST_F(Particles, DeadParticlesLeaveNothingOnScreenAndTheirPicturesAreReused) {
     EXPECT_EQ(d.shown("images/test/dot.png").size(), 10u);
 }
 
+// A picture that served a particle of one type and now serves one of
+// another carries the new type's name.
+TEST_F(Particles, EachPictureIsNamedByItsParticlesType) {
+    pt::ParticleType a = still(), b = still();
+    a.lifeMs = b.lifeMs = 300;
+    b.image = "images/test/other.png";
+    pt::newType("A", a);
+    pt::newType("B", b);
+    auto e = pt::newEmitter("E1", layer, 1000, 700, 0, true);
+    e.attach("A", 20, 500, 0);
+    e.attach("B", 20, 500, 500);
+    e.start();
+    int seenA = 0, seenB = 0;
+    for (int step = 0; step < 40; ++step) {
+        d.advance(100);
+        e.forEachParticle([&](pt::Particle& p) {
+            const bool isB = p.image->path == b.image;
+            EXPECT_EQ(p.image->name, isB ? "B" : "A");
+            ++(isB ? seenB : seenA);
+        });
+    }
+    EXPECT_GT(seenA, 0);
+    EXPECT_GT(seenB, 0);
+    EXPECT_LE(e.layer()->numChildren(), 12) << "the pictures went from one type to the other";
+}
+
 TEST_F(Particles, CleanUpRemovesEverythingAndFreesTheNames) {
     auto e = emitterWith(still(), 10, 99999, 0, true);
     e.start();

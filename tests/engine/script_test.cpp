@@ -28,6 +28,14 @@ void boot() {
                            timer::performWithDelay(500, [] { scene::gotoScene("camp"); });
                            return true;
                        });
+                       // Runs across the screen in 2 s; a tap on it is a catch.
+                       auto runner = display::newImage(g, "images/runner.png", 100, 100, 0, 900);
+                       runner->name = "runner";
+                       transition::to(runner, {.x = 2000, .time = 2000});
+                       runner->onTap([](TapEvent&) {
+                           Box::open("pref")->set("caught", 1);
+                           return true;
+                       });
                        // A dial a touch turns a quarter over 300 ms (counted in "turns"),
                        // and one that never turns.
                        auto dial = display::newImage(g, "images/dial.png", 100, 100, 1000, 1000);
@@ -111,6 +119,11 @@ TEST(Scripts, FailuresNameTheLineAndTheReason) {
         {"expect at ghost 1 2\n", 1, "nothing named \"ghost\""},
         {"expect at btn 300 310\n", 1, "btn stands at (300, 300)"},
         {"tap 300 300\nwait-scene camp 1000\ntap-on btn\n", 1, "nothing named"},  // gone with its screen
+        {"wait-until runner 0 0 10 10 500\n", 1, "nothing named \"runner\" came inside 0 0 10 10 within 500 ms"},
+        {"wait-until ghost 0 0 2048 1536 100\n", 1, "within 100 ms"},
+        {"wait-until runner 0 0 10\n", 2, "wrong number"},
+        {"wait-until runner 0 0 10 10 -5\n", 2, "not a time"},
+        {"wait-until runner 0 0 1e9 10\n", 2, "not a coordinate"},
     };
     for (auto& c : cases) {
         auto r = run(c.script);
@@ -123,6 +136,17 @@ TEST(Scripts, FailuresNameTheLineAndTheReason) {
 TEST(Scripts, TapOnFindsTheNamedObject) {
     auto r = run("tap-on btn\nexpect box pref aventure 1\nwait-scene camp 1000\n");
     EXPECT_EQ(r.exitCode, 0) << r.message;
+}
+
+// Waiting for a moving object: the wait ends in the first frame that has
+// its centre inside, so a tap there catches it; one that comes no more
+// times out.
+TEST(Scripts, WaitUntilCatchesAMovingObject) {
+    auto r = run("wait-until runner 990 850 1010 950 3000\ntap 1000 900\nexpect box pref caught 1\n");
+    EXPECT_EQ(r.exitCode, 0) << r.message;
+    r = run("wait-until runner 990 850 1010 950\nwait-until runner 90 850 110 950 1000\n");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.message.find("line 2"), std::string::npos) << r.message;
 }
 
 // A tap by name until the object has turned to an angle: no tap when it

@@ -158,8 +158,7 @@ TEST_F(AtTheCamp, TheLandingSwitchesTheBanksRecordsTheEraAndOpensTheCampAfterIts
         // Saved before the film: a film cut short resumes where the landing leads.
         const char* resume = e.resumeAfterLanding ? e.resumeAfterLanding : "interface.manoir";
         EXPECT_EQ(pref()->str("varscreen"), resume);
-        d.rt().storage().flush();  // the saves handed to the writer by the time the film starts
-        auto saved = engine::Storage::readFile("pref", d.rt().storage().pathOf("pref"));
+        auto saved = gametest::onDisk(d, "pref");  // the saves handed to the writer by the time the film starts
         EXPECT_EQ(saved->str("epochMem"), e.epochMem) << "on disk";
         EXPECT_EQ(saved->str("varscreen"), resume) << "on disk";
         EXPECT_FALSE(sfx::memsoundManoir);

@@ -63,9 +63,7 @@ constexpr const char* ambience2 = "audio/cretace/C_explo_ambiant3.mp3";
 constexpr const char* voices = "audio/voix_off/cretace/";
 std::string voice(const char* file) { return std::string(voices) + file; }
 
-struct Point {
-    float x, y;
-};
+using Point = gametest::Spot;
 // The first shore: the Lambeosaurus's zone clear of the other two, and a
 // point on the Parasaurolophus that lies over that zone too.
 constexpr Point lambeoAt{450, 1100}, paraOverZone{715, 980}, arrow1{1980, 400};
@@ -80,11 +78,10 @@ constexpr Point pteroClue{1350, 1000}, pteroCard{1350, 800};
 constexpr Point nestEgg{720, 1330}, nestClue{1100, 1220}, nestCard{1200, 900}, nestBook{100, 145},
     lessonClose{905, 180};
 // The toolbar: its toggle, then its home button.
-constexpr Point toggle{65, 1436}, homeButton{275, 1435};
+constexpr Point toggle = gametest::toolbar::toggle, homeButton = gametest::toolbar::home;
 
-std::shared_ptr<engine::Skeleton> skeletonNamed(const char* name) {
-    return std::dynamic_pointer_cast<engine::Skeleton>(gametest::named(name));
-}
+using gametest::playingNow;
+using gametest::skeletonNamed;
 
 // The animations a skeleton plays now and then, in order.
 std::vector<std::string> track(const char* skeleton) {
@@ -96,12 +93,6 @@ std::vector<std::string> track(const char* skeleton) {
     return out;
 }
 using Track = std::vector<std::string>;
-
-// What the skeleton plays now ("" when there is none).
-std::string playingNow(const char* skeleton) {
-    const Track t = track(skeleton);
-    return t.empty() ? "" : t.front();
-}
 
 // Whether the track ends with these animations (what a tap queued, whether or
 // not the first of them has begun yet).
@@ -133,10 +124,7 @@ struct Cretaceous : gametest::EraScreen {
         d.advance(100);
     }
     // A box as the device holds it, once every save handed over is written.
-    std::shared_ptr<engine::Box> saved(const char* name) {
-        d.rt().storage().flush();
-        return engine::Storage::readFile(name, d.rt().storage().pathOf(name));
-    }
+    std::shared_ptr<engine::Box> saved(const char* name) { return gametest::onDisk(d, name); }
     static void set(const char* box, const char* key, double v) {
         auto b = engine::Box::open(box);
         b->set(key, v);
@@ -543,12 +531,7 @@ TEST_F(Cretaceous, ShoreTwoCompletionIcon) {
         EXPECT_EQ(d.scene(), map);
         EXPECT_EQ(plays(m, blip, 7), 0);
         EXPECT_EQ(plays(m, fight), 0);
-        auto pref = d.box("pref");
-        EXPECT_EQ(pref->num("go_ave"), 1);
-        EXPECT_EQ(pref->num("go_inv"), 1);
-        EXPECT_EQ(pref->num("go_carte"), 0);
-        EXPECT_EQ(pref->num("go_machine"), 1);
-        EXPECT_EQ(pref->num("go_biblio"), 1);
+        gametest::expectToolbar(*d.box("pref"), {.ave = 1, .inv = 1, .carte = 0, .machine = 1, .biblio = 1});
     }
 }
 

@@ -124,8 +124,7 @@ TEST_F(Discovery, TheStepsWriteOnlyOverZero) {
         EXPECT_EQ(inv->num("trias_indice"), c.cluesAfter);
         EXPECT_EQ(inv->num("indicefound"), c.find == Find::Marin && did ? 1 : 0);
         // What was written is on the device once the queued saves are written.
-        d.rt().storage().flush();
-        auto saved = engine::Storage::readFile("inv", d.rt().storage().pathOf("inv"));
+        auto saved = gametest::onDisk(d, "inv");
         EXPECT_EQ(saved->num("trias_objet"), c.objectsAfter);
 
         d.advance(100);

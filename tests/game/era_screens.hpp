@@ -76,6 +76,19 @@ std::vector<std::shared_ptr<T>> onStage(engine::Kind kind, Pred pred) {
     return out;
 }
 
+// The adventure toolbar's button states as the saved preferences hold them
+// (1: the button takes a tap), one expectation a button.
+struct Toolbar {
+    double ave, inv, carte, machine, biblio;
+};
+inline void expectToolbar(const engine::Box& pref, const Toolbar& t) {
+    EXPECT_EQ(pref.num("go_ave"), t.ave) << "go_ave";
+    EXPECT_EQ(pref.num("go_inv"), t.inv) << "go_inv";
+    EXPECT_EQ(pref.num("go_carte"), t.carte) << "go_carte";
+    EXPECT_EQ(pref.num("go_machine"), t.machine) << "go_machine";
+    EXPECT_EQ(pref.num("go_biblio"), t.biblio) << "go_biblio";
+}
+
 inline std::shared_ptr<engine::Image> image(const std::string& path) {
     auto all = onStage<engine::Image>(engine::Kind::Image, [&](engine::Image& i) { return i.path == path; });
     return all.empty() ? nullptr : all.front();

@@ -59,10 +59,7 @@ constexpr const char* lamp1 = "images/pipe/voyant_1.jpg";
 constexpr const char* lamp3 = "images/pipe/voyant_3.jpg";
 constexpr const char* bubble = "images/cretace/help_robot.png";
 
-struct Spot {
-    float x, y;
-};
-constexpr Spot toolbarToggle{65, 1436}, toolbarHelp{1949, 1434};
+using gametest::Spot;
 
 using gametest::named;
 
@@ -95,9 +92,7 @@ struct Finale : ::testing::Test {
     void tap(Spot s) { d.tap(s.x, s.y); }
     void tapNamed(std::string_view name) { gametest::tapOn(d, name); }
     void leaveByToolbar() {
-        tap(toolbarToggle);
-        d.advance(600);
-        tap(toolbarHelp);
+        gametest::throughToolbar(d, gametest::toolbar::help);
         d.frames(3);
     }
     static std::shared_ptr<engine::Group> sceneLayer() {
@@ -105,10 +100,7 @@ struct Finale : ::testing::Test {
         return bg ? bg->parentPtr() : nullptr;
     }
     // The box as it is on disk, once the saves handed to the writer are written.
-    std::shared_ptr<engine::Box> onDisk(const std::string& box) {
-        d.rt().storage().flush();
-        return engine::Storage::readFile(box, d.rt().storage().pathOf(box));
-    }
+    std::shared_ptr<engine::Box> onDisk(const std::string& box) { return gametest::onDisk(d, box); }
     std::string saved(const std::string& box, const std::string& key) { return onDisk(box)->str(key); }
 };
 
@@ -542,10 +534,7 @@ TEST(PipeBoardFit, TheBoardFitsTheVisibleHeightAndDotsMarkTheTsOnAnIPadOnly) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.model + std::string(" ") + std::to_string(c.pixelHeight));
-        engine::Options o;
-        o.deviceModel = c.model;
-        o.pixelWidth = c.pixelWidth;
-        o.pixelHeight = c.pixelHeight;
+        const engine::Options o = gametest::onDevice(c.model, c.pixelWidth, c.pixelHeight);
         harness::TestDriver d(gametest::bootWithStandIns({}), o);
         gametest::toMenu(d);
         sfx::loadCretace();

@@ -51,22 +51,12 @@ constexpr const char* eat = "audio/jura/sfx/eat.mp3";
 constexpr const char* firstFeedLine = "audio/voix_off/jurassique/eat2_3.mp3";
 constexpr const char* laterFeedLine = "audio/voix_off/jurassique/eat_beurk.mp3";
 
-struct Point {
-    float x, y;
-};
+using Point = gametest::Spot;
 
+using gametest::named;
 
-engine::ObjPtr named(const char* name) { return gametest::named(name); }
-
-std::shared_ptr<engine::Skeleton> skeletonNamed(const char* name) {
-    return std::dynamic_pointer_cast<engine::Skeleton>(gametest::named(name));
-}
-
-std::string playingNow(const char* skeleton) {
-    auto s = skeletonNamed(skeleton);
-    if (!s || !s->state().current()) return "";
-    return s->state().current()->animation;
-}
+using gametest::playingNow;
+using gametest::skeletonNamed;
 
 // The game with the era map as a stand-in, the Jurassic bank loaded.
 struct Jurassic : gametest::EraScreen {
@@ -757,12 +747,7 @@ TEST_F(Jurassic, MeadowCompletionIcon) {
         d.advance(100);
         EXPECT_EQ(d.scene(), map);
         EXPECT_EQ(plays(m, blip, 7), 1);
-        auto pref = d.box("pref");
-        EXPECT_EQ(pref->num("go_ave"), 1);
-        EXPECT_EQ(pref->num("go_inv"), 1);
-        EXPECT_EQ(pref->num("go_carte"), 0);
-        EXPECT_EQ(pref->num("go_machine"), 1);
-        EXPECT_EQ(pref->num("go_biblio"), 1);
+        gametest::expectToolbar(*d.box("pref"), {.ave = 1, .inv = 1, .carte = 0, .machine = 1, .biblio = 1});
     }
 }
 

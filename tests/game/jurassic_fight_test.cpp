@@ -20,6 +20,7 @@
 #include "game/jurassique/jur_steg2.hpp"
 #include "game/main.hpp"
 #include "era_screens.hpp"
+#include "screen_probe.hpp"
 
 namespace sfx = game::interface::sfx;
 namespace dispose_all = game::dispose_all;
@@ -45,18 +46,12 @@ constexpr const char* woosh = "audio/jura/sfx/whoosh.mp3";
 constexpr const char* alloCry = "audio/jura/sfx/allosaurus.mp3";
 constexpr const char* endPanel = "palette/p7_pop_end.png";
 
-struct Point {
-    float x, y;
-};
+using Point = gametest::Spot;
 constexpr Point adult{1400, 800}, youngOne{520, 800}, nextButton{1900, 1050};
 constexpr Point tail{580, 1200}, allosaurus{1600, 900};
-constexpr Point levelButton[] = {{721, 1100}, {1021, 1100}, {1325, 1100}};
 constexpr Point fightButton{700, 930}, campButton{1340, 930};
 
-int openings(const std::string& path) {
-    auto& h = engine::runtime().scenes.history();
-    return static_cast<int>(std::count(h.begin(), h.end(), path));
-}
+using gametest::openings;
 
 // The Jurassic, its bank loaded, reached from the summary menu.
 struct Jurassic : gametest::EraScreen {
@@ -191,24 +186,9 @@ TEST_P(RiverOnDisplay, TheWaterfallFitsTheDisplay) {
 INSTANTIATE_TEST_SUITE_P(Widths, RiverOnDisplay, ::testing::Values(1080, 1535, 1536, 2048));
 
 // ---- the briefing ----
+// (what it writes, its pictures and the choice: picture_briefings_test.cpp)
 
 struct Briefing : Jurassic {};
-
-TEST_F(Briefing, EntryRaisesTheReplayIconOnlyFromZero) {
-    struct Case {
-        double before, after;
-    };
-    const Case cases[] = {{0, 1}, {1, 1}, {2, 2}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.before);
-        box("game")->set("initStego", c.before);
-        box("pref")->set("J_stegBrief", 0);
-        enter(briefing);
-        EXPECT_EQ(box("game")->num("initStego", -1), c.after);
-        EXPECT_EQ(box("pref")->str("varscreen", ""), briefing);
-        EXPECT_EQ(box("pref")->num("J_stegBrief", 0), 1);
-    }
-}
 
 // The music goes on from one briefing to the next; the ambience fades out;
 // the robot's line plays at the first briefing of each launch only.
@@ -230,57 +210,6 @@ TEST_F(Briefing, MusicAndTheLineOnceALaunch) {
     enter(briefing);
     d.advance(600);
     EXPECT_EQ(plays(m, briefingLine, 5), 1);
-}
-
-// The buttons pop in one after the other, each with its dong.
-TEST_F(Briefing, TheButtonsPopInWithTheirDongs) {
-    size_t m = gametest::mark();
-    enter(briefing);
-    d.advance(1400);
-    auto log = gametest::since(m);
-    for (int n = 1; n <= 3; ++n) {
-        SCOPED_TRACE(n);
-        const std::string dong = "audio/interface/sfx/but_dong" + std::to_string(n) + ".mp3";
-        auto e = std::find_if(log.begin(), log.end(), [&](auto& e) { return e.op == "play" && e.file == dong; });
-        ASSERT_NE(e, log.end());
-        const double at = n == 1 ? 200 : n == 2 ? 500 : 800;
-        EXPECT_NEAR(e->time - entered, at, 20);
-        auto button = gametest::image("palette/p1_diff" + std::to_string(n) + ".png");
-        ASSERT_TRUE(button);
-        EXPECT_FLOAT_EQ(button->alpha, 1);
-        EXPECT_FLOAT_EQ(button->xScale, 1);
-    }
-}
-
-// A button takes a tap once it has begun to show; a choice acts once.
-TEST_F(Briefing, ALevelButtonChoosesOnceItShows) {
-    struct Case {
-        int level;
-        double tapAt;
-        bool chooses;
-    };
-    const Case cases[] = {{1, 100, false}, {1, 260, true},  {2, 400, false},
-                          {2, 560, true},  {3, 700, false}, {3, 860, true}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::to_string(c.level) + " at " + std::to_string(c.tapAt));
-        dispose_all::level.reset();
-        int before = openings(fight);
-        size_t events = d.events().size();
-        enter(briefing);
-        at(c.tapAt);
-        tap(levelButton[c.level - 1]);
-        tap(levelButton[c.level - 1]);  // again, quickly
-        d.frames(2);
-        EXPECT_EQ(openings(fight) - before, c.chooses ? 1 : 0);
-        EXPECT_EQ(d.events().size() - events, c.chooses ? 1u : 0u);
-        if (c.chooses) {
-            EXPECT_EQ(dispose_all::level, c.level);
-            EXPECT_EQ(d.events().back(), "Stegosaure level " + std::to_string(c.level));
-        } else {
-            EXPECT_FALSE(dispose_all::level.has_value());
-            EXPECT_EQ(d.scene(), briefing);
-        }
-    }
 }
 
 // ---- the fight ----

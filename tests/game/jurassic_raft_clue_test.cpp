@@ -56,9 +56,7 @@ constexpr const char* mapIcon = "images/interface/icon_carte.png";
 constexpr const char* toothPicture = "images/jurassique/p11_dent.png";
 constexpr const char* card = "images/jurassique/p15_roue_indice.png";
 
-struct Point {
-    float x, y;
-};
+using Point = gametest::Spot;
 
 // The finding's layer is drawn 100 higher: its places, on screen.
 constexpr float rise = 100;
@@ -526,11 +524,7 @@ TEST_F(RaftRoad, CaveEntryAndTheRaftClue) {
     EXPECT_EQ(d.scene(), inventory);
     EXPECT_EQ(plays(m, "audio/interface/sfx/but_blip1.mp3"), 0);
     EXPECT_FALSE(gametest::find(m, "play", 7)) << "no click";
-    EXPECT_EQ(pref->num("go_ave"), 1);
-    EXPECT_EQ(pref->num("go_inv"), 0);
-    EXPECT_EQ(pref->num("go_carte"), 1);
-    EXPECT_EQ(pref->num("go_machine"), 1);
-    EXPECT_EQ(pref->num("go_biblio"), 1);
+    gametest::expectToolbar(*pref, {.ave = 1, .inv = 0, .carte = 1, .machine = 1, .biblio = 1});
 }
 
 TEST_F(RaftRoad, TheCaveWritesNothingOnceTheClueIsHeld) {

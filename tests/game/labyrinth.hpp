@@ -1,7 +1,6 @@
 // The labyrinth's rooms as the tests enter them: a Jurassic launch at the
 // summary menu, the rooms entered the way a screen is left, and looks at the
-// radar and the rooms' objects on the stage. The labyrinth rooms not built
-// yet stand in as their frame alone.
+// radar and the rooms' objects on the stage.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -66,19 +65,13 @@ constexpr const char* meteoritePicture = "images/jurassique/p18_meteorite.png";
 
 inline std::shared_ptr<engine::Box> box(const char* name) { return engine::Box::open(name); }
 
-// The puzzle rooms not built yet as their frame alone: enough for the radar's
-// walks and block changes.
-inline void bootWithFrameRooms() {
-    gametest::bootWithStandIns({raftFinding, "interface.p_inv"})();
-    for (Room r : {Room::DeadAllo, Room::Balance})
-        engine::runtime().scenes.add(rules::rooms[r].scene,
-                                     {nullptr, [r] { return lab_frame::build(lab_frame::row(r)); }});
-}
+// The game, with the raft finding and the inventory as stand-ins.
+inline void bootLabyrinth() { gametest::bootWithStandIns({raftFinding, "interface.p_inv"})(); }
 
 struct Labyrinth : ::testing::Test {
     harness::TestDriver d;
     double entered = 0;
-    explicit Labyrinth(engine::Options o = {}) : d(bootWithFrameRooms, o) {}
+    explicit Labyrinth(engine::Options o = {}) : d(bootLabyrinth, o) {}
 
     void SetUp() override { toTheJurassic(); }
     void toTheJurassic(double labBrief = 2) {

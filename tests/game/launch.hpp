@@ -2,11 +2,14 @@
 // driver, and a look at the audio log from a mark on.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/probe.hpp"
+#include "engine/storage.hpp"
 #include "harness/test_driver.hpp"
 #include "game/boot.hpp"
 
@@ -41,6 +44,16 @@ inline std::string playing(int channel) {
     return f ? f(channel) : "";
 }
 
+// The options of a launch on the device `model` whose screen is
+// `pixelWidth` by `pixelHeight` pixels (held upright).
+inline engine::Options onDevice(std::string model, int pixelWidth, int pixelHeight) {
+    engine::Options o;
+    o.deviceModel = std::move(model);
+    o.pixelWidth = pixelWidth;
+    o.pixelHeight = pixelHeight;
+    return o;
+}
+
 // The options of a wide phone's launch (1136 x 640, the iPhone 5 class):
 // narrower than `spineRes`, with a top offset.
 inline engine::Options onAWidePhone() {
@@ -48,6 +61,13 @@ inline engine::Options onAWidePhone() {
     o.pixelWidth = 640;
     o.pixelHeight = 1136;
     return o;
+}
+
+// The box `name` as the device holds it, once every save handed to the
+// writer is written.
+inline std::shared_ptr<engine::Box> onDisk(harness::TestDriver& d, const std::string& name) {
+    d.rt().storage().flush();
+    return engine::Storage::readFile(name, d.rt().storage().pathOf(name));
 }
 
 // A launch that has reached the summary menu.

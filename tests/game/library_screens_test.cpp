@@ -20,30 +20,19 @@
 #include "harness/test_driver.hpp"
 #include "launch.hpp"
 #include "library_pages.hpp"
+#include "stage.hpp"
 
 using namespace game::common;
 using roster::Era;
 
 namespace {
 
-engine::ObjPtr findNamed(std::string_view name) {
-    engine::ObjPtr found;
-    engine::walk(engine::stage(), [&](engine::DisplayObject& o) {
-        if (!found && o.name == name && !o.isRemoved()) found = o.shared_from_this();
-    });
-    return found;
-}
+using gametest::backmostNamed;
+using gametest::tapOn;
 
 float alphaOf(std::string_view name) {
-    auto o = findNamed(name);
+    auto o = backmostNamed(name);
     return o ? o->alpha : -1;
-}
-
-// Taps the middle of an object as it shows on screen.
-void tapOn(harness::TestDriver& d, const engine::ObjPtr& o) {
-    ASSERT_TRUE(o) << "nothing to tap";
-    auto b = o->contentBounds();
-    d.tap((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
 }
 
 class Library : public ::testing::Test {
@@ -129,11 +118,11 @@ TEST_F(Library, ThumbnailOpensItsCardAndTheCardReturnsToItsEraLibrary) {
         setStates({{dino.key.data(), 2}});
         std::string library(roster::libraryOf(dino.era));
         open(library);
-        tapOn(d, findNamed(era_library::names::thumbnail(dino.key)));
+        tapOn(d, backmostNamed(era_library::names::thumbnail(dino.key)));
         ASSERT_TRUE(d.waitScene(std::string(dino.card), 100));
         EXPECT_EQ(roster::state(dino.key), 1);
         EXPECT_TRUE(d.isShown(std::string(dino.thumbnail.path)));  // the same picture on the card
-        tapOn(d, findNamed(fact_card::names::returnPlate));
+        tapOn(d, backmostNamed(fact_card::names::returnPlate));
         ASSERT_TRUE(d.waitScene(library, 100));
         EXPECT_EQ(roster::state(dino.key), 1);
         // Back in the library the name is steady.
@@ -144,16 +133,16 @@ TEST_F(Library, ThumbnailOpensItsCardAndTheCardReturnsToItsEraLibrary) {
 
 TEST_F(Library, SilhouettesTakeNoTapsAndTabsLeadToTheOtherEras) {
     open("interface.bibliotheque_trias");
-    tapOn(d, findNamed(era_library::names::silhouette("T_coelo")));
+    tapOn(d, backmostNamed(era_library::names::silhouette("T_coelo")));
     d.advance(100);
     EXPECT_EQ(d.scene(), "interface.bibliotheque_trias");
     EXPECT_EQ(roster::state("T_coelo"), 0);
-    EXPECT_FALSE(findNamed(era_library::names::tab(Era::Trias)));  // no tab of its own era
-    tapOn(d, findNamed(era_library::names::tab(Era::Cretace)));
+    EXPECT_FALSE(backmostNamed(era_library::names::tab(Era::Trias)));  // no tab of its own era
+    tapOn(d, backmostNamed(era_library::names::tab(Era::Cretace)));
     ASSERT_TRUE(d.waitScene("interface.bibliotheque_cre", 100));
-    tapOn(d, findNamed(era_library::names::tab(Era::Jurassique)));
+    tapOn(d, backmostNamed(era_library::names::tab(Era::Jurassique)));
     ASSERT_TRUE(d.waitScene("interface.bibliotheque_jur", 100));
-    tapOn(d, findNamed(era_library::names::tab(Era::Trias)));
+    tapOn(d, backmostNamed(era_library::names::tab(Era::Trias)));
     ASSERT_TRUE(d.waitScene("interface.bibliotheque_trias", 100));
 }
 
@@ -161,8 +150,8 @@ TEST_F(Library, SilhouettesTakeNoTapsAndTabsLeadToTheOtherEras) {
 TEST_F(Library, ADoubleTapOpensOneCard) {
     setStates({{"T_massos", 2}, {"T_coelo", 2}});
     open("interface.bibliotheque_trias");
-    auto a = findNamed(era_library::names::thumbnail("T_massos"))->contentBounds();
-    auto b = findNamed(era_library::names::thumbnail("T_coelo"))->contentBounds();
+    auto a = backmostNamed(era_library::names::thumbnail("T_massos"))->contentBounds();
+    auto b = backmostNamed(era_library::names::thumbnail("T_coelo"))->contentBounds();
     float ax = (a.xMin + a.xMax) / 2, ay = (a.yMin + a.yMax) / 2;
     float bx = (b.xMin + b.xMax) / 2, by = (b.yMin + b.yMax) / 2;
     auto& in = d.rt().input;
@@ -187,18 +176,18 @@ TEST_F(Library, GlobeAnimationOfEveryCard) {
         const auto& c = *m;
         SCOPED_TRACE(std::string(c.texts.module));
         engine::scene::gotoScene(std::string(c.texts.module));
-        auto map = findNamed(fact_card::names::map);
+        auto map = backmostNamed(fact_card::names::map);
         ASSERT_TRUE(map);
         EXPECT_FLOAT_EQ(map->x, c.globe.mapStart.x);
         EXPECT_FLOAT_EQ(map->y, c.globe.mapStart.y);
         d.advance(1780);
-        EXPECT_FALSE(d.isShown(std::string(fact_card::fixed::dot)));
+        EXPECT_FALSE(d.isShown(std::string(fact_card::fixed::dot.path)));
         EXPECT_LT(map->x, c.globe.mapStart.x);
         d.advance(230);
         EXPECT_FLOAT_EQ(map->x, c.globe.mapEndX);
         EXPECT_FLOAT_EQ(map->y, c.globe.mapStart.y);
         d.advance(800);
-        EXPECT_EQ(d.shown(std::string(fact_card::fixed::dot)).size(), c.globe.dots.size());
+        EXPECT_EQ(d.shown(std::string(fact_card::fixed::dot.path)).size(), c.globe.dots.size());
         engine::walk(engine::stage(), [&](engine::DisplayObject& o) {
             if (o.name.rfind("dotLUM", 0) == 0) {
                 EXPECT_FLOAT_EQ(o.alpha, 1) << o.name;
@@ -206,8 +195,8 @@ TEST_F(Library, GlobeAnimationOfEveryCard) {
         });
         // The icon of the diet shows, the other one is hidden.
         bool meat = c.texts.icon == fact_card::Icon::Meat;
-        EXPECT_EQ(d.isShown(std::string(fact_card::fixed::meat)), meat);
-        EXPECT_EQ(d.isShown(std::string(fact_card::fixed::plant)), !meat);
+        EXPECT_EQ(d.isShown(std::string(fact_card::fixed::meat.path)), meat);
+        EXPECT_EQ(d.isShown(std::string(fact_card::fixed::plant.path)), !meat);
         EXPECT_EQ(d.textShown(std::string(c.texts.title.text)), true);
     }
 }
@@ -273,15 +262,15 @@ TEST_F(Library, ClicksOnTheClickChannel) {
     setStates({{"C_anky", 1}});
     open("interface.bibliotheque_cre");
     size_t m = gametest::mark();
-    tapOn(d, findNamed(era_library::names::thumbnail("C_anky")));
+    tapOn(d, backmostNamed(era_library::names::thumbnail("C_anky")));
     ASSERT_TRUE(d.waitScene("fiches.fiche_ankylo", 100));
     EXPECT_EQ(plays(m, "audio/interface/sfx/but_percu2.mp3", 7), 1);
     m = gametest::mark();
-    tapOn(d, findNamed(fact_card::names::returnPlate));
+    tapOn(d, backmostNamed(fact_card::names::returnPlate));
     ASSERT_TRUE(d.waitScene("interface.bibliotheque_cre", 100));
     EXPECT_EQ(plays(m, "audio/interface/sfx/but_blip1.mp3", 7), 1);
     m = gametest::mark();
-    tapOn(d, findNamed(era_library::names::tab(Era::Trias)));
+    tapOn(d, backmostNamed(era_library::names::tab(Era::Trias)));
     ASSERT_TRUE(d.waitScene("interface.bibliotheque_trias", 100));
     EXPECT_EQ(plays(m, "audio/interface/sfx/but_blip1.mp3", 7), 1);
 }
@@ -299,21 +288,21 @@ TEST_F(Library, FromTheSummaryMenuTheBackButtonAndTheHomeToolbar) {
         setStates({{"T_place", 2}});
         game::palette_iphone::menuGroup = nullptr;
         open("interface.bibliotheque_trias");
-        EXPECT_EQ(d.isShown(std::string(era_library::fixed::backButton)), c.back);
+        EXPECT_EQ(d.isShown(std::string(era_library::fixed::backButton.path)), c.back);
         EXPECT_EQ(game::palette_iphone::menuGroup != nullptr, !c.back);
         game::palette_iphone::menuGroup = nullptr;
         game::palette_acceuil::menuGroup = nullptr;
         game::main::palette = game::main::Toolbar::None;
-        tapOn(d, findNamed(era_library::names::thumbnail("T_place")));
+        tapOn(d, backmostNamed(era_library::names::thumbnail("T_place")));
         ASSERT_TRUE(d.waitScene("fiches.fiche_placerias", 100));
         EXPECT_EQ(game::palette_iphone::menuGroup != nullptr, c.adventureBar);
         EXPECT_EQ(game::palette_acceuil::menuGroup != nullptr, c.homeBar);
         EXPECT_EQ(game::main::palette == game::main::Toolbar::Home, c.homeBar);
-        tapOn(d, findNamed(fact_card::names::returnPlate));
+        tapOn(d, backmostNamed(fact_card::names::returnPlate));
         ASSERT_TRUE(d.waitScene("interface.bibliotheque_trias", 100));
         if (c.back) {
             size_t m = gametest::mark();
-            tapOn(d, findNamed(era_library::names::back));
+            tapOn(d, backmostNamed(era_library::names::back));
             EXPECT_EQ(d.scene(), "interface.p_menu");
             for (auto& e : gametest::since(m)) EXPECT_FALSE(e.op == "play" && e.channel == 7) << e.file;
             EXPECT_EQ(game::dispose_all::flagBiblio, 1);  // only the menu's continue button clears it
@@ -325,15 +314,15 @@ TEST_F(Library, FromTheSummaryMenuTheBackButtonAndTheHomeToolbar) {
 TEST_F(Library, LeavingACardMidAnimationStopsItsGlobe) {
     open("fiches.fiche_posto");
     d.advance(1000);
-    auto map = findNamed(fact_card::names::map);
-    tapOn(d, findNamed(fact_card::names::returnPlate));
+    auto map = backmostNamed(fact_card::names::map);
+    tapOn(d, backmostNamed(fact_card::names::returnPlate));
     ASSERT_TRUE(d.waitScene("interface.bibliotheque_trias", 100));
     float stopped = map->x;
     d.advance(2000);
     EXPECT_FLOAT_EQ(map->x, stopped);
     EXPECT_GT(stopped, 400);  // it never reached its end
     engine::scene::gotoScene("fiches.fiche_posto");
-    EXPECT_FLOAT_EQ(findNamed(fact_card::names::map)->x, 700);
+    EXPECT_FLOAT_EQ(backmostNamed(fact_card::names::map)->x, 700);
 }
 
 // On a wide phone the page shrinks by k about its top centre, its top edge at
@@ -346,22 +335,22 @@ TEST(LibraryFit, WideScreenPage) {
     engine::scene::gotoScene("interface.bibliotheque_jur");
     const auto& dev = d.rt().device;
     double v = dev.viewableContentHeight(), t = dev.screenOriginY();
-    auto page = findNamed("fond_biblio");
+    auto page = backmostNamed("fond_biblio");
     ASSERT_TRUE(page);
     auto b = page->contentBounds();
     EXPECT_NEAR(b.yMin, t, 0.5);
     EXPECT_NEAR(b.xMin + b.xMax, 2048, 0.5);  // centred
     EXPECT_NEAR(b.width(), 2048 * (v - t) / v, 0.5);
-    auto left = findNamed("border_left")->contentBounds();
-    auto right = findNamed("border_right")->contentBounds();
+    auto left = backmostNamed("border_left")->contentBounds();
+    auto right = backmostNamed("border_right")->contentBounds();
     EXPECT_NEAR(left.xMin, 0, 0.5);
     EXPECT_NEAR(right.xMax, dev.viewableContentWidth(), 0.5);
     EXPECT_GE(left.xMax, b.xMin);
     EXPECT_LE(right.xMin, b.xMax);
-    auto back = findNamed(era_library::names::back)->contentBounds();
+    auto back = backmostNamed(era_library::names::back)->contentBounds();
     EXPECT_LE(back.yMax, t + v);
     EXPECT_GT(back.yMin, t);
-    EXPECT_TRUE(d.isShown(std::string(era_library::fixed::backButton)));
+    EXPECT_TRUE(d.isShown(std::string(era_library::fixed::backButton.path)));
 }
 
 // Every text of every card shows whole inside the visible width: on a 4:3
@@ -388,7 +377,7 @@ TEST(CardFit, EveryTextShowsWholeOnEveryScreen) {
             SCOPED_TRACE(std::string(m->texts.module));
             engine::scene::gotoScene(std::string(m->texts.module));
             d.frames(1);
-            auto card = findNamed(fact_card::names::card);
+            auto card = backmostNamed(fact_card::names::card);
             ASSERT_TRUE(card);
             int texts = 0;
             engine::walk(card, [&](engine::DisplayObject& t) {

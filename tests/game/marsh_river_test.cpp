@@ -15,6 +15,7 @@
 #include "game/interface/sfx.hpp"
 #include "game/main.hpp"
 #include "era_screens.hpp"
+#include "stage.hpp"
 
 namespace sfx = game::interface::sfx;
 using gametest::plays;
@@ -51,9 +52,7 @@ constexpr const char* marshDinosaurs[] = {"T_massos", "T_coelo"};
 constexpr const char* riverDinosaurs[] = {"T_eudi", "T_place", "T_posto"};
 
 // Places to tap (content units).
-struct Point {
-    float x, y;
-};
+using Point = gametest::Spot;
 constexpr Point eatingMassos{640, 750}, standingMassos{1260, 720}, coelophysis{1700, 1225}, marshArrow{1974, 708};
 constexpr Point placerias{620, 950}, postosuchus{1750, 725}, riverArrow{80, 708}, completionIcon{360, 150};
 constexpr Point icon{360, 150}, panel{1400, 200};
@@ -333,12 +332,7 @@ TEST_F(Triassic, RiverCompletionComesOnlyOnceTheGameIsDone) {
         d.advance(100);
         EXPECT_EQ(d.scene(), map);
         EXPECT_EQ(plays(m, blip), 0) << "no click";
-        auto pref = d.box("pref");
-        EXPECT_EQ(pref->num("go_ave"), 1);
-        EXPECT_EQ(pref->num("go_inv"), 1);
-        EXPECT_EQ(pref->num("go_carte"), 0);
-        EXPECT_EQ(pref->num("go_machine"), 1);
-        EXPECT_EQ(pref->num("go_biblio"), 1);
+        gametest::expectToolbar(*d.box("pref"), {.ave = 1, .inv = 1, .carte = 0, .machine = 1, .biblio = 1});
     }
 }
 
@@ -575,10 +569,7 @@ TEST(RiverRobot, LowerOnATallIPhone) {
     float base = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.model) + " " + std::to_string(c.pixelHeight));
-        engine::Options o;
-        o.deviceModel = c.model;
-        o.pixelWidth = c.pixelWidth;
-        o.pixelHeight = c.pixelHeight;
+        const engine::Options o = gametest::onDevice(c.model, c.pixelWidth, c.pixelHeight);
         harness::TestDriver d(gametest::bootWithStandIns({map}), o);
         gametest::toMenu(d);
         engine::scene::gotoScene(river);

@@ -15,6 +15,7 @@
 #include "game/interface/robot.hpp"
 #include "game/main.hpp"
 #include "launch.hpp"
+#include "stage.hpp"
 
 namespace robot = game::interface::robot;
 using engine::GroupPtr;
@@ -26,9 +27,7 @@ constexpr const char* click = "audio/interface/sfx/robot_6.mp3";
 constexpr const char* bubblePicture = "images/trias/p4_bulle.png";
 constexpr const char* testScreen = "test.robot";
 
-struct Point {
-    float x, y;
-};
+using Point = gametest::Spot;
 
 Point centre(const ObjPtr& o) {
     auto b = o->contentBounds();
@@ -123,14 +122,8 @@ bool inside(const engine::Bounds& b, float left, float top, float right, float b
 // part of the screen, the hint beside the robot with its tail towards it, and
 // the hint waits hidden until the robot is touched.
 TEST_F(RobotScreen, EachFamilyKeepsRobotAndBubbleOnScreenOnEachDevice) {
-    engine::Options iphone;
-    iphone.deviceModel = "iPhone";
-    iphone.pixelWidth = 640;
-    iphone.pixelHeight = 1136;
-    engine::Options ipad;
-    ipad.deviceModel = "iPad";
-    ipad.pixelWidth = 1536;
-    ipad.pixelHeight = 2048;
+    const engine::Options iphone = gametest::onDevice("iPhone", 640, 1136);
+    const engine::Options ipad = gametest::onDevice("iPad", 1536, 2048);
     const Device devices[] = {{"desktop", {}}, {"tall iPhone", iphone}, {"iPad", ipad}};
     for (const auto& dev : devices) {
         launch(dev.opts);

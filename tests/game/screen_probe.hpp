@@ -28,4 +28,10 @@ inline void standIn(const std::string& path) {
 // How many screens have been shown since the launch.
 inline size_t sceneChanges() { return engine::runtime().scenes.history().size(); }
 
+// How many times the screen `path` has been shown since the launch.
+inline int openings(std::string_view path) {
+    auto& h = engine::runtime().scenes.history();
+    return static_cast<int>(std::count(h.begin(), h.end(), path));
+}
+
 }  // namespace gametest

@@ -1,7 +1,8 @@
 // The scrolling games' briefings and result panels, the raft descent's and the
 // pterosaur flight's side by side: what the briefing writes and plays, its
 // choice squares touched early, slid over and tapped twice, and the victory
-// and defeat panels with their stars, record, sounds and buttons.
+// and defeat panels with their stars, record, sounds and buttons (the
+// tyrannosaur race's victory panel with them for its stars).
 #include <gtest/gtest.h>
 
 #include <array>
@@ -14,12 +15,14 @@
 #include "engine/scene.hpp"
 #include "game/common/briefing.hpp"
 #include "game/common/fit.hpp"
+#include "game/cretace/cre_tyranEnd.hpp"
 #include "game/cretace/pop_flight.hpp"
 #include "game/dispose_all.hpp"
 #include "game/interface/sfx.hpp"
 #include "game/jurassique/pop_rado.hpp"
 #include "game/main.hpp"
 #include "era_screens.hpp"
+#include "screen_probe.hpp"
 #include "stage.hpp"
 
 namespace {
@@ -28,9 +31,7 @@ namespace sfx = game::interface::sfx;
 namespace dispose_all = game::dispose_all;
 using gametest::plays;
 
-struct Point {
-    float x, y;
-};
+using Point = gametest::Spot;
 
 struct Game {
     const char* name;
@@ -96,14 +97,35 @@ const std::array<Game, 2> games{{
      {}},
 }};
 
+// What the victory panels' stars need of a game; the tyrannosaur race's
+// panel keeps the same rule.
+struct Scored {
+    const char* name;
+    const char* epoch;
+    sfx::Bank bank;
+    const char* countKey;
+    const char* recordKey;
+    void (*popupV)();
+    const char* host;   // the screen the panel opens over
+    const char* panel;  // the victory panel's group
+    const char* hint;   // the first hint line
+};
+
+std::vector<Scored> scoredGames() {
+    std::vector<Scored> out;
+    for (const auto& g : games)
+        out.push_back({g.name, g.epoch, g.bank, g.countKey, g.recordKey, g.popupV, g.camp, "popup_V", g.hint});
+    out.push_back({"race", "cretace", sfx::Bank::Cretace, "countTyran", "high_tyran",
+                   game::cretace::cre_tyranEnd::popWin, "cretace.cre_camps", "popWin",
+                   "Sam a distancé le Tyranosaure ! "});
+    return out;
+}
+
 constexpr const char* blip = "audio/interface/sfx/but_blip1.mp3";
 constexpr const char* briefMusic = "audio/jura/music_brief.mp3";
 constexpr Point retry{710, 880}, onward{1330, 880};
 
-int openings(const std::string& path) {
-    auto& h = engine::runtime().scenes.history();
-    return static_cast<int>(std::count(h.begin(), h.end(), path));
-}
+using gametest::openings;
 
 // The games, the camps and the screens after a victory stand in, so that a
 // test sees which one a square asks for.
@@ -118,14 +140,17 @@ struct Scrolling : gametest::EraScreen {
         enter(g.briefing);
     }
     // A finished run of `g` with `stars` won, its panel open over the briefing's screen.
-    void won(const Game& g, double stars, double record) {
+    void won(const Scored& g, double stars, double record) {
         toEra(g.epoch, g.bank);
         d.box("game")->set(g.countKey, stars);
         d.box("game")->set(g.recordKey, record);
-        enter(g.camp);
+        enter(g.host);
         entered = engine::clock().now();
         g.popupV();
         d.frames(1);
+    }
+    void won(const Game& g, double stars, double record) {
+        won({g.name, g.epoch, g.bank, g.countKey, g.recordKey, g.popupV, g.camp, "popup_V", g.hint}, stars, record);
     }
     void lost(const Game& g) {
         toEra(g.epoch, g.bank);
@@ -297,11 +322,11 @@ TEST_F(Scrolling, TheVictoryPanelShowsTheStarsAgainstTheRecord) {
         {4, 0, "Tu as gagné 4 étoiles !", false, 4},
         {4, 3, "Tu as gagné 4 étoiles !", true, 4},
     };
-    for (const auto& g : games) {
+    for (const auto& g : scoredGames()) {
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(g.name) + " " + std::to_string(c.stars) + " against " + std::to_string(c.record));
             won(g, c.stars, c.record);
-            ASSERT_TRUE(gametest::named("popup_V"));
+            ASSERT_TRUE(gametest::named(g.panel));
             auto line = gametest::named("star_line");
             if (c.line) {
                 ASSERT_TRUE(line);

@@ -12,12 +12,14 @@
 
 #include "game/common/scroll_run.hpp"
 #include "game/common/star_record.hpp"
+#include "game/cretace/flight_run.hpp"
 #include "game/jurassique/radeau_run.hpp"
 
 using namespace game::common::scroll_run;
 using Model = game::common::scroll_run::Run;
 using namespace game::common::star_record;
 namespace radeau = game::jurassique::radeau_run;
+namespace flight_run = game::cretace::flight_run;
 
 namespace {
 
@@ -26,6 +28,7 @@ struct Game {
     const Rules* rules;
 };
 const Game raft{"raft", &radeau::rules};
+const Game flight{"flight", &flight_run::rules};
 
 // Hits the run n times and says what the nth hit did.
 Hit hitTimes(Model& run, int n) {
@@ -41,11 +44,13 @@ TEST(ScrollRun, EnergyTurnsOrangeAndLosesAtTheHitsOfEachLevel) {
         Game game;
         int level;
         int orangeAt, lostAt;
+        double beforeFatal;  // the energy the last hit before the fatal one leaves
     };
+    // The flight's hits cost more at each level; in double precision level 3
+    // is not yet orange at the fifth hit (0.4 and a little more).
     const std::vector<Case> cases = {
-        {raft, 1, 12, 17},
-        {raft, 2, 12, 17},
-        {raft, 3, 12, 17},
+        {raft, 1, 12, 17, 0.2},    {raft, 2, 12, 17, 0.2},    {raft, 3, 12, 17, 0.2},
+        {flight, 1, 12, 17, 0.2},  {flight, 2, 9, 13, 0.16},  {flight, 3, 6, 8, 0.16},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.game.name) + " level " + std::to_string(c.level));
@@ -57,9 +62,9 @@ TEST(ScrollRun, EnergyTurnsOrangeAndLosesAtTheHitsOfEachLevel) {
             EXPECT_EQ(h.fatal, n == c.lostAt);
             EXPECT_EQ(run.lost(), n == c.lostAt);
             if (n == c.lostAt - 1) {
-                // The last hit before the fatal one leaves the energy just at or under 0.2.
+                // The last hit before the fatal one leaves the energy at or under 0.2.
                 EXPECT_LE(h.energy, lethalAt);
-                EXPECT_GT(h.energy, lethalAt - 1e-9);
+                EXPECT_NEAR(h.energy, c.beforeFatal, 1e-9);
             }
         }
         EXPECT_DOUBLE_EQ(run.energy(), energyAtLoss);
@@ -88,6 +93,14 @@ TEST(ScrollRun, AContactDoesItsStepsByTheOtherBodysName) {
         {raft, "pinpoint", {}},  // the anchor, and anything unnamed, does nothing
         {raft, "", {}},
         {raft, "Pierre1", {}},
+        {flight, "ptero1", {S::HitVoice, S::Energy, S::Knockback}},
+        {flight, "ptero4", {S::HitVoice, S::Energy, S::Knockback}},
+        {flight, "pteroSP2", {S::HitVoice, S::Energy, S::Knockback}},
+        {flight, "BirdRed", {S::Star}},  // a bird gives a star and costs nothing
+        {flight, "BirdWhit2", {S::Star}},
+        {flight, "pierre1", {}},  // the raft's names mean nothing in the sky
+        {flight, "pterosaure_Chil", {}},
+        {flight, "pinpoint", {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.game.name) + " " + c.name);
@@ -100,13 +113,19 @@ TEST(ScrollRun, ALevelThatIsNotOneTwoOrThreePlaysLevelOne) {
     struct Case {
         std::optional<int> level;
         float hazardSpeed;
+        int played;
+        int flightRunLength;  // the flight's level flies that long
     };
     const std::vector<Case> cases = {
-        {1, 200}, {2, 280}, {3, 365}, {std::nullopt, 200}, {0, 200}, {4, 200}, {-3, 200},
+        {1, 200, 1, 8000}, {2, 280, 2, 9000}, {3, 365, 3, 10000}, {std::nullopt, 200, 1, 8000},
+        {0, 200, 1, 8000}, {4, 200, 1, 8000}, {-3, 200, 1, 8000},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.level ? std::to_string(*c.level) : "unset");
         EXPECT_EQ(Model(radeau::rules, c.level).level().hazardSpeed, c.hazardSpeed);
+        EXPECT_EQ(Model(radeau::rules, c.level).levelNumber(), c.played);
+        EXPECT_EQ(Model(flight_run::rules, c.level).level().runLength, c.flightRunLength);
+        EXPECT_EQ(Model(flight_run::rules, c.level).levelNumber(), c.played);
     }
 }
 
@@ -129,28 +148,36 @@ TEST(ScrollRun, HitVoicesOneInSixIsSilence) {
     }
 }
 
-// The run clock: the half-time voice at 4000, the win at 8000, and a fatal hit
-// on either side of the win.
+// The run clock: the raft's half-time voice at 4000, the win at the run
+// length (the flight's level 3 flies 10000 frames and says nothing halfway),
+// and a fatal hit on either side of the win.
 TEST(ScrollRun, FramesBringTheHalfTimeVoiceAndOneEnd) {
     struct Case {
         const char* name;
         int fatalHitAtFrame;  // the physics step of that frame; 0: none
         bool won, lost;
         int defeatPass;  // the frame whose loop runs the defeat; 0: none
+        Game game = raft;
+        int level = 1, hitsBefore = 16;  // the hits that leave the next one fatal
     };
     const std::vector<Case> cases = {
         {"no fatal hit: won at 8000", 0, true, false, 0},
         {"fatal hit at 7999: lost on the next pass, never won", 7999, false, true, 8000},
         {"fatal hit at 8000: the win came first, the hit is ignored", 8000, true, false, 0},
         {"fatal hit at 10: lost at 11", 10, false, true, 11},
+        {"flight: no fatal hit, won at 10000", 0, true, false, 0, flight, 3, 7},
+        {"flight: fatal hit at 9999", 9999, false, true, 10000, flight, 3, 7},
+        {"flight: fatal hit at 10000, after the win", 10000, true, false, 0, flight, 3, 7},
+        {"flight level 1: won at 8000", 0, true, false, 0, flight, 1, 16},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Model run(radeau::rules, 1);
-        hitTimes(run, 16);
+        Model run(*c.game.rules, c.level);
+        const int length = run.level().runLength;
+        hitTimes(run, c.hitsBefore);
         std::vector<std::pair<int, Tick>> ticks;
         int defeat = 0;
-        for (int frame = 1; frame <= 8200; ++frame) {
+        for (int frame = 1; frame <= length + 200; ++frame) {
             // A frame: the frame loop, the run clock, then the physics step's contacts.
             if (run.defeatDue()) {
                 EXPECT_EQ(defeat, 0);
@@ -163,8 +190,9 @@ TEST(ScrollRun, FramesBringTheHalfTimeVoiceAndOneEnd) {
         EXPECT_EQ(run.lost(), c.lost);
         EXPECT_EQ(defeat, c.defeatPass);
         std::vector<std::pair<int, Tick>> expected;
-        if (c.fatalHitAtFrame == 0 || c.fatalHitAtFrame >= 4000) expected.push_back({4000, Tick::HalfTime});
-        if (c.won) expected.push_back({8000, Tick::Won});
+        if (c.game.rules->halfTimeVoice && (c.fatalHitAtFrame == 0 || c.fatalHitAtFrame >= length / 2))
+            expected.push_back({length / 2, Tick::HalfTime});
+        if (c.won) expected.push_back({length, Tick::Won});
         EXPECT_EQ(ticks, expected);
         EXPECT_FALSE(run.ended() && run.lost());
     }
@@ -285,14 +313,16 @@ TEST(ScrollRun, TheLockLetsTheSoundPlayAgainAndTheRunsEndStopsTheButtons) {
 }
 
 // A frame of the anchor: the bounds (after the knockback step), then the
-// push of the button held. Held against a bound it stays there; released it
-// drifts back inwards, at 100 from the left and 50 from the right.
+// push of the button held. Held against a bound it stays there; released the
+// raft drifts back inwards, at 100 from the left and 50 from the right, while
+// the flight's anchor keeps whatever velocity it has and stays at the bound.
 TEST(ScrollRun, TheAnchorStaysInsideItsBounds) {
     struct Case {
         const char* name;
         float x, velocity;
         std::optional<Side> held;
         float x2, velocity2;
+        Game game = raft;
     };
     const std::vector<Case> cases = {
         {"inside, nothing held", 1000, 0, std::nullopt, 1000, 0},
@@ -306,10 +336,19 @@ TEST(ScrollRun, TheAnchorStaysInsideItsBounds) {
         {"just under 1614, drifting back", 1613.2f, -50, std::nullopt, 1613.2f, -50},
         {"on 1615 itself", 1615, 0, std::nullopt, 1615, -50},
         {"thrown right past the bound by a knockback", 1617, 200, std::nullopt, 1614, -50},
+        {"flight: inside, right held", 1000, 0, Side::Right, 1000, 400, flight},
+        {"flight: past the left bound, held: pressed there", 496, -400, Side::Left, 501, -400, flight},
+        {"flight: past the left bound, sliding on: held there", 499, -400, std::nullopt, 501, -400, flight},
+        {"flight: on 500 itself", 500, -400, std::nullopt, 500, -400, flight},
+        {"flight: at 501 after a tilt-back: it stays", 501, 0, std::nullopt, 501, 0, flight},
+        {"flight: past the right bound, held", 1526, 400, Side::Right, 1519, 400, flight},
+        {"flight: on 1520 itself", 1520, 100, std::nullopt, 1520, 100, flight},
+        {"flight: thrown past the right bound, still thrown", 1521, 296, std::nullopt, 1519, 296, flight},
+        {"flight: no drift back from the right", 1519, 0, std::nullopt, 1519, 0, flight},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Model run(radeau::rules, 1);
+        Model run(*c.game.rules, 1);
         if (c.held) run.button(*c.held, Finger::Down);
         Anchor a = run.bound({c.x, c.velocity});
         if (auto p = run.pushFrame(0)) a.velocity = p->velocity;
@@ -325,9 +364,12 @@ TEST(ScrollRun, APushTurnsTheAnchorUpToItsLimit) {
         float rotation;
         std::optional<float> setTo;
         float velocity, anchorSpin, bodySpin;
+        Game game = raft;
     };
     const std::vector<Case> cases = {
         {Side::Left, 0, std::nullopt, -350, -4, -30},
+        {Side::Left, -30.5f, -29, -500, -4, -30, flight},  // the flight's level 3 steers at 500
+        {Side::Right, 12, std::nullopt, 500, 4, 30, flight},
         {Side::Left, -30, std::nullopt, -350, -4, -30},
         {Side::Left, -30.1f, -29, -350, -4, -30},
         {Side::Left, 40, std::nullopt, -350, -4, -30},
@@ -335,8 +377,8 @@ TEST(ScrollRun, APushTurnsTheAnchorUpToItsLimit) {
         {Side::Right, -40, std::nullopt, 350, 4, 30},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.rotation);
-        Model run(radeau::rules, 3);
+        SCOPED_TRACE(std::string(c.game.name) + " " + std::to_string(c.rotation));
+        Model run(*c.game.rules, 3);
         run.button(c.side, Finger::Down);
         auto p = run.pushFrame(c.rotation);
         ASSERT_TRUE(p);

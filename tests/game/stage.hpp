@@ -3,14 +3,30 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/display.hpp"
+#include "engine/skeleton.hpp"
 #include "game/common/adult_gate.hpp"
 #include "harness/test_driver.hpp"
 
 namespace gametest {
+
+// A place on the screen, in content coordinates.
+struct Spot {
+    float x, y;
+};
+
+// The centres of the adventure toolbar's buttons on the open bar (its centre
+// 95 above the bottom edge, 1441), and of the toggle that opens it.
+namespace toolbar {
+constexpr Spot toggle{65, 1436};
+constexpr Spot home{275, 1435}, adventure{525, 1435}, map{855, 1434}, machine{1160, 1440}, inventory{1425, 1435},
+    library{1710, 1442}, help{1949, 1434};
+}  // namespace toolbar
 
 // Every object of that name on the stage that has not been removed, back to front.
 inline std::vector<engine::ObjPtr> allNamed(std::string_view name) {
@@ -25,6 +41,24 @@ inline std::vector<engine::ObjPtr> allNamed(std::string_view name) {
 inline engine::ObjPtr named(std::string_view name) {
     auto all = allNamed(name);
     return all.empty() ? nullptr : all.back();
+}
+
+// The backmost object of that name, or null.
+inline engine::ObjPtr backmostNamed(std::string_view name) {
+    auto all = allNamed(name);
+    return all.empty() ? nullptr : all.front();
+}
+
+// The frontmost skeleton of that name, or null.
+inline std::shared_ptr<engine::Skeleton> skeletonNamed(std::string_view name) {
+    return std::dynamic_pointer_cast<engine::Skeleton>(named(name));
+}
+
+// The animation that skeleton plays now ("" when there is none).
+inline std::string playingNow(std::string_view skeleton) {
+    auto s = skeletonNamed(skeleton);
+    if (!s || !s->state().current()) return "";
+    return s->state().current()->animation;
 }
 
 // The middle of an object as it shows on screen.
@@ -46,6 +80,14 @@ inline void tapOn(harness::TestDriver& d, std::string_view name) {
     auto o = named(name);
     ASSERT_TRUE(o) << "nothing named " << name;
     tapOn(d, o);
+}
+
+// The adventure toolbar opened by its toggle and, once it has slid open,
+// its button at `button` tapped.
+inline void throughToolbar(harness::TestDriver& d, Spot button) {
+    d.tap(toolbar::toggle.x, toolbar::toggle.y);
+    d.advance(600);
+    d.tap(button.x, button.y);
 }
 
 // A grown-up's way through the adult gate when it shows: a finger held on its

@@ -297,7 +297,9 @@ TEST(GameScenes, AScreenNotBuiltYetOrAnUnknownPathShowsTheSummaryMenuWithOneLine
     harness::TestDriver d(game::boot);
     gametest::toMenu(d);
     engine::scene::gotoScene("interface.p_inv");
-    for (const char* path : {"jurassique.lab_balanc", "nothing.here", "../../interface.p_menu", ""}) {
+    // Every listed screen is built now (the labyrinth's seesaw room was the
+    // last): unknown paths are what is left to fall back.
+    for (const char* path : {"nothing.here", "../../interface.p_menu", ""}) {
         SCOPED_TRACE(path);
         engine::clearLoggedLines();
         engine::scene::gotoScene(path);
@@ -350,10 +352,7 @@ TEST(DisplayConfig, ChosenByDevice) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.model) + " " + std::to_string(c.pixelHeight));
-        engine::Options o;
-        o.deviceModel = c.model;
-        o.pixelWidth = c.pixelWidth;
-        o.pixelHeight = c.pixelHeight;
+        const engine::Options o = gametest::onDevice(c.model, c.pixelWidth, c.pixelHeight);
         harness::TestDriver d(game::boot, o);
         const auto& cfg = d.rt().device.config;
         EXPECT_EQ(cfg.scaleMode, c.mode);

@@ -19,9 +19,7 @@ constexpr float noteButtonX = 1650, noteButtonY = 200;
 constexpr float noteSheetX = 1007, noteSheetY = 768;
 constexpr float leverX = 800, leverY = 1150;
 constexpr float jumpX = 1025, jumpY = 782;
-struct Spot {
-    float x, y;
-};
+using gametest::Spot;
 Spot labelOf(std::string_view era) {
     if (era == "trias") return {456, 510};
     if (era == "jurassique") return {1027, 454};

@@ -14,6 +14,7 @@
 #include "game/palette_acceuil.hpp"
 #include "game/palette_iphone.hpp"
 #include "launch.hpp"
+#include "stage.hpp"
 
 namespace pal = game::palette_iphone;
 namespace sfx = game::interface::sfx;
@@ -58,13 +59,8 @@ void bootWithToolbarScreens() {
                              }});
 }
 
-// Button centres on the open bar (its centre 95 above the bottom edge, 1441).
-struct Spot {
-    float x, y;
-};
-constexpr Spot toggle{65, 1436};
-constexpr Spot home{275, 1435}, adventure{525, 1435}, map{855, 1434}, machine{1160, 1440}, inventory{1425, 1435},
-    library{1710, 1442}, help{1949, 1434};
+using gametest::Spot;
+using namespace gametest::toolbar;
 
 constexpr const char* keys[] = {"go_home", "go_ave", "go_carte", "go_machine", "go_inv", "go_biblio", "go_help"};
 

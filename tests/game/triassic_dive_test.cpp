@@ -16,6 +16,7 @@
 #include "game/main.hpp"
 #include "game/trias/trias_ssmarin.hpp"
 #include "launch.hpp"
+#include "screen_probe.hpp"
 
 namespace {
 
@@ -24,25 +25,9 @@ constexpr const char* dive = "trias.p_ssmarin";
 constexpr float nextX = 1024, nextY = 850;
 constexpr float leftX = 122, rightX = 1917, buttonY = 978;
 
-engine::ObjPtr findNamed(std::string_view name) {
-    engine::ObjPtr found;
-    engine::walk(engine::stage(), [&](engine::DisplayObject& o) {
-        if (!found && o.name == name && !o.isRemoved()) found = o.shared_from_this();
-    });
-    return found;
-}
-
-void tapOn(harness::TestDriver& d, const engine::ObjPtr& o) {
-    ASSERT_TRUE(o) << "nothing to tap";
-    auto b = o->contentBounds();
-    d.tap((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
-}
-
-int openings(std::string_view path) {
-    auto& h = engine::runtime().scenes.history();
-    return static_cast<int>(std::count(h.begin(), h.end(), std::string(path)));
-}
-
+using gametest::backmostNamed;
+using gametest::openings;
+using gametest::tapOn;
 using gametest::plays;
 
 class Dive : public ::testing::Test {
@@ -83,7 +68,7 @@ protected:
     }
     void tapEndPicture(const char* name) {
         d.advance(2600);  // it has flown in
-        auto p = findNamed(name);
+        auto p = backmostNamed(name);
         ASSERT_TRUE(p) << name;
         tapOn(d, p);
     }
@@ -158,7 +143,7 @@ TEST_F(Dive, EntryWritesTheBriefingAsResumePointAndStartsTheRun) {
     EXPECT_EQ(run()->cursorX(), 1014);
     // The first play ever swells the buttons twice.
     d.advance(700);
-    EXPECT_GT(findNamed("bouton_left")->xScale, 1.0f);
+    EXPECT_GT(backmostNamed("bouton_left")->xScale, 1.0f);
 }
 
 // Both buttons can be held at once, each with its own finger; each press
@@ -190,7 +175,7 @@ TEST_F(Dive, TwoFingersHoldBothButtons) {
 TEST_F(Dive, AReptileTakesNoTapUntilItSwimsByThenIsRecordedOnce) {
     open(dive);
     d.frames(1);
-    auto notho = findNamed("T_notho");
+    auto notho = backmostNamed("T_notho");
     ASSERT_TRUE(notho);
     ASSERT_EQ(notho->alpha, 0);
     notho->x = 1024;  // in the middle of the window, still unseen
@@ -205,7 +190,7 @@ TEST_F(Dive, AReptileTakesNoTapUntilItSwimsByThenIsRecordedOnce) {
     for (int i = 0; i < 60 * 40 && !seen; ++i) {
         d.frames(1);
         for (const char* k : {"T_notho", "T_mixo", "T_plesio"}) {
-            auto g = findNamed(k);
+            auto g = backmostNamed(k);
             if (g->alpha < 1) continue;
             auto b = g->contentBounds();
             float cx = (b.xMin + b.xMax) / 2, cy = (b.yMin + b.yMax) / 2;
@@ -231,8 +216,8 @@ TEST_F(Dive, FirstWinShowsTheClueTakenOnceThenTheInventory) {
     steerToTheEnd();
     ASSERT_TRUE(run()->won());
     EXPECT_FALSE(run()->lost());
-    EXPECT_FALSE(findNamed("popup_V"));
-    auto clue = findNamed("indice_sub");
+    EXPECT_FALSE(backmostNamed("popup_V"));
+    auto clue = backmostNamed("indice_sub");
     ASSERT_TRUE(clue);
     tapEndPicture("indice_sub");
     d.frames(2);
@@ -251,7 +236,7 @@ TEST_F(Dive, FirstWinShowsTheClueTakenOnceThenTheInventory) {
         d.frames(3);
     }
     EXPECT_EQ(d.scene(), "interface.p_inv");
-    EXPECT_FALSE(findNamed("popup_V"));
+    EXPECT_FALSE(backmostNamed("popup_V"));
 }
 
 // Later wins show the position picture; its tap brings the won panel 500 ms
@@ -264,12 +249,12 @@ TEST_F(Dive, LaterWinsShowTheWonPanel) {
     open(dive);
     steerToTheEnd();
     ASSERT_TRUE(run()->won());
-    EXPECT_FALSE(findNamed("indice_sub"));
+    EXPECT_FALSE(backmostNamed("indice_sub"));
     tapEndPicture("sub_GPS");
     d.advance(400);
-    EXPECT_FALSE(findNamed("popup_V"));
+    EXPECT_FALSE(backmostNamed("popup_V"));
     d.advance(200);
-    ASSERT_TRUE(findNamed("popup_V"));
+    ASSERT_TRUE(backmostNamed("popup_V"));
     EXPECT_TRUE(d.textShown("Bravo !"));
     EXPECT_TRUE(d.played("audio/interface/sfx/victory_simple.mp3"));
     EXPECT_TRUE(d.played("audio/voix_off/generique/gen_incent.mp3", 5));
@@ -290,13 +275,13 @@ TEST_F(Dive, LostDiveFadesTheCursorStopsTheSteeringAndShowsTheLostPanel) {
     ASSERT_TRUE(run()->lost());
     EXPECT_TRUE(d.played("audio/voix_off/trias/ssmarin_2.mp3", 5));
     EXPECT_EQ(plays(0, "audio/trias/sfx/alarm.mp3"), 3);
-    ASSERT_TRUE(findNamed("popup_D"));
+    ASSERT_TRUE(backmostNamed("popup_D"));
     EXPECT_TRUE(d.textShown("Dommage !"));
     EXPECT_TRUE(d.played("audio/interface/sfx/loose.mp3"));
     int frames = run()->frameCount();
     d.advance(3000);
     EXPECT_EQ(run()->frameCount(), frames);
-    EXPECT_EQ(findNamed("cursor")->alpha, 0);
+    EXPECT_EQ(backmostNamed("cursor")->alpha, 0);
     d.tap(1250, 850);  // back to the camp
     d.tap(1250, 850);
     d.frames(3);

@@ -12,6 +12,7 @@
 #include "game/interface/sfx.hpp"
 #include "game/trias/cours_trias.hpp"
 #include "era_screens.hpp"
+#include "stage.hpp"
 
 namespace sfx = game::interface::sfx;
 namespace cours_trias = game::trias::cours_trias;
@@ -43,14 +44,11 @@ constexpr const char* volcanoBook = "images/trias/livre_volcan.png";
 constexpr const char* stone = "images/trias/p15_pierre_ponce.png";
 constexpr const char* lava = "images/trias/p15_rectangle_lav.png";
 
-struct Spot {
-    float x, y;
-};
+using gametest::Spot;
 constexpr Spot earthquakeSpot{370, 700}, eruptionSpot{800, 700};
 constexpr Spot earthquakeBookSpot{400, 150}, volcanoBookSpot{400, 300};
 constexpr Spot closeSpot{905, 180};
 constexpr Spot groundSpot{190, 925};  // the landed stone, above its ground cover
-constexpr Spot toolbarToggle{65, 1436}, toolbarHelp{1949, 1434};
 
 struct AtTheVolcano : ::testing::Test {
     harness::TestDriver d{gametest::bootWithStandIns({help})};
@@ -85,9 +83,7 @@ struct AtTheVolcano : ::testing::Test {
     void tap(Spot s) { d.tap(s.x, s.y); }
     // Leaves as the player does: the toolbar's help button.
     void leave() {
-        tap(toolbarToggle);
-        d.advance(600);
-        tap(toolbarHelp);
+        gametest::throughToolbar(d, gametest::toolbar::help);
         d.frames(3);
         ASSERT_EQ(d.scene(), help);
     }
