@@ -134,6 +134,12 @@ Bar* latestBar() {
 }
 
 float centreY(bool open) { return common::fit::bottomEdge() + (open ? -openAbove : closedBelow); }
+}  // namespace
+
+float closedTop() { return centreY(false) - background.height / 2; }
+
+namespace {
+
 float barCentre(const Bar& b) { return b.bar->y + layoutCentreY; }
 
 void place(Bar& b, bool open) {

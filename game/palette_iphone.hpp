@@ -20,6 +20,9 @@ void test_pulse();
 void openPalette();
 // Shows a label plate with `text` centred on content x `x` above the latest bar.
 void labelShow(const std::string& text, float x);
+// The content y of the closed bar's top edge: what a screen lays above it
+// stays in sight and takes its taps on every shape of screen.
+float closedTop();
 
 // The top group of the latest bar (bar, toggle, library note, plate layer), and the bar itself.
 extern engine::GroupPtr menuGroup;

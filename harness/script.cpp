@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <sstream>
 
 #include "engine/clock.hpp"
 #include "engine/probe.hpp"
 #include "engine/read_file.hpp"
+#include "engine/runtime.hpp"
 #include "harness/test_driver.hpp"
 
 namespace harness {
@@ -25,10 +27,18 @@ const std::map<std::string, Spec>& commands() {
     static const std::map<std::string, Spec> c = {
         {"wait", {2, 2}},       {"tap", {3, 3}},     {"touch", {4, 5}},      {"drag", {6, 6}},
         {"wait-scene", {2, 3}}, {"expect", {3, 6}},  {"set", {5, 5}},        {"restart", {1, 1}},
-        {"screenshot", {2, 2}}, {"tap-on", {2, 2}},    {"include", {2, 2}},     {"wait-until", {6, 7}},
-        {"tap-on-until", {3, 3}},
+        {"screenshot", {2, 2}}, {"tap-on", {2, 2}},    {"include", {2, 2}},     {"wait-until", {4, 8}},
+        {"tap-on-until", {3, 3}}, {"forget-sounds", {1, 1}},
     };
     return c;
+}
+
+// A word that reads as a number from its start ("4000", "-5", "1e9", "4s"):
+// names never begin so.
+bool startsWithNumber(const std::string& s) {
+    if (s.empty()) return false;
+    char c = s[0];
+    return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.';
 }
 
 bool toNumber(const std::string& s, double& out) {
@@ -84,6 +94,10 @@ public:
             driver_.tap((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
         } else if (cmd == "tap-on-until") {
             return tapOnUntil(w[1], num(w[2]));
+        } else if (cmd == "forget-sounds") {
+            probes().audioLog.clear();
+        } else if (cmd == "wait-until" && startsWithNumber(w[1])) {
+            return waitUntil(l);
         } else if (cmd == "touch") {
             Phase p = w[1] == "began" ? Phase::Began : w[1] == "moved" ? Phase::Moved : Phase::Ended;
             int id = w.size() > 4 ? static_cast<int>(num(w[4])) : 1;
@@ -210,7 +224,9 @@ private:
             auto& log = probes().audioLog;
             int ch = w.size() == 3 ? static_cast<int>(num(w[2])) : 0;
             for (size_t i = 0; i < log.size(); ++i)
-                if (log[i].op == "play" && log[i].file == w[1] && (ch == 0 || log[i].channel == ch)) held = true;
+                if (log[i].op == "play" && log[i].file == w[1] && (ch == 0 || log[i].channel == ch) &&
+                    log[i].time >= playedSince_)
+                    held = true;
             detail = held ? "it was played" : "it was not played";
         } else if (what == "playing" && w.size() == 3) {
             auto& pr = probes();
@@ -245,8 +261,29 @@ private:
         return std::string(negate ? "expected not: " : "expected: ") + detail;
     }
 
+    // Frames go by until the expectation after the time holds, for that time
+    // at most: a sound counts as played only when it started during the wait.
+    std::string waitUntil(const ScriptLine& l) {
+        const double limit = num(l.words[1]);
+        ScriptLine e = l;
+        e.words.assign(l.words.begin() + 1, l.words.end());
+        e.words[0] = "expect";
+        if (!e.quoted.empty()) e.quoted.erase(e.quoted.begin());
+        playedSince_ = runtime().clock.now();
+        std::string why;
+        for (double waited = 0;; waited += Clock::frameMs) {
+            why = expect(e);
+            if (why.empty() || waited >= limit) break;
+            driver_.frames(1);
+        }
+        playedSince_ = -std::numeric_limits<double>::infinity();
+        if (why.empty()) return "";
+        return "not within " + l.words[1] + " ms: " + why;
+    }
+
     TestDriver& driver_;
     const ScriptOptions& how_;
+    double playedSince_ = -std::numeric_limits<double>::infinity();
 };
 
 }  // namespace
@@ -402,11 +439,21 @@ bool parseInto(const std::string& text, const std::string& source, const std::fi
             !(needNumber(1) && needNumber(2) && needNumber(3) && needNumber(4) && needNumber(5, Kind::Time)))
             return false;
         if (c == "wait-scene" && !needNumber(2, Kind::Time)) return false;
-        if (c == "wait-until" &&
-            !(needNumber(2) && needNumber(3) && needNumber(4) && needNumber(5) && needNumber(6, Kind::Time)))
-            return false;
-        if (c == "expect") {
-            size_t at = l.words.size() > 1 && l.words[1] == "not" ? 2 : 1;
+        // Two forms: `wait-until NAME X1 Y1 X2 Y2 [MS]` (an object inside a
+        // rectangle) and `wait-until MS EXPECTATION` (any expectation).
+        const bool waitForExpectation = c == "wait-until" && startsWithNumber(l.words[1]);
+        if (c == "wait-until" && !waitForExpectation) {
+            if (l.words.size() < 6 || l.words.size() > 7) {
+                error = where + "wrong number of words for \"wait-until\": " + raw;
+                return false;
+            }
+            if (!(needNumber(2) && needNumber(3) && needNumber(4) && needNumber(5) && needNumber(6, Kind::Time)))
+                return false;
+        }
+        if (waitForExpectation && !needNumber(1, Kind::Time)) return false;
+        if (c == "expect" || waitForExpectation) {
+            size_t at = waitForExpectation ? 2 : 1;
+            if (at < l.words.size() && l.words[at] == "not") ++at;
             if (at < l.words.size() && l.words[at] == "played" && !needNumber(at + 2, Kind::Channel)) return false;
             if (at < l.words.size() && l.words[at] == "playing" && !needNumber(at + 1, Kind::Channel)) return false;
         }

@@ -75,6 +75,8 @@ Renderer::Renderer(SDL_Renderer* r, RenderShared& shared) : r_(r), shared_(share
     screenNative_ = SDL_SetRenderDrawBlendMode(r_, custom) == 0;
     screenMode_ = screenNative_ ? custom : SDL_BLENDMODE_ADD;
     SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info;
+    software_ = SDL_GetRendererInfo(r_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 Renderer::~Renderer() {
@@ -89,6 +91,8 @@ void Renderer::emit(SDL_Texture* tex, BlendMode blend, const Vert* v, int nv, co
         flush();
         batchTex_ = tex;
         batchBlend_ = blend;
+        batchTexW_ = batchTexH_ = 0;
+        if (tex) SDL_QueryTexture(tex, nullptr, nullptr, &batchTexW_, &batchTexH_);
     }
     // Far past the output (a picture scaled a thousand times), the software
     // renderer's textured triangles overflow and read outside their texture:
@@ -98,9 +102,15 @@ void Renderer::emit(SDL_Texture* tex, BlendMode blend, const Vert* v, int nv, co
     for (int i = 0; i < nv && !far; ++i)
         far = !(std::fabs(v[i].x) < guard && std::fabs(v[i].y) < guard);  // NaN too
     if (clips_.empty() && !far) {
-        int base = static_cast<int>(verts_.size());
-        verts_.insert(verts_.end(), v, v + nv);
-        for (int i = 0; i < ni; ++i) indices_.push_back(base + idx[i]);
+        bool whole = true;
+        for (int i = 0; i + 2 < ni && whole; i += 3) whole = !tooLargeToTexture(v[idx[i]], v[idx[i + 1]], v[idx[i + 2]]);
+        if (whole) {
+            int base = static_cast<int>(verts_.size());
+            verts_.insert(verts_.end(), v, v + nv);
+            for (int i = 0; i < ni; ++i) indices_.push_back(base + idx[i]);
+        } else {
+            for (int i = 0; i + 2 < ni; i += 3) push(v[idx[i]], v[idx[i + 1]], v[idx[i + 2]]);
+        }
         return;
     }
     const float w = static_cast<float>(outW_), h = static_cast<float>(outH_);
@@ -118,14 +128,67 @@ void Renderer::emit(SDL_Texture* tex, BlendMode blend, const Vert* v, int nv, co
         }
         if (!clips_.empty()) clipToConvex(scratchIn_, clips_.back(), scratchOut_);
         if (scratchOut_.empty()) continue;
-        int base = static_cast<int>(verts_.size());
-        verts_.insert(verts_.end(), scratchOut_.begin(), scratchOut_.end());
-        for (size_t k = 1; k + 1 < scratchOut_.size(); ++k) {
-            indices_.push_back(base);
-            indices_.push_back(base + static_cast<int>(k));
-            indices_.push_back(base + static_cast<int>(k) + 1);
-        }
+        for (size_t k = 1; k + 1 < scratchOut_.size(); ++k) push(scratchOut_[0], scratchOut_[k], scratchOut_[k + 1]);
     }
+}
+
+// The software renderer reads outside a texture when one of its triangles is
+// both large on the screen and turned (a full-screen background tilted by a
+// degree, a banner stretched across the screen and swaying): the process dies
+// inside SDL. Triangles whose sides run along the axes take its other way and
+// are safe, as are small ones, so only large turned triangles are cut.
+bool Renderer::tooLargeToTexture(const Vert& a, const Vert& b, const Vert& c) const {
+    if (!software_ || !batchTex_) return false;
+    constexpr float most = 256;  // pixels on the screen, and texels in the picture
+    auto span = [](float p, float q, float r) { return std::max({p, q, r}) - std::min({p, q, r}); };
+    bool big = span(a.x, b.x, c.x) > most || span(a.y, b.y, c.y) > most ||
+               span(a.u, b.u, c.u) * static_cast<float>(batchTexW_) > most ||
+               span(a.v, b.v, c.v) * static_cast<float>(batchTexH_) > most;
+    if (!big) return false;
+    // Along the axes: two of the three corners share an x, two share a y.
+    auto same = [](float p, float q) { return std::fabs(p - q) < 1e-3f; };
+    bool sharedX = same(a.x, b.x) || same(b.x, c.x) || same(a.x, c.x);
+    bool sharedY = same(a.y, b.y) || same(b.y, c.y) || same(a.y, c.y);
+    return !(sharedX && sharedY);
+}
+
+// One triangle into the batch; a large turned one goes in halved along its
+// longest side, each half again if need be (the same pixels, as the texture
+// runs straight across a triangle).
+void Renderer::push(const Vert& a, const Vert& b, const Vert& c, int depth) {
+    if (depth < 16 && tooLargeToTexture(a, b, c)) {
+        auto len = [this](const Vert& p, const Vert& q) {
+            float du = (p.u - q.u) * static_cast<float>(batchTexW_), dv = (p.v - q.v) * static_cast<float>(batchTexH_);
+            return std::max(std::hypot(p.x - q.x, p.y - q.y), std::hypot(du, dv));
+        };
+        auto mid = [](const Vert& p, const Vert& q) {
+            auto avg = [](uint8_t m, uint8_t n) { return static_cast<uint8_t>((m + n + 1) / 2); };
+            return Vert{(p.x + q.x) / 2, (p.y + q.y) / 2, avg(p.r, q.r), avg(p.g, q.g), avg(p.b, q.b), avg(p.a, q.a),
+                        (p.u + q.u) / 2, (p.v + q.v) / 2};
+        };
+        float ab = len(a, b), bc = len(b, c), ca = len(c, a);
+        if (ab >= bc && ab >= ca) {
+            Vert m = mid(a, b);
+            push(a, m, c, depth + 1);
+            push(m, b, c, depth + 1);
+        } else if (bc >= ca) {
+            Vert m = mid(b, c);
+            push(a, b, m, depth + 1);
+            push(a, m, c, depth + 1);
+        } else {
+            Vert m = mid(c, a);
+            push(a, b, m, depth + 1);
+            push(m, b, c, depth + 1);
+        }
+        return;
+    }
+    int base = static_cast<int>(verts_.size());
+    verts_.push_back(a);
+    verts_.push_back(b);
+    verts_.push_back(c);
+    indices_.push_back(base);
+    indices_.push_back(base + 1);
+    indices_.push_back(base + 2);
 }
 
 void Renderer::flush() {

@@ -100,6 +100,8 @@ private:
                   float v1, const Color& c, float alpha, BlendMode blend);
 
     void emit(SDL_Texture* tex, BlendMode blend, const Vert* v, int nv, const int* idx, int ni);
+    void push(const Vert& a, const Vert& b, const Vert& c, int depth = 0);
+    bool tooLargeToTexture(const Vert& a, const Vert& b, const Vert& c) const;
     void flush();
     bool visible(const Affine& m, const Bounds& local) const;
 
@@ -113,6 +115,7 @@ private:
     SDL_Renderer* r_;
     RenderShared& shared_;
     bool screenNative_ = false;
+    bool software_ = false;  // SDL's software renderer: large turned triangles are cut up (see push)
     int screenMode_ = 0;  // SDL_BlendMode used for "screen"
     int outW_ = 0, outH_ = 0;
     uint64_t drawCount_ = 0;
@@ -124,6 +127,7 @@ private:
 
     // The batch being built.
     SDL_Texture* batchTex_ = nullptr;
+    int batchTexW_ = 0, batchTexH_ = 0;
     BlendMode batchBlend_ = BlendMode::Normal;
     std::vector<Vert> verts_;
     std::vector<int> indices_;

@@ -1,5 +1,6 @@
 #include "game/cretace/cre_explo2.hpp"
 
+#include <algorithm>
 #include <memory>
 
 #include "engine/skeleton.hpp"
@@ -113,6 +114,15 @@ constexpr Picture clouds[] = {
 };
 constexpr Arrow toFirstShore{.fromX = 230, .toX = 80, .y = 500, .mirrored = true, .delayMs = 0, .timeMs = 1000,
                              .target = "cretace.cre_explo1", .fromAlpha = 0.8f};
+// The shore layer is raised by the top offset, so on a wide phone the arrow at
+// 500 would sit above the visible top: it comes down just far enough to show
+// whole, this far below the top.
+constexpr float arrowSize = 145, arrowBelowTheTop = 20;
+Arrow inSight(Arrow a) {
+    const float highest = 2 * common::fit::topOffset() + arrowBelowTheTop + arrowSize / 2;
+    a.y = std::max(a.y, highest);
+    return a;
+}
 constexpr Picture front[] = {
     {"p2_sycotop", "images/cretace/p2_sycotop.png", 775, 470, 1660, 235},
     {"vague", "images/cretace/vague.png", 697, 218, 100, 1430, 0.5f},
@@ -266,7 +276,7 @@ engine::GroupPtr new_() {
     if (inv->num(cre_finds::oeuf.key, 0) == 0) eggPicture = kit::place(shore, egg);
     for (const auto& c : clouds) kit::place(shore, c);
     driftClouds(shore);
-    arrow(shore, toFirstShore);
+    arrow(shore, inSight(toFirstShore));
     for (const auto& p : front) kit::place(shore, p);
     skeleton(shore, boy);
     skeleton(shore, girl);

@@ -1,5 +1,6 @@
 #include "game/game_pipe/brief_pipe.hpp"
 
+#include <algorithm>
 #include <memory>
 
 #include "engine/transition.hpp"
@@ -29,6 +30,9 @@ constexpr kit::Picture background{"brief_fond", "images/pipe/brief_fond.jpg", 20
 constexpr kit::Picture circuit1{"brief_circuit1", "images/pipe/brief_circuit1.png", 1664, 1030, 1090, 860, 0};
 constexpr kit::Picture circuit2{"brief_circuit2", "images/pipe/brief_circuit2.png", 1720, 722, 1090, 860, 0};
 constexpr kit::Picture nextButton{"btn_next", "images/trias/btn_next.png", 162, 162, 1024, 1420, 0};
+// On a screen whose visible band ends higher, the button rises to stay this
+// far clear of the closed toolbar.
+constexpr float buttonAboveTheToolbar = 20;
 
 struct Instruction {
     const char* text;
@@ -80,6 +84,10 @@ engine::GroupPtr new_() {
 
     // The button takes taps as soon as its fade-in begins (alpha above 0).
     auto button = kit::place(layer, nextButton);
+    const float layerTop = common::fit::topOffset() - layerRaise;
+    const float lowest = (palette_iphone::closedTop() - buttonAboveTheToolbar - layerTop) / layerScale -
+                         nextButton.height / 2;
+    button->y = std::min(nextButton.y, lowest);
     kit::fadeTo(button, 1, fadeMs, buttonAt);
     kit::stashTimer("echo", buttonAt, [] { sfx::playSound("but_echo3"); });
     button->onTap(common::tapOn(brief, [](Brief& b) {
@@ -92,7 +100,7 @@ engine::GroupPtr new_() {
     // Scaled about the top centre, its top edge at the visible top less 10.
     layer->xScale = layer->yScale = layerScale;
     layer->x = engine::display::contentWidth / 2 * (1 - layerScale);
-    layer->y = common::fit::topOffset() - layerRaise;
+    layer->y = layerTop;
     return root;
 }
 

@@ -58,10 +58,13 @@ inline constexpr Dinosaur ceratosaurus{"J_cera",
 inline constexpr float fossilX = 282, fossilY = 380;
 inline constexpr Object fossil{"fossile", 280, 300, 0.8f, 0.8f, 1.1f, nullptr, false, true};
 
-// The iron meteorite of the labyrinth's block-2 dead end: "Objet trouvé !"
-// just above it.
-inline constexpr float meteoriteX = 1720, meteoriteY = 1270;
-inline constexpr Object meteorite{"meteorite", meteoriteX, meteoriteY - 90, 0.8f, 0.8f, 1.1f, nullptr, false, true};
+// The iron meteorite of the labyrinth's block-2 dead end, on the ground near
+// the lower right corner; on a screen whose visible band ends higher it lies
+// that much higher, in sight above the toolbar. "Objet trouvé !" shows just
+// above it, wherever it lies.
+inline constexpr float meteoriteX = 1720, meteoriteY = 1270, meteoriteLabelAbove = 90;
+inline constexpr Object meteorite{"meteorite", meteoriteX, meteoriteY - meteoriteLabelAbove, 0.8f, 0.8f, 1.1f,
+                                  nullptr, false, true};
 
 // The tooth by the falls: its label grows beside it, and it fades out-quadratic.
 inline constexpr Object tooth{"dent", 1850, 1100, 0.8f, 0.8f, 1.1f, nullptr, false, true};

@@ -1,5 +1,6 @@
 #include "game/jurassique/lab_fractur.hpp"
 
+#include <algorithm>
 #include <memory>
 
 #include "engine/services.hpp"
@@ -9,6 +10,7 @@
 #include "game/dispose_all.hpp"
 #include "game/jurassique/jur_finds.hpp"
 #include "game/jurassique/lab_frame.hpp"
+#include "game/palette_iphone.hpp"
 
 namespace game::jurassique::lab_fractur {
 
@@ -21,10 +23,20 @@ constexpr kit::Picture frontRock{"p18_rockfront", "images/jurassique/p18_rockfro
 constexpr kit::Picture meteorite{"p18_meteorite", "images/jurassique/p18_meteorite.png", 180, 137,
                                  jur_finds::meteoriteX, jur_finds::meteoriteY, 1, 0.5f, 0.5f};
 
+// Clear of the closed toolbar by this much below the meteorite's lower edge.
+constexpr float aboveTheToolbar = 20;
+
+float meteoriteY() {
+    const float lowest = palette_iphone::closedTop() - aboveTheToolbar - meteorite.height * meteorite.yScale / 2;
+    return std::min(jur_finds::meteoriteY, lowest);
+}
+
 void found(const engine::GroupPtr& root, const std::shared_ptr<engine::Image>& picture) {
     engine::analytics::logEvent("objet meteorite");
     picture->clearListeners();
-    common::discovery::objectFound(root, jur_finds::era, jur_finds::meteorite, picture);
+    auto row = jur_finds::meteorite;
+    row.y = picture->y - jur_finds::meteoriteLabelAbove;
+    common::discovery::objectFound(root, jur_finds::era, row, picture);
 }
 
 }  // namespace
@@ -39,6 +51,7 @@ engine::GroupPtr new_() {
                                 [](lab_frame::Frame& f) { kit::place(f.layer, frontRock); },
                                 [](lab_frame::Frame& f) {
                                     auto m = kit::place(f.layer, meteorite);
+                                    m->y = meteoriteY();
                                     if (engine::Box::open("inv")->num("meteorite", 0) != 0) {
                                         m->isVisible = false;
                                         return;

@@ -202,6 +202,41 @@ TEST_F(Render, ObjectsScaledFarPastTheScreenStillDraw) {
     }
 }
 
+// Large pictures turned a little (a full-screen background tilted by a quake,
+// a banner stretched past the screen and swaying) draw whole at full size: the
+// software renderer used to read outside their texture and kill the game
+// (whether the stray read faults depends on what lies past the texture: the
+// sanitizer build always stops on it).
+TEST_F(Render, LargeTurnedPicturesDrawAtFullSize) {
+    struct Case {
+        const char* what;
+        int w, h;           // the picture's pixels
+        float drawnW, drawnH, rotation;
+    };
+    const Case cases[] = {
+        {"a banner stretched past both edges, swaying", 1354, 358, 2495, 330, 0.33f},
+        {"a full-screen background tilted", 2048, 1536, 2048, 1536, 1},
+        {"a full-screen background turned further", 2048, 1536, 2200, 1650, 12},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto s = stage();
+        while (s->numChildren()) s->child(1)->removeSelf();
+        std::string file = "images/large-" + std::to_string(c.w) + ".png";
+        writePicture(file, solid(c.w, c.h, {40, 200, 90, 255}));
+        auto pic = display::newImage(s, file, c.drawnW, c.drawnH, 1024, 768);
+        pic->rotation = c.rotation;
+        pic->alpha = 0.85f;  // blended, as the crash needed
+        PixelImage img = render::snapshot(2048, 1536);
+        auto mid = img.at(1024, 768);
+        EXPECT_GT(mid[1], 150);
+        EXPECT_LT(mid[0], 100);
+        // Near the picture's left end too, where the cut pieces meet.
+        auto left = img.at(300, 768);
+        EXPECT_GT(left[1], 150);
+    }
+}
+
 TEST_F(Render, AlphaTintAndBlendModes) {
     auto s = stage();
     auto bg = display::newRect(s, 0, 0, 2048, 768);

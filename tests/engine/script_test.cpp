@@ -4,10 +4,12 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/audio.hpp"
 #include "engine/display.hpp"
 #include "harness/script.hpp"
 #include "engine/services.hpp"
 #include "engine/storage.hpp"
+#include "engine/timer.hpp"
 #include "engine/transition.hpp"
 #include "harness/test_driver.hpp"
 
@@ -52,7 +54,14 @@ void boot() {
                        stuck->onTouch([](TouchEvent&) { return true; });
                        return g;
                    }});
-    s.add("camp", {nullptr, [] { return std::make_shared<Group>(); }});
+    // The camp rings its bell 400 ms after it opens, then every second.
+    s.add("camp", {nullptr, [] {
+                       timer::performWithDelay(400, [] {
+                           audio::play(audio::loadSound("audio/bell.mp3"));
+                           timer::performWithDelay(1000, [] { audio::play(audio::loadSound("audio/bell.mp3")); }, 0);
+                       });
+                       return std::make_shared<Group>();
+                   }});
     s.setFallback("menu");
     s.gotoScene("menu");
 }
@@ -66,6 +75,21 @@ ScriptResult run(const std::string& text) {
     o.headless = true;
     o.saveDir = probeDir.saveDir() + "/s";
     return runScript(lines, o, boot);
+}
+
+// A script, the exit code its run ends with and a part of its message.
+struct RunCase {
+    const char* script;
+    int code;
+    const char* inMessage;
+};
+template <size_t N>
+void expectRuns(const RunCase (&cases)[N]) {
+    for (auto& c : cases) {
+        auto r = run(c.script);
+        EXPECT_EQ(r.exitCode, c.code) << c.script;
+        EXPECT_NE(r.message.find(c.inMessage), std::string::npos) << c.script << " -> " << r.message;
+    }
 }
 }  // namespace
 
@@ -91,12 +115,7 @@ expect scene menu
 }
 
 TEST(Scripts, FailuresNameTheLineAndTheReason) {
-    struct Case {
-        const char* script;
-        int code;
-        const char* inMessage;
-    };
-    const Case cases[] = {
+    const RunCase cases[] = {
         {"expect scene camp\n", 1, "line 1"},
         {"wait 10\nexpect box pref aventure 1\n", 1, "absent"},
         {"wait-scene camp 100\n", 1, "not shown"},
@@ -125,11 +144,31 @@ TEST(Scripts, FailuresNameTheLineAndTheReason) {
         {"wait-until runner 0 0 10 10 -5\n", 2, "not a time"},
         {"wait-until runner 0 0 1e9 10\n", 2, "not a coordinate"},
     };
-    for (auto& c : cases) {
-        auto r = run(c.script);
-        EXPECT_EQ(r.exitCode, c.code) << c.script;
-        EXPECT_NE(r.message.find(c.inMessage), std::string::npos) << c.script << " -> " << r.message;
-    }
+    expectRuns(cases);
+}
+
+// A wait until an expectation holds: it ends on the frame it holds, fails
+// past its time, and a sound counts only when it starts during the wait.
+TEST(Scripts, WaitUntilEndsWhenItsExpectationHolds) {
+    const RunCase cases[] = {
+        {"tap 300 300\nwait-until 1000 scene camp\nexpect not played audio/bell.mp3\n", 0, "lines held"},
+        {"tap 300 300\nwait-until 200 scene camp\n", 1, "not within 200 ms: expected: the scene is \"menu\""},
+        {"wait-until 100 not scene menu\n", 1, "expected not"},
+        {"wait-until 50 box pref aventure absent\n", 0, "lines held"},
+        // the first bell 900 ms after the tap, the next one a second later
+        {"tap 300 300\nwait-until 1000 played audio/bell.mp3\nwait 100\nexpect box pref aventure 1\n"
+         "wait-until 500 played audio/bell.mp3\n", 1, "not within 500 ms: expected: it was not played"},
+        {"tap 300 300\nwait-until 1000 played audio/bell.mp3\nwait-until 1100 played audio/bell.mp3\n"
+         "expect played audio/bell.mp3\n", 0, "lines held"},
+        // forgetting the sounds played so far: only the bells after it count
+        {"tap 300 300\nwait 1000\nforget-sounds\nexpect not played audio/bell.mp3\nwait 1000\n"
+         "expect played audio/bell.mp3\n", 0, "lines held"},
+        {"wait-until 4s scene camp\n", 2, "not a number"},
+        {"wait-until 10\n", 2, "wrong number"},
+        {"wait-until 10 played a.mp3 1e30\n", 2, "not a channel"},
+        {"wait-until 10 not playing 4e9 a.mp3\n", 2, "not a channel"},
+    };
+    expectRuns(cases);
 }
 
 // A tap by name lands on the object wherever the screen put it.
@@ -152,12 +191,7 @@ TEST(Scripts, WaitUntilCatchesAMovingObject) {
 // A tap by name until the object has turned to an angle: no tap when it
 // stands there already, four at most.
 TEST(Scripts, TapOnUntilTurnsTheNamedObjectToItsAngle) {
-    struct Case {
-        const char* script;
-        int code;
-        const char* inMessage;
-    };
-    const Case cases[] = {
+    const RunCase cases[] = {
         {"tap-on-until dial 180\nexpect box pref turns 2\n", 0, "lines held"},
         {"tap-on-until dial 0\nexpect box pref turns absent\n", 0, "lines held"},
         {"tap-on-until dial 270\ntap-on-until dial 0\nexpect box pref turns 4\n", 0, "lines held"},
@@ -166,11 +200,7 @@ TEST(Scripts, TapOnUntilTurnsTheNamedObjectToItsAngle) {
         {"tap-on-until ghost 90\n", 1, "nothing named \"ghost\""},
         {"tap-on-until dial right\n", 2, "not a number"},
     };
-    for (auto& c : cases) {
-        auto r = run(c.script);
-        EXPECT_EQ(r.exitCode, c.code) << c.script;
-        EXPECT_NE(r.message.find(c.inMessage), std::string::npos) << c.script << " -> " << r.message;
-    }
+    expectRuns(cases);
 }
 
 // A script run on a launch already going leaves it where the script ended.

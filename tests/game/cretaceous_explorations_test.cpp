@@ -594,6 +594,27 @@ TEST_F(Cretaceous, ShoreTwoEggTakenOnceForGood) {
     }
 }
 
+// On every shape of screen the arrow back to the first shore shows whole in
+// the visible band, on the left, and takes the child back there.
+struct ShoreTwoOnAScreen : Cretaceous, ::testing::WithParamInterface<gametest::ScreenShape> {
+    ShoreTwoOnAScreen() : Cretaceous(gametest::on(GetParam())) {}
+};
+
+TEST_P(ShoreTwoOnAScreen, TheArrowBackShowsInSight) {
+    enter(shore2);
+    at(1100);
+    auto arrow = gametest::named("bouton_LR");
+    ASSERT_TRUE(arrow);
+    EXPECT_TRUE(gametest::inSightAboveTheToolbar(arrow));
+    EXPECT_LT(arrow->contentBounds().xMax, 200) << "on the left";
+    gametest::tapOn(d, arrow);
+    d.advance(100);
+    EXPECT_EQ(d.scene(), shore1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ShoreTwoOnAScreen, ::testing::ValuesIn(gametest::screenShapes),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // ---- the misty cliff ----
 
 TEST_F(Cretaceous, CliffIntroductionAndHandByMemFlight) {

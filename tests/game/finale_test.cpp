@@ -70,8 +70,9 @@ Spot middle(const engine::ObjPtr& o) {
 }
 
 struct Finale : ::testing::Test {
-    harness::TestDriver d{gametest::bootWithStandIns({help})};
+    harness::TestDriver d;
     double entered = 0;
+    explicit Finale(engine::Options o = {}) : d(gametest::bootWithStandIns({help}), o) {}
 
     void SetUp() override {
         gametest::toMenu(d);
@@ -350,6 +351,27 @@ TEST_F(Finale, TheBriefingShowsItsStepsAndItsButtonAnswersFromFourAndAHalfSecond
     EXPECT_EQ(d.scene(), pipeGame);
     EXPECT_EQ(saved("pref", "varscreen"), landing) << "neither pipe screen writes a resume point";
 }
+
+// On every shape of screen the briefing's button shows above the toolbar's
+// edge and leads on to the game.
+struct BriefingOnAScreen : Finale, ::testing::WithParamInterface<gametest::ScreenShape> {
+    BriefingOnAScreen() : Finale(gametest::on(GetParam())) {}
+};
+
+TEST_P(BriefingOnAScreen, TheNextButtonShowsAboveTheToolbar) {
+    enter(briefing);
+    at(6000);
+    auto next = named("btn_next");
+    ASSERT_TRUE(next);
+    EXPECT_TRUE(gametest::inSightAboveTheToolbar(next));
+    EXPECT_NEAR(middle(next).x, 1024, 0.5) << "at the bottom centre";
+    tap(middle(next));
+    d.frames(2);
+    EXPECT_EQ(d.scene(), pipeGame);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, BriefingOnAScreen, ::testing::ValuesIn(gametest::screenShapes),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- The pipe repair ----
 

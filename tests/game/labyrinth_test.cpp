@@ -24,6 +24,7 @@
 #include "game/jurassique/radar_rules.hpp"
 #include "game/main.hpp"
 #include "era_screens.hpp"
+#include "stage.hpp"
 
 #include "labyrinth.hpp"
 
@@ -615,6 +616,32 @@ TEST_F(Labyrinth, TheLastObjectFoundWinsTheInvestigatorMedal) {
     d.advance(200);
     EXPECT_EQ(box("inv")->num("med_enquet"), 1);
 }
+
+// On every shape of screen the meteorite lies in sight above the toolbar's
+// edge, takes its tap there and has its label just above it.
+struct MeteorRoomOnAScreen : Labyrinth, ::testing::WithParamInterface<gametest::ScreenShape> {
+    MeteorRoomOnAScreen() : Labyrinth(gametest::on(GetParam())) {}
+};
+
+TEST_P(MeteorRoomOnAScreen, TheMeteoriteLiesInSightAboveTheToolbar) {
+    auto inv = box("inv");
+    inv->set("meteorite", 0);
+    inv->save();
+    enter(meteorRoom);
+    at(600);
+    auto meteorite = shownNamed("p18_meteorite");
+    ASSERT_TRUE(meteorite);
+    EXPECT_TRUE(gametest::inSightAboveTheToolbar(meteorite));
+    tapOn(meteorite);
+    d.frames(2);
+    EXPECT_EQ(box("inv")->num("meteorite"), 1);
+    auto label = gametest::text("Objet trouvé !");
+    ASSERT_TRUE(label);
+    EXPECT_NEAR(label->y, meteorite->y - game::jurassique::jur_finds::meteoriteLabelAbove, 0.01);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, MeteorRoomOnAScreen, ::testing::ValuesIn(gametest::screenShapes),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- the exit film ----
 

@@ -70,6 +70,19 @@ inline std::shared_ptr<engine::Box> onDisk(harness::TestDriver& d, const std::st
     return engine::Storage::readFile(name, d.rt().storage().pathOf(name));
 }
 
+// The shapes of screen the game meets, from the tallest visible band to the
+// narrowest: a 4:3 tablet, a 16:9 phone and a 19.5:9 phone, whose visible
+// band is under two thirds of the content's height.
+struct ScreenShape {
+    const char* name;  // for the test's name
+    const char* model;
+    int pixelWidth, pixelHeight;
+};
+inline constexpr ScreenShape screenShapes[] = {
+    {"Tablet", "iPad", 1536, 2048}, {"Phone16by9", "iPhone", 640, 1136}, {"Phone19by9", "iPhone", 1125, 2436}};
+
+inline engine::Options on(const ScreenShape& s) { return onDevice(s.model, s.pixelWidth, s.pixelHeight); }
+
 // A launch that has reached the summary menu.
 inline void toMenu(harness::TestDriver& d) { d.waitScene("interface.p_menu", 60000); }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -11,6 +12,7 @@
 #include "engine/display.hpp"
 #include "engine/skeleton.hpp"
 #include "game/common/adult_gate.hpp"
+#include "game/common/fit.hpp"
 #include "harness/test_driver.hpp"
 
 namespace gametest {
@@ -66,6 +68,21 @@ inline void centreOf(const engine::ObjPtr& o, float& x, float& y) {
     auto b = o->contentBounds();
     x = (b.xMin + b.xMax) / 2;
     y = (b.yMin + b.yMax) / 2;
+}
+
+// Whether an object shows whole on the visible part of the screen, above the
+// closed adventure toolbar's edge, where a child sees it and can touch it.
+inline ::testing::AssertionResult inSightAboveTheToolbar(const engine::ObjPtr& o) {
+    if (!o) return ::testing::AssertionFailure() << "nothing to look at";
+    const auto b = o->contentBounds();
+    const float top = game::common::fit::topOffset(), bottom = game::common::fit::bottomEdge();
+    float edge = bottom;
+    if (auto bar = named("fond_toolbar")) edge = std::min(edge, bar->contentBounds().yMin);
+    if (b.yMin >= top && b.yMax <= edge && b.xMin >= 0 && b.xMax <= engine::display::contentWidth)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "\"" << o->name << "\" spans y " << b.yMin << " to " << b.yMax << ", x "
+                                         << b.xMin << " to " << b.xMax << "; the screen shows y " << top << " to "
+                                         << edge << " above the toolbar";
 }
 
 // Taps the middle of an object as it shows on screen.
