@@ -145,8 +145,9 @@ bool Renderer::tooLargeToTexture(const Vert& a, const Vert& b, const Vert& c) co
                span(a.u, b.u, c.u) * static_cast<float>(batchTexW_) > most ||
                span(a.v, b.v, c.v) * static_cast<float>(batchTexH_) > most;
     if (!big) return false;
-    // Along the axes: two of the three corners share an x, two share a y.
-    auto same = [](float p, float q) { return std::fabs(p - q) < 1e-3f; };
+    // Along the axes: two of the three corners share an x, two share a y,
+    // exactly (a picture turned by a hair takes the triangles' way too).
+    auto same = [](float p, float q) { return p == q; };
     bool sharedX = same(a.x, b.x) || same(b.x, c.x) || same(a.x, c.x);
     bool sharedY = same(a.y, b.y) || same(b.y, c.y) || same(a.y, c.y);
     return !(sharedX && sharedY);

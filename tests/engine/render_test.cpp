@@ -217,6 +217,7 @@ TEST_F(Render, LargeTurnedPicturesDrawAtFullSize) {
         {"a banner stretched past both edges, swaying", 1354, 358, 2495, 330, 0.33f},
         {"a full-screen background tilted", 2048, 1536, 2048, 1536, 1},
         {"a full-screen background turned further", 2048, 1536, 2200, 1650, 12},
+        {"a wide title turned by a hair", 1631, 222, 1631, 222, 0.00002f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
