@@ -102,8 +102,11 @@ void Renderer::emit(SDL_Texture* tex, BlendMode blend, const Vert* v, int nv, co
     for (int i = 0; i < nv && !far; ++i)
         far = !(std::fabs(v[i].x) < guard && std::fabs(v[i].y) < guard);  // NaN too
     if (clips_.empty() && !far) {
-        bool whole = true;
-        for (int i = 0; i + 2 < ni && whole; i += 3) whole = !tooLargeToTexture(v[idx[i]], v[idx[i + 1]], v[idx[i + 2]]);
+        bool whole = plainRectangle(v, nv, idx, ni);
+        if (!whole) {
+            whole = true;
+            for (int i = 0; i + 2 < ni && whole; i += 3) whole = !tooLargeToTexture(v[idx[i]], v[idx[i + 1]], v[idx[i + 2]]);
+        }
         if (whole) {
             int base = static_cast<int>(verts_.size());
             verts_.insert(verts_.end(), v, v + nv);
@@ -133,24 +136,26 @@ void Renderer::emit(SDL_Texture* tex, BlendMode blend, const Vert* v, int nv, co
 }
 
 // The software renderer reads outside a texture when one of its triangles is
-// both large on the screen and turned (a full-screen background tilted by a
-// degree, a banner stretched across the screen and swaying): the process dies
-// inside SDL. Triangles whose sides run along the axes take its other way and
-// are safe, as are small ones, so only large turned triangles are cut.
+// large, on the screen or in its picture (a full-screen background tilted by a
+// degree, a banner stretched across the screen, a zoomed picture cut to the
+// screen's edge): the process dies inside SDL. Small triangles are safe, and
+// so is a whole picture standing straight (see plainRectangle).
 bool Renderer::tooLargeToTexture(const Vert& a, const Vert& b, const Vert& c) const {
     if (!software_ || !batchTex_) return false;
     constexpr float most = 256;  // pixels on the screen, and texels in the picture
     auto span = [](float p, float q, float r) { return std::max({p, q, r}) - std::min({p, q, r}); };
-    bool big = span(a.x, b.x, c.x) > most || span(a.y, b.y, c.y) > most ||
-               span(a.u, b.u, c.u) * static_cast<float>(batchTexW_) > most ||
-               span(a.v, b.v, c.v) * static_cast<float>(batchTexH_) > most;
-    if (!big) return false;
-    // Along the axes: two of the three corners share an x, two share a y,
-    // exactly (a picture turned by a hair takes the triangles' way too).
-    auto same = [](float p, float q) { return p == q; };
-    bool sharedX = same(a.x, b.x) || same(b.x, c.x) || same(a.x, c.x);
-    bool sharedY = same(a.y, b.y) || same(b.y, c.y) || same(a.y, c.y);
-    return !(sharedX && sharedY);
+    return span(a.x, b.x, c.x) > most || span(a.y, b.y, c.y) > most ||
+           span(a.u, b.u, c.u) * static_cast<float>(batchTexW_) > most ||
+           span(a.v, b.v, c.v) * static_cast<float>(batchTexH_) > most;
+}
+
+// A picture standing straight, its corners top left, top right, bottom right,
+// bottom left in that order: the software renderer copies it as a rectangle,
+// whatever its size (any other order or a turn takes the triangles' way).
+bool Renderer::plainRectangle(const Vert* v, int nv, const int* idx, int ni) {
+    if (nv != 4 || ni != 6 || !std::equal(idx, idx + 6, quadIndices)) return false;
+    return v[0].y == v[1].y && v[1].x == v[2].x && v[2].y == v[3].y && v[3].x == v[0].x && v[0].x < v[1].x &&
+           v[0].y < v[3].y;
 }
 
 // One triangle into the batch; a large turned one goes in halved along its

@@ -102,6 +102,7 @@ private:
     void emit(SDL_Texture* tex, BlendMode blend, const Vert* v, int nv, const int* idx, int ni);
     void push(const Vert& a, const Vert& b, const Vert& c, int depth = 0);
     bool tooLargeToTexture(const Vert& a, const Vert& b, const Vert& c) const;
+    static bool plainRectangle(const Vert* v, int nv, const int* idx, int ni);
     void flush();
     bool visible(const Affine& m, const Bounds& local) const;
 

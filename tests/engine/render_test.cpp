@@ -218,6 +218,8 @@ TEST_F(Render, LargeTurnedPicturesDrawAtFullSize) {
         {"a full-screen background tilted", 2048, 1536, 2048, 1536, 1},
         {"a full-screen background turned further", 2048, 1536, 2200, 1650, 12},
         {"a wide title turned by a hair", 1631, 222, 1631, 222, 0.00002f},
+        {"a background turned a quarter", 2048, 1536, 1536, 2048, 90},
+        {"a zoomed picture standing straight, cut to the screen", 1354, 358, 12000, 3000, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
