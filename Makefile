@@ -85,8 +85,10 @@ test-assets:
 
 # The play scripts once more, on the asset pack: real films and sounds last
 # as long as they last, not as long as their stand-ins.
+# The whole adventure is left out: in its one long launch the taps on the
+# animals that swim or fly past are timed for the run without the pack.
 play-assets: build test-assets
-	cd $(BUILD) && DINO_ASSETS=$(abspath $(TEST_ASSETS)) ctest -L play --output-on-failure -j $(JOBS)
+	cd $(BUILD) && DINO_ASSETS=$(abspath $(TEST_ASSETS)) ctest -L play -E 'play\.whole_adventure$$' --output-on-failure -j $(JOBS)
 
 # Memory over MEMORY_CHANGES scene changes, on the synthetic asset pack.
 MEMORY_CHANGES ?= 200
