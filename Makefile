@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: deps configure build run test bench test-sanitize soak fuzz memory test-assets clean
+.PHONY: deps configure build run test bench test-sanitize soak fuzz memory test-assets play-assets clean
 
 deps:
 	@bash scripts/install-deps
@@ -20,10 +20,22 @@ run: build
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-bench: deps
-	@cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DDINO_BENCH=ON >/dev/null
+# The benchmarks (those that enter the game's screens read the asset pack),
+# then the frame probe over one lap of the memory tour, then the launch's first
+# frame in a window (a virtual one without a display) beside a bare SDL window's.
+BENCH_TOUR_CHANGES ?= 28
+bench: deps test-assets
+	@cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DDINO_BENCH=ON $(CMAKE_FLAGS) >/dev/null
 	@cmake --build build-bench -j $(JOBS)
-	@for b in build-bench/bench/bench_*; do echo "== $$b"; $$b; done
+	@for b in build-bench/bench/bench_*; do echo "== $$b"; DINO_ASSETS=$(abspath $(TEST_ASSETS)) $$b; done
+	@echo "== frame stats over the memory tour ($(BENCH_TOUR_CHANGES) scene changes)"
+	@./build-bench/dino-adventure --headless --frame-stats --memory-walk $(BENCH_TOUR_CHANGES) --memory-tour tests/memory/tour.play \
+	  --seed 1 --assets $(TEST_ASSETS) | grep -v '^memory: change'
+	@echo "== the first frame in a window, beside a bare SDL window"
+	@save=$$(mktemp -d); x=$$(test -n "$$DISPLAY" || echo "xvfb-run -a"); \
+	for i in 1 2 3 4 5; do $$x build-bench/bench/bare_window 2>/dev/null; \
+	  $$x ./build-bench/dino-adventure --assets $(TEST_ASSETS) --save-dir $$save --run-for 0 --frame-stats 2>/dev/null | head -1; done; \
+	rm -rf $$save
 
 # The kill test runs 1,000 kills in the plain build; under the sanitizers each
 # launch is slower, so fewer keep the run short.
@@ -70,6 +82,13 @@ SHARED ?= $(firstword $(wildcard ../shared ../../shared /work/shared))
 test-assets:
 	@test -f $(TEST_ASSETS)/MANIFEST.tsv || { test -x "$(SHARED)/tools/make-test-assets" || { echo "no shared tools to make the asset pack (set SHARED)"; exit 1; }; \
 	  $(SHARED)/tools/make-test-assets --out $(TEST_ASSETS) --audio-scale 0.1 >/dev/null; }
+
+# The play scripts once more, on the asset pack: real films and sounds last
+# as long as they last, not as long as their stand-ins.
+# The whole adventure is left out: in its one long launch the taps on the
+# animals that swim or fly past are timed for the run without the pack.
+play-assets: build test-assets
+	cd $(BUILD) && DINO_ASSETS=$(abspath $(TEST_ASSETS)) ctest -L play -E 'play\.whole_adventure$$' --output-on-failure -j $(JOBS)
 
 # Memory over MEMORY_CHANGES scene changes, on the synthetic asset pack.
 MEMORY_CHANGES ?= 200

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/frame_stats.hpp"
 #include "engine/log.hpp"
 #include "engine/runtime.hpp"
 #include "engine/window.hpp"
@@ -29,7 +30,7 @@ const char* usage =
     "                      [--device-model NAME] [--pixel-size WxH] [--seed N] [--headless]\n"
     "                      [--script FILE] [--screenshot-dir DIR] [--run-for MS]\n"
     "                      [--soak MINUTES [--soak-scripts DIR] [--soak-wall SECONDS]]\n"
-    "                      [--memory-walk CHANGES [--memory-tour FILE]]\n";
+    "                      [--memory-walk CHANGES [--memory-tour FILE]] [--frame-stats]\n";
 
 bool parseSize(const std::string& s, int& w, int& h) {
     int a = 0, b = 0;
@@ -111,6 +112,7 @@ int main(int argc, char** argv) {
     engine::Options opts;
     opts.windowTitle = game::config::windowTitle;
     harness::Settings hs;
+    bool runForGiven = false;
     bool assetsGiven = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -146,11 +148,13 @@ int main(int argc, char** argv) {
             if (!parseSeed(v, opts.seed)) refuse("a whole number from 0 to 18446744073709551615");
             opts.seedGiven = true;
         } else if (a == "--headless") opts.headless = true;
+        else if (a == "--frame-stats") opts.frameStats = true;
         else if (a == "--script") value(hs.scriptFile);
         else if (a == "--screenshot-dir") value(hs.screenshotDir);
-        else if (a == "--run-for")
+        else if (a == "--run-for") {
             number(hs.runForMs, 0, maxRunForMs, false, "milliseconds of game time, at most 86400000 (a day)");
-        else if (a == "--soak")
+            runForGiven = true;
+        } else if (a == "--soak")
             number(hs.soakMinutes, 1e-9, maxSoakMinutes, false, "minutes of game time, more than 0 and at most 10080 (a week)");
         else if (a == "--soak-scripts") {
             value(hs.soakScripts);
@@ -191,7 +195,15 @@ int main(int argc, char** argv) {
         }
     }
 
-    if (hs.soakMinutes > 0) return soak(opts, hs);
+    if (!hs.scriptFile.empty()) opts.headless = true;
+    // The frame probe draws every headless frame it times (a memory walk keeps its own pace).
+    if (opts.frameStats && opts.headless) opts.drawHeadless = true;
+    auto done = [&opts](int code) {
+        if (opts.frameStats) std::puts(engine::frameStats().report().c_str());
+        return code;
+    };
+
+    if (hs.soakMinutes > 0) return done(soak(opts, hs));
     if (hs.memoryWalkChanges >= 1) {
         // The tour of the built screens, when it is at hand (from the source folder).
         std::error_code ec;
@@ -199,23 +211,23 @@ int main(int argc, char** argv) {
         auto r = harness::runMemoryWalk(opts, game::boot, static_cast<size_t>(hs.memoryWalkChanges),
                                         opts.seedGiven ? opts.seed : 1, hs.memoryTour, toolbarBand);
         std::puts(r.summary().c_str());
-        return r.exitCode();
+        return done(r.exitCode());
     }
 
     if (!hs.scriptFile.empty()) {
-        opts.headless = true;
         auto r = harness::runScriptFile(hs.scriptFile, opts, game::boot, {.screenshotDir = hs.screenshotDir});
         std::fprintf(r.exitCode == 0 ? stdout : stderr, "%s: %s\n", hs.scriptFile.c_str(), r.message.c_str());
-        return r.exitCode;
+        return done(r.exitCode);
     }
 
     // A player's saves: the game's folder among the platform's per-user data.
     if (opts.saveDir.empty()) opts.saveDir = engine::userDataDir(game::config::dataFolder);
-    engine::Runtime rt(opts);
-    game::boot();
-    if (opts.headless) {
-        rt.advance(hs.runForMs);
-        return 0;
+    int code = 0;
+    {
+        engine::Runtime rt(opts);
+        game::boot();
+        if (opts.headless) rt.advance(hs.runForMs);
+        else code = engine::runWindow(rt, runForGiven ? hs.runForMs : -1);
     }
-    return engine::runWindow(rt);
+    return done(code);
 }

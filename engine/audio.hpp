@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/handle.hpp"
 
@@ -40,6 +41,18 @@ constexpr int channelCount = 32;
 SoundPtr loadSound(const std::string& path);
 // Music and ambience: decoded as they play, in small blocks.
 SoundPtr loadStream(const std::string& path);
+// A whole bank at once: the same sounds, in the same order and with the same
+// console lines, as one loadSound or loadStream each, but the files are read
+// side by side on a few threads while the launch goes on (the window opens
+// meanwhile). The next call of this module (a play, a stop, the frame's own
+// turn) first waits for every file, then prints the bank's console lines.
+struct SoundFile {
+    std::string path;
+    bool stream = false;
+};
+std::vector<SoundPtr> loadSounds(const std::vector<SoundFile>& files);
+// Waits for the banks still being read (what any other call here does first).
+void finishReading();
 // The file a sound was loaded from (as given).
 const std::string& fileOf(const SoundPtr& s);
 

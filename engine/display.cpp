@@ -15,6 +15,10 @@ std::vector<std::function<void(DisplayObject&)>>& removalHooks() {
     static std::vector<std::function<void(DisplayObject&)>> hooks;
     return hooks;
 }
+std::vector<std::function<void(DisplayObject&)>>& insertionHooks() {
+    static std::vector<std::function<void(DisplayObject&)>> hooks;
+    return hooks;
+}
 GroupPtr& stageRef() {
     static GroupPtr s;
     return s;
@@ -106,6 +110,8 @@ DisplayObject::~DisplayObject() = default;
 
 void addRemovalHook(std::function<void(DisplayObject&)> fn) { removalHooks().push_back(std::move(fn)); }
 void clearRemovalHooks() { removalHooks().clear(); }
+void addInsertionHook(std::function<void(DisplayObject&)> fn) { insertionHooks().push_back(std::move(fn)); }
+void clearInsertionHooks() { insertionHooks().clear(); }
 
 GroupPtr DisplayObject::parentPtr() const {
     if (!parent_) return nullptr;
@@ -214,6 +220,7 @@ void Group::insert(int index, const ObjPtr& child) {
     index = std::clamp(index, 1, numChildren() + 1);
     children_.insert(children_.begin() + (index - 1), child);
     child->parent_ = this;
+    for (auto& h : insertionHooks()) h(*child);
 }
 
 void Group::remove(const ObjPtr& child) {

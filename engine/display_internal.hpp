@@ -1,6 +1,6 @@
 // The display tree's drawing internals: the film pixels and triangles the
 // renderer draws, the text measurer that sizes texts, the hooks that run when
-// an object goes, and the launch layers that outlive a scene. Only the engine
+// an object goes or joins a group, and the launch layers that outlive a scene. Only the engine
 // includes this; screens see engine/display.hpp.
 #pragma once
 
@@ -50,6 +50,10 @@ TextMeasurer& textMeasurer();
 // physics, textures) subscribe once per launch, and the launch's end clears them.
 void addRemovalHook(std::function<void(DisplayObject&)> fn);
 void clearRemovalHooks();
+// Runs for an object put into a group (the renderer starts decoding a picture
+// as soon as the screen being built puts it in); the launch's end clears them.
+void addInsertionHook(std::function<void(DisplayObject&)> fn);
+void clearInsertionHooks();
 
 struct DisplayInternals {
     static void makeLaunchLayer(DisplayObject& o) { o.launchLayer_ = true; }

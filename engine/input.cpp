@@ -20,7 +20,7 @@ bool collect(const ObjPtr& obj, const Affine& parentM, float x, float y, std::ve
         auto& g = static_cast<Group&>(*obj);
         if (!g.maskContains(lx, ly)) return false;
         bool any = false;
-        auto kids = g.children();
+        const auto& kids = g.children();  // nothing runs during the walk that could change them
         for (auto it = kids.rbegin(); it != kids.rend(); ++it)
             if (collect(*it, m, x, y, out)) any = true;
         if (any && (g.touchListener || g.tapListener)) out.push_back(obj);

@@ -1,10 +1,12 @@
 #include "engine/runtime.hpp"
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 
 #include "engine/audio/sound.hpp"
 #include "engine/display_internal.hpp"
+#include "engine/frame_stats.hpp"
 #include "engine/log.hpp"
 #include "engine/render/render.hpp"
 
@@ -55,6 +57,7 @@ Runtime::~Runtime() {
     if (auto s = stage()) s->removeSelf();
     setStage(nullptr);
     clearRemovalHooks();
+    clearInsertionHooks();
     if (current == this) current = nullptr;
 }
 
@@ -62,6 +65,9 @@ void Runtime::addStep(FrameStep step, std::function<void()> fn) { steps_[static_
 
 void Runtime::frame(double dtMs) {
     if (suspended_) return;
+    using Steady = std::chrono::steady_clock;
+    auto start = opts.frameStats ? Steady::now() : Steady::time_point{};
+    size_t entries = scenes.history().size();
     clock.nextFrame();
     clock.setNow(clock.now() + dtMs);
     double now = clock.now();
@@ -72,8 +78,15 @@ void Runtime::frame(double dtMs) {
     clock.runFrameListeners();
     for (auto& fn : steps_[1]) fn();  // physics step and collisions
     for (auto& fn : steps_[2]) fn();  // audio and film end events
+    auto updated = opts.frameStats ? Steady::now() : Steady::time_point{};
+    drawn_ = false;
     for (auto& fn : steps_[3]) fn();  // drawing
     storage_->deliver();  // what the save writer has to say
+    if (!opts.frameStats) return;
+    auto ms = [](Steady::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
+    std::optional<double> drawMs;
+    if (drawn_) drawMs = ms(Steady::now() - updated);
+    frameStats().frame(scenes.current(), scenes.history().size() != entries, ms(updated - start), drawMs);
 }
 
 void Runtime::advance(double ms) {

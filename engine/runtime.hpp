@@ -38,6 +38,8 @@ struct Options {
     // The assets folder is known to be missing and the player was told once:
     // no line for each picture, sound, film or skeleton it lacks.
     bool assetsKnownMissing = false;
+    // The frame probe: each frame's cost goes to engine::frameStats().
+    bool frameStats = false;
 };
 
 // The steps of a frame that facilities hook into, in frame order.
@@ -74,6 +76,8 @@ public:
     void addSuspendHook(std::function<void(bool suspended)> fn) { suspendHooks_.push_back(std::move(fn)); }
 
     void addStep(FrameStep step, std::function<void()> fn);
+    // The draw step really drew this frame (the frame probe counts only those).
+    void frameDrawn() { drawn_ = true; }
 
     // Per-launch state of facilities (audio mixer, physics world, particles...),
     // made on first use and destroyed with the launch.
@@ -103,6 +107,7 @@ public:
 private:
     std::unique_ptr<Storage> storage_;
     bool suspended_ = false;
+    bool drawn_ = false;
     double pendingMs_ = 0;
     std::vector<std::function<void()>> steps_[4];
     std::vector<std::function<void(bool)>> suspendHooks_;

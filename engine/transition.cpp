@@ -15,40 +15,65 @@ TransitionHandle Transitions::start(const ObjPtr& obj, transition::Params tw, bo
     it.from = from;
     it.startAt = now + std::max(0.0, tw.delay);
     it.createdFrame = frame;
+    it.id = id;
     for (const FieldGoal& g : givenFields(tw.x, tw.y, tw.xScale, tw.yScale, tw.rotation, tw.alpha))
         it.fields.push_back({g.field, 0, 0, g.value});
     it.tw = std::move(tw);
-    items_.emplace(id, std::move(it));
+    items_.push_back(std::move(it));
+    ++live_;
     return {id};
 }
 
-void Transitions::cancel(TransitionHandle h) { items_.erase(h.id); }
+const Transitions::Item* Transitions::find(uint64_t id) const {
+    auto it = std::lower_bound(items_.begin(), items_.end(), id, [](const Item& i, uint64_t v) { return i.id < v; });
+    return it != items_.end() && it->id == id && !it->ended ? &*it : nullptr;
+}
+
+Transitions::Item* Transitions::find(uint64_t id) {
+    return const_cast<Item*>(static_cast<const Transitions*>(this)->find(id));
+}
 
 bool Transitions::isActive(TransitionHandle h) const {
-    auto it = items_.find(h.id);
-    if (it == items_.end()) return false;
-    auto obj = it->second.obj.lock();
+    const Item* it = find(h.id);
+    if (!it) return false;
+    auto obj = it->obj.lock();
     return obj && !obj->isRemoved();
 }
 
-void Transitions::cancelObject(const DisplayObject* obj) {
-    for (auto it = items_.begin(); it != items_.end();)
-        it = it->second.raw == obj ? items_.erase(it) : std::next(it);
+void Transitions::end(Item& it) {
+    if (it.ended) return;
+    it.ended = true;
+    --live_;
+    // What the completion holds goes at once; the slot itself goes with the next update.
+    it.tw.onComplete = nullptr;
+    it.obj.reset();
 }
 
-void Transitions::cancelAll() { items_.clear(); }
+void Transitions::cancel(TransitionHandle h) {
+    if (Item* it = find(h.id)) end(*it);
+}
+
+void Transitions::cancelObject(const DisplayObject* obj) {
+    for (auto& it : items_)
+        if (it.raw == obj) end(it);
+}
+
+void Transitions::cancelAll() {
+    for (auto& it : items_) end(it);
+    if (!updating_) items_.clear();
+}
 
 void Transitions::update(double now, uint64_t frame) {
-    std::vector<uint64_t> ids;
-    ids.reserve(items_.size());
-    for (auto& [id, it] : items_) ids.push_back(id);
-    for (uint64_t id : ids) {
-        auto found = items_.find(id);
-        if (found == items_.end()) continue;
-        Item& it = found->second;
+    if (!updating_) std::erase_if(items_, [](const Item& i) { return i.ended; });
+    ++updating_;
+    // Transitions started during this update (by a completion) begin next frame.
+    size_t count = items_.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (items_[i].ended) continue;
+        Item& it = items_[i];
         auto obj = it.obj.lock();
         if (!obj || obj->isRemoved()) {  // the object went: end quietly
-            items_.erase(found);
+            end(it);
             continue;
         }
         if (it.createdFrame >= frame) continue;  // starts on the frame after it was made
@@ -75,10 +100,12 @@ void Transitions::update(double now, uint64_t frame) {
         }
         if (finished) {
             auto fn = std::move(it.tw.onComplete);
-            items_.erase(id);
+            end(it);
+            // `it` may move from here on: the completion can start transitions.
             if (fn) fn();
         }
     }
+    if (--updating_ == 0) std::erase_if(items_, [](const Item& i) { return i.ended; });
 }
 
 TransitionHandle::operator bool() const { return transition::isActive(*this); }

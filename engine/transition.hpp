@@ -11,7 +11,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -51,7 +50,7 @@ public:
     void cancelAll();
     bool isActive(TransitionHandle h) const;  // known, and its object still there
     void update(double now, uint64_t frame);
-    size_t running() const { return items_.size(); }
+    size_t running() const { return live_; }
 
 private:
     struct Track {
@@ -67,8 +66,17 @@ private:
         double startAt;
         uint64_t createdFrame;
         std::vector<Track> fields;
+        uint64_t id = 0;
+        bool ended = false;  // cancelled or completed; dropped at the next update
     };
-    std::map<uint64_t, Item> items_;
+    Item* find(uint64_t id);
+    const Item* find(uint64_t id) const;
+    void end(Item& it);
+    // In the order they were started (ids grow): a frame's update walks them
+    // once, in a line, whatever their number.
+    std::vector<Item> items_;
+    size_t live_ = 0;
+    int updating_ = 0;
 };
 
 namespace transition {

@@ -166,13 +166,15 @@ render::PixelImage Window::capture() {
     return img;
 }
 
-int runWindow(Runtime& rt) {
+int runWindow(Runtime& rt, double runForMs) {
     auto win = Window::open(rt);
     if (!win) return 1;
     const double perSecond = static_cast<double>(SDL_GetPerformanceFrequency());
     auto nowMs = [perSecond] { return SDL_GetPerformanceCounter() * 1000.0 / perSecond; };
     double last = nowMs();
+    double firstShown = -1;
     while (win->pumpEvents() && !rt.quitRequested) {
+        if (firstShown >= 0 && runForMs >= 0 && rt.clock.now() - firstShown >= runForMs) break;
         if (rt.suspended()) {
             // In the background: sleep until something happens, and count none of it.
             SDL_WaitEventTimeout(nullptr, 100);
@@ -181,6 +183,7 @@ int runWindow(Runtime& rt) {
         }
         double start = nowMs();
         win->frame(std::min(start - last, Window::maxFrameMs));
+        if (firstShown < 0) firstShown = rt.clock.now();
         last = start;
         // Vsync paces most screens; a faster screen or none waits out the rest of the 60th.
         double spent = nowMs() - start;

@@ -73,7 +73,9 @@ private:
     bool videoStarted_ = false;
 };
 
-// Runs the event loop in a window until the player closes it. Returns the exit code.
-int runWindow(Runtime& rt);
+// Runs the event loop in a window until the player closes it, or, with
+// `runForMs` of 0 or more, until that much game time has passed after the first
+// frame was shown (0: the first frame is shown, then the run ends). Returns the exit code.
+int runWindow(Runtime& rt, double runForMs = -1);
 
 }  // namespace engine

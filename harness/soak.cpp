@@ -564,6 +564,11 @@ std::string MemoryWalkReport::summary() const {
                       l.change, l.rssMiB, l.peakRssMiB, l.heapMiB, l.scene.c_str());
         os << buf;
     }
+    if (!peakScene.empty()) {
+        char buf[200];
+        std::snprintf(buf, sizeof buf, "memory: the peak, %.1f MiB, was reached on %s\n", peakMiB, peakScene.c_str());
+        os << buf;
+    }
     if (samples.size() >= 2) {
         char buf[160];
         std::snprintf(buf, sizeof buf, "memory: growth from the first to the last change: resident %+.1f MiB, peak %+.1f MiB",
@@ -638,6 +643,11 @@ MemoryWalkReport runMemoryWalk(const Options& base, const std::function<void()>&
                 }
             }
             for (size_t c = before + 1; c <= std::min(tally.sceneChanges, changes); ++c) sample(c);
+            // The screen on show when the highest resident memory rose last.
+            if (double peak = mib("VmHWM:"); peak > out.peakMiB) {
+                out.peakMiB = peak;
+                out.peakScene = d.scene();
+            }
             clearLoggedLines();
         }
     }

@@ -95,6 +95,8 @@ struct MemoryWalkReport {
     size_t laps = 0;  // of the tour, begun
     std::vector<MemorySample> lapStarts;  // as each lap begins, on the same screen each time
     std::set<std::string> scenes;
+    double peakMiB = 0;     // the highest resident memory
+    std::string peakScene;  // the screen on show when it was reached
     std::vector<std::string> failures;  // a tour line that did not hold, and where
     int exitCode() const { return failures.empty() ? 0 : 1; }
     std::string summary() const;

@@ -11,6 +11,7 @@ extern "C" {
 #include <cmath>
 #include <thread>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/audio/sound.hpp"
 #include "engine/audio/stream.hpp"
@@ -24,9 +25,37 @@ namespace audio {
 
 namespace {
 
+void readSound(Sound& s, std::string& why);
+void reportMissing(const Sound& s, const std::string& why);
+
+// A bank being read on a few threads while the launch goes on (the window
+// opens meanwhile). The event loop waits for it at its next use of sound;
+// until then the threads touch only the bank's own sounds.
+struct BankRead {
+    std::vector<SoundPtr> sounds;
+    std::vector<std::string> why;
+    std::atomic<size_t> next{0};
+    std::vector<std::thread> threads;
+
+    void readSome() {
+        for (size_t i; (i = next++) < sounds.size();) readSound(*sounds[i], why[i]);
+    }
+    // On the event loop: every file read, and the console lines in the bank's order.
+    void finish() {
+        join();
+        for (size_t i = 0; i < sounds.size(); ++i) reportMissing(*sounds[i], why[i]);
+    }
+    void join() {
+        for (auto& t : threads) t.join();
+        threads.clear();
+    }
+    ~BankRead() { join(); }
+};
+
 struct AudioState {
     Mixer mixer;
     SDL_AudioDeviceID dev = 0;
+    bool subsystem = false;  // SDL's audio is up (with or without a device)
     int64_t mixed = 0;  // without a device: frames mixed so far, following the game's clock
     int reserved = 0;
     double silentMs = 1500;
@@ -39,13 +68,15 @@ struct AudioState {
     std::thread feeder;
     std::atomic<bool> quit{false};
 
+    // Banks still being read, oldest first.
+    std::vector<std::unique_ptr<BankRead>> reads;
+
     ~AudioState() {
+        reads.clear();
         quit = true;
         if (feeder.joinable()) feeder.join();
-        if (dev) {
-            SDL_CloseAudioDevice(dev);
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        }
+        if (dev) SDL_CloseAudioDevice(dev);
+        if (subsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 
     void feed() {
@@ -74,6 +105,10 @@ void deviceCallback(void* user, Uint8* stream, int len) {
 // mixed before a change, so a change made at time T acts from sample T on.
 AudioState& synced() {
     AudioState& a = state();
+    if (!a.reads.empty()) {
+        for (auto& r : a.reads) r->finish();
+        a.reads.clear();
+    }
     if (a.dev) return a;
     int64_t target = std::llround(runtime().clock.now() * sampleRate / 1000.0);
     while (a.mixed < target) {
@@ -107,30 +142,44 @@ void deliver() {
     }
 }
 
-SoundPtr load(const std::string& file, bool stream) {
-    auto s = std::make_shared<Sound>();
-    s->file = file;
-    s->path = runtime().assetPath(file);
-    s->stream = stream;
-    std::string why;
-    if (stream) {
+// Reads a sound's file: safe on any thread (it touches no launch state).
+void readSound(Sound& s, std::string& why) {
+    if (s.stream) {
         // A file that opens but yields no sound (a truncated container) is as
         // missing as one that does not open: its first samples are decoded here.
         AudioDecoder probe;
         int16_t first[2];
-        s->missing = !probe.open(s->path, why);
-        if (!s->missing && probe.read(first, 1) < 1) {
-            s->missing = true;
+        s.missing = !probe.open(s.path, why);
+        if (!s.missing && probe.read(first, 1) < 1) {
+            s.missing = true;
             why = "no sound could be decoded";
         }
     } else {
         auto pcm = std::make_shared<std::vector<int16_t>>();
-        s->missing = !decodeWhole(s->path, *pcm, why);
-        if (!s->missing) s->pcm = std::move(pcm);
+        s.missing = !decodeWhole(s.path, *pcm, why);
+        if (!s.missing) s.pcm = std::move(pcm);
     }
-    if (s->missing && tellMissingAssets())
-        logLine("audio: cannot read \"" + file + "\" (" + why + "); it plays as " +
+}
+
+SoundPtr newSound(const std::string& file, bool stream) {
+    auto s = std::make_shared<Sound>();
+    s->file = file;
+    s->path = runtime().assetPath(file);
+    s->stream = stream;
+    return s;
+}
+
+void reportMissing(const Sound& s, const std::string& why) {
+    if (s.missing && tellMissingAssets())
+        logLine("audio: cannot read \"" + s.file + "\" (" + why + "); it plays as " +
                 std::to_string(static_cast<int>(silentMs())) + " ms of silence");
+}
+
+SoundPtr load(const std::string& file, bool stream) {
+    auto s = newSound(file, stream);
+    std::string why;
+    readSound(*s, why);
+    reportMissing(*s, why);
     return s;
 }
 
@@ -168,6 +217,25 @@ bool launchHasDevice() { return state().dev != 0; }
 
 SoundPtr loadSound(const std::string& path) { return load(path, false); }
 SoundPtr loadStream(const std::string& path) { return load(path, true); }
+
+std::vector<SoundPtr> loadSounds(const std::vector<SoundFile>& files) {
+    auto read = std::make_unique<BankRead>();
+    for (const auto& f : files) read->sounds.push_back(newSound(f.path, f.stream));
+    read->why.resize(files.size());
+    std::vector<SoundPtr> out = read->sounds;
+    unsigned helpers = std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()) - 1, 3);
+    helpers = static_cast<unsigned>(std::min<size_t>(helpers, out.size() / 4));
+    if (helpers == 0) {
+        read->readSome();
+        read->finish();
+        return out;
+    }
+    for (unsigned t = 0; t < helpers; ++t) read->threads.emplace_back([r = read.get()] { r->readSome(); });
+    state().reads.push_back(std::move(read));
+    return out;
+}
+
+void finishReading() { synced(); }
 
 const std::string& fileOf(const SoundPtr& s) {
     static const std::string none;
@@ -294,9 +362,10 @@ void installMedia(Runtime& rt) {
         want.userdata = &a.mixer;
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             logLine(std::string("audio: no sound device (") + SDL_GetError() + "); playing silently");
-        } else if ((a.dev = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0)) == 0) {
+        } else if (a.subsystem = true; (a.dev = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0)) == 0) {
+            // SDL's audio stays up until the launch ends: taking it down at once
+            // can wait on the driver (a tenth of a second) before the first frame.
             logLine(std::string("audio: cannot open the sound device (") + SDL_GetError() + "); playing silently");
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
         } else {
             a.feeder = std::thread([&a] { a.feed(); });
             SDL_PauseAudioDevice(a.dev, 0);

@@ -5,10 +5,13 @@
 
 #include <cstring>
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 #include <unordered_map>
 
 #include "engine/display_internal.hpp"
+#include "engine/frame_stats.hpp"
 #include "engine/log.hpp"
 #include "engine/probe.hpp"
 #include "engine/render/render_internal.hpp"
@@ -45,8 +48,23 @@ struct RenderState {
     SDL_Renderer* offSdl = nullptr;
     std::unique_ptr<Renderer> off;
     long headlessFrames = 0;
+    size_t entriesDrawn = 0;  // scene entries seen by the draw step
+
+    // Images whose pictures are being decoded ahead, by object, and how many
+    // images want each file. In the window a texture can be made before the
+    // draw that shows it (held here until that draw has bound it).
+    struct Ahead {
+        std::weak_ptr<const DisplayObject> obj;
+        std::string file;
+        std::shared_ptr<Texture> texture;
+        bool ready = false;  // its texture is made (or its file has none)
+    };
+    std::unordered_map<uint64_t, Ahead> ahead;
+    std::unordered_map<std::string, int> wanted;
 
     ~RenderState() {
+        shared.decodes.reset();  // the workers stop first
+        ahead.clear();           // textures made ahead go before their renderers
         window.reset();
         off.reset();
         if (offSdl) SDL_DestroyRenderer(offSdl);
@@ -65,6 +83,82 @@ struct RenderState {
             it = exists.emplace(alt, fs::is_regular_file(alt, ec)).first;
         }
         return it->second ? alt : file;
+    }
+
+    // Pictures are drawn in this launch: the window's, or headless frames.
+    bool draws() const { return window || (rt->opts.headless && rt->opts.drawHeadless); }
+
+    // An image joined the tree: its picture starts decoding on a worker.
+    void decodeAhead(const Image& im) {
+        if (im.path.empty() || im.dynamicTexture || !draws() || ahead.count(im.id())) return;
+        std::string file = resolve(im.path);
+        if (shared.reported.count(file)) return;
+        Renderer* r = window ? window.get() : off.get();
+        if (r && r->hasPicture(file)) return;
+        if (!shared.decodes) shared.decodes = std::make_unique<DecodePool>();
+        ahead[im.id()] = {im.weak_from_this(), file, nullptr, false};
+        ++wanted[file];
+        shared.decodes->request(file);
+    }
+
+    void unwant(std::unordered_map<uint64_t, Ahead>::iterator it) {
+        auto w = wanted.find(it->second.file);
+        if (w != wanted.end() && --w->second <= 0) {
+            if (shared.decodes) shared.decodes->cancel(w->first);
+            wanted.erase(w);
+        }
+        ahead.erase(it);
+    }
+
+    // Before a draw: a picture decoded ahead for images that have gone, been
+    // hidden or taken off the stage is dropped (its job too, when it has not
+    // started); the ones a draw took are done with.
+    void settleAhead() {
+        for (auto it = ahead.begin(); it != ahead.end();) {
+            auto next = std::next(it);
+            auto o = it->second.obj.lock();
+            bool taken = !it->second.ready && (!shared.decodes || !shared.decodes->requested(it->second.file));
+            if (taken || !o || !onStageAndVisible(*o)) unwant(it);
+            it = next;
+        }
+    }
+
+    // The window keeps showing its last frame while the pictures just put on
+    // screen are still decoding (a new screen appears a frame or two later,
+    // whole, instead of stalling a frame): meanwhile the textures of the
+    // pictures that are ready are made, a few a frame. True while it holds;
+    // the window is never left more than `maxHoldMs` without a new frame.
+    static constexpr double maxHoldMs = 250, uploadBudgetMs = 6;
+    std::chrono::steady_clock::time_point lastWindowFrame{};
+    bool holdForPictures() {
+        settleAhead();
+        if (!window || !shared.decodes) return false;
+        using Clock = std::chrono::steady_clock;
+        auto start = Clock::now();
+        auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
+        bool waiting = false;
+        for (auto& [id, a] : ahead) {
+            if (a.ready) continue;
+            if (auto t = window->cachedPicture(a.file)) {
+                a.texture = std::move(t);
+                a.ready = true;
+            } else if (shared.decodes->ready(a.file) && ms(Clock::now() - start) < uploadBudgetMs) {
+                if (auto d = shared.decodes->take(a.file)) a.texture = window->makePicture(a.file, std::move(*d));
+                a.ready = true;
+            } else {
+                waiting = true;
+            }
+        }
+        return waiting && ms(start - lastWindowFrame) <= maxHoldMs;
+    }
+
+    // A frame was drawn: the textures made ahead are bound by now.
+    void drawnAhead() {
+        for (auto it = ahead.begin(); it != ahead.end();) {
+            auto next = std::next(it);
+            if (it->second.ready) unwant(it);
+            it = next;
+        }
     }
 
     Renderer* offscreen() {
@@ -103,6 +197,7 @@ Renderer* drawOff(int w, int h, const Mapping& m) {
     RenderState* st = state();
     Renderer* r = st ? st->offscreen() : nullptr;
     if (!r) return nullptr;
+    st->settleAhead();
     w = std::clamp(w, 1, offW);
     h = std::clamp(h, 1, offH);
     SDL_Rect vp{0, 0, w, h};
@@ -137,14 +232,32 @@ void attach(Runtime& rt) {
     st.shared.resolvePicture = [&st](const std::string& p) { return st.resolve(p); };
     // PNG and JPEG loaders; left loaded for the process (IMG_Quit is not counted per user).
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+    keepPixelsOutOfTheHeap();
     setTextMeasurer(std::make_shared<TtfMeasurer>(st.shared.fonts));
 
-    // A removed image lets go of its picture at once.
+    // A removed image lets go of its picture at once, and of its decoding.
     addRemovalHook([](DisplayObject& o) {
         if (RenderState* s = state()) {
             if (s->window) s->window->forget(o.id());
             if (s->off) s->off->forget(o.id());
+            if (auto it = s->ahead.find(o.id()); it != s->ahead.end()) s->unwant(it);
         }
+    });
+    // An image put in a group (or a group of them) starts decoding at once, so
+    // that a screen's pictures decode side by side while it is being built.
+    // A picture put in hidden stays undecoded until it is shown.
+    addInsertionHook([](DisplayObject& o) {
+        RenderState* s = state();
+        if (!s || !s->draws()) return;
+        for (const DisplayObject* p = &o; p; p = p->parent())
+            if (!p->isVisible) return;
+        std::function<void(const DisplayObject&)> visit = [&](const DisplayObject& x) {
+            if (!x.isVisible) return;
+            if (x.kind == Kind::Image) s->decodeAhead(static_cast<const Image&>(x));
+            else if (x.kind == Kind::Group)
+                for (const auto& c : static_cast<const Group&>(x).children()) visit(*c);
+        };
+        visit(o);
     });
     rt.facility<Probes>().screenshot = [](const std::string& path) {
         PixelImage img = snapshot(offW, offH);
@@ -157,9 +270,20 @@ void attach(Runtime& rt) {
     rt.addStep(FrameStep::Draw, [&rt] {
         RenderState* s = rt.findFacility<RenderState>();
         if (!s) return;
-        if (s->window) drawWindow(rt, true);
-        else if (rt.opts.headless && rt.opts.drawHeadless && s->headlessFrames++ % std::max(1, rt.opts.drawHeadlessEvery) == 0)
+        // A screen just entered is drawn at once, whatever the headless pace.
+        size_t entries = rt.scenes.history().size();
+        bool entered = entries != s->entriesDrawn;
+        s->entriesDrawn = entries;
+        if (s->window) {
+            if (s->holdForPictures()) return;
+            drawWindow(rt, true);
+            rt.frameDrawn();
+            if (rt.opts.frameStats) frameStats().firstFrameShown();
+        } else if (rt.opts.headless && rt.opts.drawHeadless &&
+                   (s->headlessFrames++ % std::max(1, rt.opts.drawHeadlessEvery) == 0 || entered)) {
             drawOffscreen(offW, offH);
+            rt.frameDrawn();
+        }
     });
 }
 
@@ -171,16 +295,22 @@ void attachWindow(Runtime& rt, SDL_Renderer* r) {
 }
 
 void detachWindow(Runtime& rt) {
-    if (auto* st = rt.findFacility<RenderState>()) st->window.reset();
+    auto* st = rt.findFacility<RenderState>();
+    if (!st) return;
+    st->drawnAhead();  // textures made ahead go before the renderer they belong to
+    st->window.reset();
 }
 
 void drawWindow(Runtime& rt, bool present) {
     RenderState* st = rt.findFacility<RenderState>();
     if (!st || !st->window) return;
+    st->settleAhead();
     SDL_Renderer* r = st->window->sdl();
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(r, &w, &h);
     st->window->drawFrame(*stage(), mappingFor(rt.device, w, h), w, h);
+    st->drawnAhead();
+    st->lastWindowFrame = std::chrono::steady_clock::now();
     if (present) SDL_RenderPresent(r);
 }
 
@@ -250,6 +380,25 @@ FrameStats offscreenStats() {
 int offscreenTextures() {
     RenderState* st = state();
     return st && st->off ? st->off->liveTextures() : 0;
+}
+
+DecodeStats decodeStats() {
+    DecodeStats out;
+    RenderState* st = state();
+    if (!st) return out;
+    out.onEventLoop = st->shared.decodedOnEventLoop;
+    if (const auto& pool = st->shared.decodes) {
+        out.outstanding = pool->outstanding();
+        out.running = pool->running();
+        out.byWorkers = pool->decodedByWorkers();
+    }
+    return out;
+}
+
+void waitForDecodes() {
+    RenderState* st = state();
+    if (!st || !st->shared.decodes) return;
+    while (!st->shared.decodes->idle()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 bool writePng(const PixelImage& img, const std::string& path) {

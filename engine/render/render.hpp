@@ -1,5 +1,10 @@
 // Drawing the display tree: in the window, and offscreen into pictures and
 // PNG screenshots of the whole 2048 x 1536 content space.
+//
+// The game runs on one thread, the event loop. The render facility's worker
+// threads only decode picture files into memory and hand the pixels over
+// through a queue; they never touch the display tree, SDL's renderer or game
+// code. Textures are made, and everything is drawn, on the event loop.
 #pragma once
 
 #include <cstdint>
@@ -51,6 +56,26 @@ struct FrameStats {
 FrameStats offscreenStats();
 // Picture textures alive in the offscreen renderer (shared ones count once).
 int offscreenTextures();
+
+// Pictures decoded ahead. As an image joins the display tree (a screen being
+// built), its picture starts decoding on a worker thread, several side by side;
+// the first draw that needs it takes the pixels and makes the texture, waiting
+// for the worker when it has not finished. Only launches that draw do this.
+// In a window, a frame whose new pictures are still decoding is not drawn: the
+// last frame stays on screen (a quarter of a second at most) while the textures
+// of the ready ones are made, and the screen then appears whole. Headless, the
+// draw waits for them, so that a run stays the same for a seed. A picture that
+// is hidden (itself or through a group) lets go of its texture within a second
+// or so; it is decoded again when it is shown.
+struct DecodeStats {
+    size_t outstanding = 0;  // asked for and not taken: waiting, being decoded, or decoded
+    size_t running = 0;      // being decoded by a worker now
+    size_t byWorkers = 0;    // decoded by the workers since the launch began
+    size_t onEventLoop = 0;  // decoded by a draw itself (not asked for ahead, or not started yet)
+};
+DecodeStats decodeStats();
+// Waits until the workers have decoded everything asked of them (for tests).
+void waitForDecodes();
 
 // For the benchmark: one frame of the stage offscreen at w x h without
 // reading it back, and the same images drawn one SDL_RenderCopyEx each.

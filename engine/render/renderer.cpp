@@ -54,6 +54,14 @@ const int quadIndices[6] = {0, 1, 2, 0, 2, 3};
 
 }  // namespace
 
+bool onStageAndVisible(const DisplayObject& o) {
+    for (const DisplayObject* p = &o; p; p = p->parent()) {
+        if (p->isRemoved() || !p->isVisible) return false;
+        if (!p->parent() && p != stage().get()) return false;
+    }
+    return true;
+}
+
 void RenderShared::report(const std::string& file, const std::string& why) {
     if (reported.insert(file).second && tellMissingAssets()) logLine("picture: " + file + " " + why + "; drawing a placeholder");
 }
@@ -462,6 +470,15 @@ void Renderer::drawMeshes(const CustomDrawable& c, const Affine& m, float alpha,
     std::vector<Mesh> meshes;
     c.buildMeshes(meshes);
     Binding* b = meshes.empty() ? nullptr : &binding(c);
+    // The parts not seen yet are decoded side by side before the first of them
+    // is drawn; the loop below takes every one of them.
+    if (b && shared_.decodes)
+        for (const auto& mesh : meshes)
+            if (!mesh.texture.empty() && !mesh.vertices.empty() && mesh.indices.size() >= 3 &&
+                !b->meshTex.count(mesh.texture)) {
+                std::string file = shared_.resolvePicture ? shared_.resolvePicture(mesh.texture) : mesh.texture;
+                if (!hasPicture(file) && !shared_.reported.count(file)) shared_.decodes->request(file);
+            }
     std::vector<Vert> v;
     for (const auto& mesh : meshes) {
         if (mesh.vertices.empty() || mesh.indices.size() < 3) continue;
@@ -501,23 +518,39 @@ Renderer::Binding& Renderer::binding(const DisplayObject& o) {
     return it->second;
 }
 
+bool Renderer::hasPicture(const std::string& file) const {
+    auto it = byFile_.find(file);
+    return it != byFile_.end() && !it->second.expired();
+}
+
+std::shared_ptr<Texture> Renderer::cachedPicture(const std::string& file) const {
+    auto it = byFile_.find(file);
+    return it != byFile_.end() ? it->second.lock() : nullptr;
+}
+
 std::shared_ptr<Texture> Renderer::picture(const std::string& path) {
     std::string file = shared_.resolvePicture ? shared_.resolvePicture(path) : path;
-    auto it = byFile_.find(file);
-    if (it != byFile_.end())
-        if (auto t = it->second.lock()) return t;
+    if (auto t = cachedPicture(file)) return t;
     if (shared_.reported.count(file)) return nullptr;
-    std::string why;
-    SDL_Surface* s = decodePicture(file, why);
+    // Decoded ahead by a worker (waiting for it if it is under way), or here and now.
+    bool here = false;
+    std::optional<Decoded> ahead = shared_.decodes ? shared_.decodes->take(file, &here) : std::nullopt;
+    if (!ahead || here) ++shared_.decodedOnEventLoop;
+    return makePicture(file, ahead ? std::move(*ahead) : decodeForTexture(file));
+}
+
+std::shared_ptr<Texture> Renderer::makePicture(const std::string& file, Decoded d) {
+    SDL_Surface* s = d.surface();
     if (!s) {
-        shared_.report(file, why);
+        shared_.report(file, d.why());
         return nullptr;
     }
+    // The texture is made here, on the event loop.
     SDL_Texture* tex = SDL_CreateTextureFromSurface(r_, s);
     auto t = std::make_shared<Texture>();
     t->w = s->w;
     t->h = s->h;
-    SDL_FreeSurface(s);
+    d = Decoded();
     if (!tex) {
         shared_.report(file, std::string("cannot be shown (") + SDL_GetError() + ")");
         return nullptr;
@@ -555,8 +588,20 @@ void Renderer::forget(uint64_t objectId) { bindings_.erase(objectId); }
 void Renderer::sweep() {
     for (auto it = bindings_.begin(); it != bindings_.end();) {
         auto o = it->second.obj.lock();
-        if (!o || o->isRemoved()) it = bindings_.erase(it);
-        else ++it;
+        if (!o || o->isRemoved()) {
+            it = bindings_.erase(it);
+            continue;
+        }
+        if (!onStageAndVisible(*o)) {
+            // A hidden picture lets go of its texture (a stack of full-screen
+            // pages keeps only the one on show); it is made again when shown.
+            Binding& b = it->second;
+            b.path.clear();
+            b.tex.reset();
+            b.meshTex.clear();
+            b.dyn.reset();
+        }
+        ++it;
     }
     for (auto it = byFile_.begin(); it != byFile_.end();) {
         if (it->second.expired()) it = byFile_.erase(it);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/display_internal.hpp"
+#include "engine/render/decode.hpp"
 #include "engine/render/fonts.hpp"
 #include "engine/render/geometry.hpp"
 #include "engine/render/render.hpp"
@@ -21,14 +22,21 @@ struct SDL_Texture;
 namespace engine::render {
 
 // What the renderers of one launch share: fonts, the files already reported
-// missing, and how a picture path becomes a file.
+// missing, how a picture path becomes a file, and the pictures decoded ahead.
 struct RenderShared {
     std::shared_ptr<FontLibrary> fonts;
     std::set<std::string> reported;
     std::function<std::string(const std::string&)> resolvePicture;
+    // Pictures asked for as the screen is built; null: every picture is decoded as it is first drawn.
+    std::unique_ptr<DecodePool> decodes;
+    size_t decodedOnEventLoop = 0;  // pictures a draw had to decode itself
     // One console line per bad file for the whole launch.
     void report(const std::string& file, const std::string& why);
 };
+
+// On the stage and hidden neither itself nor through an ancestor (its alpha aside:
+// a picture that fades in is still one to draw).
+bool onStageAndVisible(const DisplayObject& o);
 
 struct Texture {
     SDL_Texture* tex = nullptr;
@@ -54,6 +62,11 @@ public:
     // An object is gone: its pictures are let go.
     void forget(uint64_t objectId);
     int liveTextures() const;
+    // Whether the picture of this file is a texture here already.
+    bool hasPicture(const std::string& file) const;
+    std::shared_ptr<Texture> cachedPicture(const std::string& file) const;
+    // The texture of a decoded picture (null when it has no pixels: one console line).
+    std::shared_ptr<Texture> makePicture(const std::string& file, Decoded d);
     bool screenBlendNative() const { return screenNative_; }
     FrameStats stats;
 

@@ -25,6 +25,9 @@ struct Picture {
     float alpha = 1;
     float xScale = 1, yScale = 1;  // a negative scale mirrors it
     float rotation = 0;            // degrees, clockwise
+    // Built hidden, it is not decoded until it is shown (a page of a stack
+    // behind the one on show); with alpha 0 it is decoded, ready to fade in.
+    bool shown = true;
 };
 
 // Puts one picture into `parent`, named as in the table, or `name` when one

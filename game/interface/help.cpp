@@ -99,10 +99,12 @@ constexpr Zone backToMenuZone{600, 1285, 400, 80};
 constexpr Zone backZone{325, 1285, 220, 80};
 constexpr float bookLift = 10;
 
-// The book on show.
+// The book on show. Only the page in front is shown: the pages behind it
+// are hidden, so that they hold no picture while they cannot be seen.
 struct Book {
     GroupPtr book, solutions, games, zones;
     std::map<Page, ObjPtr> fronts;  // what a page change brings to the front
+    std::map<Page, ObjPtr> pictures;  // the page pictures themselves
     ObjPtr column, marker;
     RectPtr next, backToMenu;
     bool gamePagesBuilt = false;
@@ -116,9 +118,15 @@ std::string_view pathOf(Page p) {
     return {};
 }
 
-ObjPtr addPage(const GroupPtr& parent, Page p) {
-    return common::page::picture(parent, pathOf(p), display::contentWidth, display::contentHeight,
-                                 display::contentWidth / 2, display::contentHeight / 2);
+// A page picture, hidden unless it is the one on show: a page built hidden is
+// not even decoded until it comes to the front.
+ObjPtr addPage(Book& b, const GroupPtr& parent, Page p, bool shown = false) {
+    constexpr float w = display::contentWidth, h = display::contentHeight;
+    common::kit::Picture row{"", pathOf(p), w, h, w / 2, h / 2};
+    row.shown = shown;
+    auto page = common::kit::place(parent, row);
+    b.pictures[p] = page;
+    return page;
 }
 
 void blip() { sfx::playSound("but_blip1", 0); }
@@ -138,13 +146,14 @@ void columnToFront(Book& b) {
 
 void showPage(Book& b, Page p) {
     if (auto it = b.fronts.find(p); it != b.fronts.end()) it->second->toFront();
+    for (auto& [page, picture] : b.pictures) picture->isVisible = page == p;
     columnToFront(b);
 }
 
 void buildGamePages(Book& b) {
     if (b.gamePagesBuilt) return;
     b.gamePagesBuilt = true;
-    for (auto p : pagesOfFirstGamesTab) b.fronts[p] = addPage(b.book, p);
+    for (auto p : pagesOfFirstGamesTab) b.fronts[p] = addPage(b, b.book, p);
     b.games->toFront();
 }
 
@@ -188,16 +197,16 @@ void buildBook(const BookPtr& bp, const GroupPtr& root) {
     b.book->name = std::string(names::book);
 
     b.solutions = display::newGroup(b.book);
-    addPage(b.solutions, Page::Solutions1);
+    addPage(b, b.solutions, Page::Solutions1);
     b.next = common::kit::zone(b.solutions, nextZone, names::next);
     b.next->isVisible = false;
     b.fronts[Page::Solutions1] = b.solutions;
-    b.fronts[Page::Solutions2] = addPage(b.book, Page::Solutions2);
-    b.fronts[Page::InventoryLibrary] = addPage(b.book, Page::InventoryLibrary);
-    for (auto p : {Page::Pipe, Page::Labyrinth, Page::Raft}) b.fronts[p] = addPage(b.book, p);
+    b.fronts[Page::Solutions2] = addPage(b, b.book, Page::Solutions2);
+    b.fronts[Page::InventoryLibrary] = addPage(b, b.book, Page::InventoryLibrary);
+    for (auto p : {Page::Pipe, Page::Labyrinth, Page::Raft}) b.fronts[p] = addPage(b, b.book, p);
 
     b.games = display::newGroup(b.book);
-    addPage(b.games, Page::GamesMenu);
+    addPage(b, b.games, Page::GamesMenu);
     b.zones = display::newGroup(b.games);
     b.zones->name = std::string(names::gameZones);
     b.zones->isVisible = false;
@@ -223,8 +232,8 @@ void buildBook(const BookPtr& bp, const GroupPtr& root) {
         showPage(b, Page::Solutions2);
     }));
 
-    b.fronts[Page::MachineMap] = addPage(b.book, Page::MachineMap);
-    b.fronts[Page::General] = addPage(b.book, Page::General);
+    b.fronts[Page::MachineMap] = addPage(b, b.book, Page::MachineMap);
+    b.fronts[Page::General] = addPage(b, b.book, Page::General, true);
     b.column = common::page::picture(b.book, column, columnWidth, columnHeight, columnX, columnY);
     b.marker = common::page::picture(b.book, marker, markerSize, markerSize, markerX, tabs[0].markerY);
     b.marker->name = std::string(names::marker);

@@ -224,8 +224,14 @@ BankSpec spec(Bank b) {
     return {};
 }
 
+SoundPtr store(const std::string& field, SoundPtr s, bool stream);
+
+// A bank's files are read side by side, then stored field by field.
 void loadEntries(std::span<const Entry> entries) {
-    for (const auto& e : entries) e.stream ? loadStream(e.field, e.file) : loadSound(e.field, e.file);
+    std::vector<audio::SoundFile> files;
+    for (const auto& e : entries) files.push_back({e.file, e.stream});
+    auto sounds = audio::loadSounds(files);
+    for (size_t i = 0; i < entries.size(); ++i) store(entries[i].field, sounds[i], entries[i].stream);
 }
 
 double prefNumber(const char* key, double def) { return main::pref ? main::pref->num(key, def) : def; }

@@ -109,6 +109,35 @@ TEST_F(Audio, MissingFileIsSilenceOfTheSetLengthAndIsLoggedAsPlayed) {
     EXPECT_NEAR(timeToStop(3), 1500, 1);
 }
 
+// A bank read side by side gives what reading its files one by one gives:
+// the same sounds in the same order, and the same console lines in that order.
+TEST_F(Audio, ABankReadSideBySideMatchesItsFilesReadOneByOne) {
+    std::vector<audio::SoundFile> bank;
+    for (int i = 0; i < 12; ++i) {
+        bank.push_back({"tone_1s.mp3", i % 3 == 0});
+        if (i % 4 == 1) bank.push_back({"audio/missing_" + std::to_string(i) + ".mp3", i % 2 == 0});
+    }
+    bank.push_back({"make-fixtures.sh", true});
+    std::vector<SoundPtr> one;
+    for (auto& f : bank) one.push_back(f.stream ? audio::loadStream(f.path) : audio::loadSound(f.path));
+    auto linesOne = loggedLines();
+    clearLoggedLines();
+    auto all = audio::loadSounds(bank);
+    audio::finishReading();
+    ASSERT_EQ(all.size(), bank.size());
+    EXPECT_EQ(loggedLines(), linesOne);
+    for (size_t i = 0; i < bank.size(); ++i) {
+        SCOPED_TRACE(bank[i].path);
+        EXPECT_EQ(all[i]->file, one[i]->file);
+        EXPECT_EQ(all[i]->stream, one[i]->stream);
+        EXPECT_EQ(all[i]->missing, one[i]->missing);
+        ASSERT_EQ(static_cast<bool>(all[i]->pcm), static_cast<bool>(one[i]->pcm));
+        if (all[i]->pcm) {
+            EXPECT_EQ(*all[i]->pcm, *one[i]->pcm);
+        }
+    }
+}
+
 TEST_F(Audio, ChannelLessPlaysSkipTheReservedChannels) {
     audio::reserveChannels(10);
     auto s = audio::loadSound("missing.mp3");

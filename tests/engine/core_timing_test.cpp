@@ -142,6 +142,40 @@ TEST_F(Core, CancelledOrOrphanedTransitionsCallNoCompletion) {
     EXPECT_EQ(d.rt().transitions.running(), 0u);
 }
 
+// Completions that start and cancel transitions while the frame's transitions
+// run: the new ones begin on the next frame, the cancelled ones move no more and
+// call nothing, however many are running.
+TEST_F(Core, CompletionsStartAndCancelTransitionsMidFrame) {
+    std::vector<std::shared_ptr<Rect>> crowd;
+    for (int i = 0; i < 300; ++i) {
+        crowd.push_back(display::newRect(nullptr, 0, 0, 10, 10));
+        transition::to(crowd.back(), {.x = 1000, .time = 10000});
+    }
+    auto a = display::newRect(nullptr, 0, 0, 10, 10);
+    auto b = display::newRect(nullptr, 0, 0, 10, 10);
+    auto c = display::newRect(nullptr, 0, 0, 10, 10);
+    int bDone = 0, chained = 0;
+    TransitionHandle hb = transition::to(b, {.x = 100, .time = 200, .onComplete = [&] { ++bDone; }});
+    transition::to(a, {.x = 100, .time = 100, .onComplete = [&] {
+                           transition::cancel(hb);  // later in the same frame's list
+                           // Enough new ones to move the list in memory.
+                           for (int i = 0; i < 500; ++i) transition::to(crowd[i % crowd.size()], {.y = 1, .time = 50});
+                           transition::to(c, {.x = 60, .time = 0, .onComplete = [&] { ++chained; }});
+                       }});
+    float cAt = c->x;
+    d.advance(110);  // a completes
+    float bAt = b->x;
+    EXPECT_FALSE(d.rt().transitions.isActive(hb));
+    EXPECT_FLOAT_EQ(c->x, cAt) << "starts on the next frame";
+    d.frames(1);
+    EXPECT_FLOAT_EQ(c->x, 60);
+    EXPECT_EQ(chained, 1);
+    d.advance(300);
+    EXPECT_FLOAT_EQ(b->x, bAt);
+    EXPECT_EQ(bDone, 0);
+    EXPECT_EQ(d.rt().transitions.running(), crowd.size());
+}
+
 TEST_F(Core, ZeroLengthTransitionCompletesOnTheNextFrame) {
     auto r = display::newRect(nullptr, 0, 0, 10, 10);
     bool done = false;

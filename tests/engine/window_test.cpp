@@ -3,10 +3,17 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
 #include <map>
+#include <random>
+#include <thread>
 
 #include "engine/log.hpp"
 #include "engine/render/render_internal.hpp"
+#include "engine/timer.hpp"
 #include "harness/test_driver.hpp"
 #include "engine/window.hpp"
 
@@ -232,4 +239,76 @@ TEST_F(Events, ClosingAndResizingAreTheWindowsToHandle) {
     EXPECT_EQ(send(window(SDL_WINDOWEVENT_CLOSE)), WindowEvents::Outcome::Closed);
     EXPECT_EQ(send(window(SDL_WINDOWEVENT_SIZE_CHANGED)), WindowEvents::Outcome::Resized);
     EXPECT_EQ(send(mouse(SDL_MOUSEBUTTONDOWN, 1, 1)), WindowEvents::Outcome::None);
+}
+
+// A screen whose pictures are still decoding when its first frame comes: the
+// window keeps its last frame meanwhile (the game's clock and timers go on),
+// then shows the screen whole, every picture decoded by the workers and its
+// texture made before that frame.
+TEST(WindowDriver, KeepsItsLastFrameUntilANewScreensPicturesAreReady) {
+    setLogQuiet(true);
+    namespace fs = std::filesystem;
+    fs::path assets = fs::temp_directory_path() / ("dino-window-" + std::to_string(::getpid()));
+    fs::create_directories(assets / "images");
+    constexpr int pictures = 24;
+    std::mt19937 rng(3);
+    for (int i = 0; i < pictures; ++i) {
+        // Noise, so that each takes a while to decode.
+        render::PixelImage p{384, 384, std::vector<uint8_t>(384 * 384 * 4)};
+        for (auto& c : p.rgba) c = static_cast<uint8_t>(rng());
+        ASSERT_TRUE(render::writePng(p, (assets / "images" / ("n" + std::to_string(i) + ".png")).string()));
+    }
+    {
+        // One slow picture, for a hold that has made some textures already.
+        render::PixelImage p{1536, 1536, std::vector<uint8_t>(1536 * 1536 * 4)};
+        for (auto& c : p.rgba) c = static_cast<uint8_t>(rng());
+        ASSERT_TRUE(render::writePng(p, (assets / "images" / "slow.png").string()));
+    }
+    Options o;
+    o.assetsDir = assets.string();
+    {
+        TestDriver d(nullptr, o);
+        auto win = Window::open(d.rt());
+        if (!win) {
+            fs::remove_all(assets);
+            GTEST_SKIP() << "no display for a window here";
+        }
+        win->frame(Clock::frameMs);  // an empty frame on screen
+        auto screen = std::make_shared<Group>();
+        for (int i = 0; i < pictures; ++i)
+            display::newImage(screen, "images/n" + std::to_string(i) + ".png", 300, 300, 200 + 250.0f * (i % 8),
+                              200 + 400.0f * (i / 8));
+        display::add(stage(), screen);
+        auto later = std::make_shared<Group>();  // put in last, see below
+        int ticks = 0;
+        timer::performWithDelay(0, [&] { ++ticks; }, 0);
+        int frames = 0;
+        do {
+            win->frame(Clock::frameMs);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        } while (++frames < 600 && render::windowStats(d.rt()).objects == 0);
+        int held = frames - 1;
+        EXPECT_GE(held, 1) << "the first frame came before the pictures were decoded";
+        EXPECT_GE(ticks, held) << "the game went on while the window held its frame";
+        EXPECT_EQ(render::windowStats(d.rt()).objects, pictures);
+        EXPECT_EQ(render::decodeStats().onEventLoop, 0u);
+        EXPECT_EQ(render::decodeStats().outstanding, 0u);
+
+        // The window closes while it holds for pictures whose textures it has
+        // partly made: they go with it, before its renderer.
+        screen->removeSelf();
+        display::newImage(later, "images/slow.png", 400, 400, 1024, 768);
+        for (int i = 0; i < pictures; ++i)
+            display::newImage(later, "images/n" + std::to_string(i) + ".png", 100, 100, 100 + 70.0f * i, 1300);
+        display::add(stage(), later);
+        for (int i = 0; i < 4; ++i) {
+            win->frame(Clock::frameMs);
+            std::this_thread::sleep_for(std::chrono::milliseconds(8));
+        }
+        EXPECT_EQ(render::windowStats(d.rt()).objects, pictures) << "still the first screen's frame";
+        SDL_ClearError();
+    }
+    // A texture freed after its renderer would have said so.
+    EXPECT_STREQ(SDL_GetError(), "");
+    fs::remove_all(assets);
 }

@@ -130,6 +130,34 @@ TEST_F(HelpBook, TabsBringTheirPageAndMoveTheMarker) {
     EXPECT_TRUE(d.played("audio/interface/sfx/but_blip1.mp3"));
 }
 
+// Only the page in front is shown (and so decoded and drawn): the pages behind
+// it hold no picture, however many tabs the child has opened.
+TEST_F(HelpBook, OnlyThePageInFrontIsShown) {
+    const char* pages[] = {"aide_general.jpg", "machine_carte.jpg", "invent_biblio.jpg", "jeu_som.jpg",
+                           "aide_solution.jpg", "aide_solution_2.jpg", "jeu_stego.jpg", "jeu_tyran.jpg",
+                           "jeu_ptero.jpg", "jeu_ssmarin.jpg", "jeu_laby.jpg", "jeu_rado.jpg", "jeu_circuit.jpg"};
+    auto shownPages = [&] {
+        std::vector<std::string> out;
+        for (const char* p : pages)
+            if (d.isShown(page(p))) out.push_back(p);
+        return out;
+    };
+    open();
+    EXPECT_EQ(shownPages(), std::vector<std::string>{"aide_general.jpg"});
+    const std::pair<const char*, const char*> steps[] = {
+        {"tab_games", "jeu_som.jpg"},          {"game_ptero", "jeu_ptero.jpg"},
+        {"game_raft", "jeu_rado.jpg"},         {help::names::backToMenu.data(), "jeu_som.jpg"},
+        {"tab_solutions", "aide_solution.jpg"}, {help::names::next.data(), "aide_solution_2.jpg"},
+        {"tab_machine", "machine_carte.jpg"},  {"tab_general", "aide_general.jpg"},
+    };
+    for (auto& [zone, front] : steps) {
+        SCOPED_TRACE(zone);
+        tap(zone);
+        EXPECT_EQ(frontPage(), page(front));
+        EXPECT_EQ(shownPages(), std::vector<std::string>{front});
+    }
+}
+
 // The games menu: each zone opens its game's page, also while another game's
 // page is in front; the back-to-menu zone returns to the menu.
 TEST_F(HelpBook, GameZonesAndBackToTheMenu) {

@@ -6,10 +6,12 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <vector>
 
 #include "engine/audio.hpp"
 #include "engine/film.hpp"
 #include "engine/log.hpp"
+#include "engine/scene.hpp"
 #include "engine/storage.hpp"
 #include "game/common/eras.hpp"
 #include "game/config.hpp"
@@ -257,6 +259,21 @@ TEST(StartUp, LoadsTheBankOfTheEraPlayedLast) {
             EXPECT_EQ(lines, 1) << "one console line names the unknown era";
         }
         EXPECT_TRUE(d.waitScene("interface.p_menu"));
+    }
+}
+
+// Start-up loads the interface bank; the opening scene plays its film with
+// those very sounds and decodes none of them again.
+TEST(OpeningFilm, KeepsTheInterfaceBankThatStartUpLoaded) {
+    harness::TestDriver d(game::boot);
+    const char* fields[] = {"sommaire", "but_blip1", "fastWoosh"};
+    std::vector<engine::SoundPtr> before;
+    for (const char* f : fields) before.push_back(sfx::sound(f));
+    engine::scene::gotoScene("initialisation");
+    ASSERT_TRUE(engine::film::isPlaying());
+    for (size_t i = 0; i < before.size(); ++i) {
+        ASSERT_TRUE(before[i]) << fields[i];
+        EXPECT_EQ(sfx::sound(fields[i]), before[i]) << fields[i] << " was loaded again";
     }
 }
 
