@@ -1,5 +1,6 @@
 #include "game/common/briefing.hpp"
 
+#include <algorithm>
 #include <memory>
 
 #include "engine/audio.hpp"
@@ -25,6 +26,8 @@ constexpr float smallScale = 0.3f;
 constexpr double popMs = 500, ambienceOutMs = 500;
 constexpr const char* music = "music_brief";
 constexpr const char* click = "but_blip1";
+// The level row keeps this far clear of the closed toolbar.
+constexpr float rowAboveTheToolbar = 20;
 
 // The briefing on show: whether a level has been chosen.
 struct Shown {
@@ -70,15 +73,23 @@ engine::GroupPtr build(const Briefing& b) {
     panel->name = "popGroup";
     main::popGroup = panel;
     kit::place(panel, b.background);
-    for (const auto& t : b.texts) kit::write(panel, t);
+    // Everything over the background: on a screen whose visible band ends
+    // high (a wide phone), it rises together until the level row clears the
+    // closed toolbar, as it would otherwise sink behind it.
+    auto content = engine::display::newGroup(panel);
+    float lowest = 0;  // the row's lowest edge, in the panel's space
+    for (const auto& t : b.texts) kit::write(content, t);
     for (const auto& t : b.labels) {
-        engine::transition::to(kit::write(panel, t), {.alpha = 1, .time = b.labelsMs, .delay = b.labelsDelayMs,
-                                                      .transition = Easing::OutQuad});
+        auto label = kit::write(content, t);
+        lowest = std::max(lowest, label->contentBounds().yMax);
+        engine::transition::to(label, {.alpha = 1, .time = b.labelsMs, .delay = b.labelsDelayMs,
+                                       .transition = Easing::OutQuad});
     }
     for (size_t i = 0; i < b.levels.size(); ++i) {
         const Level& l = b.levels[i];
         const bool square = l.square.width > 0;
-        auto button = square ? kit::place(panel, l.picture) : kit::place(panel, l.picture, levelNames[i]);
+        lowest = std::max({lowest, l.picture.y + l.picture.height / 2, l.square.top + l.square.height});
+        auto button = square ? kit::place(content, l.picture) : kit::place(content, l.picture, levelNames[i]);
         button->alpha = 0;
         button->xScale = button->yScale = smallScale;
         engine::transition::to(button, {.xScale = 1, .yScale = 1, .alpha = 1, .time = popMs, .delay = l.inMs,
@@ -89,12 +100,13 @@ engine::GroupPtr build(const Briefing& b) {
             button->onTap(tapOn(shown, [b, n](Shown& s) { choose(s, b, n); }));
             continue;
         }
-        kit::zone(panel, l.square, levelNames[i])->onTouch([w = std::weak_ptr<Shown>(shown), b, n](engine::TouchEvent&) {
+        kit::zone(content, l.square, levelNames[i])->onTouch([w = std::weak_ptr<Shown>(shown), b, n](engine::TouchEvent&) {
             if (auto s = w.lock()) choose(*s, b, n);
             return true;
         });
     }
     panel->y = fit::topOffset() / 3;
+    content->y = std::min(0.f, palette_iphone::closedTop() - rowAboveTheToolbar - panel->y - lowest);
     return root;
 }
 

@@ -35,6 +35,14 @@ std::shared_ptr<engine::Rect> zone(const engine::GroupPtr& parent, const Zone& z
     return r;
 }
 
+std::shared_ptr<engine::Rect> rect(const engine::GroupPtr& parent, const Zone& z, engine::Color fill,
+                                   std::string_view name) {
+    auto r = engine::display::newRect(parent, z.left, z.top, z.width, z.height);
+    r->fill = fill;
+    if (!name.empty()) r->name = std::string(name);
+    return r;
+}
+
 engine::ObjPtr write(const engine::GroupPtr& parent, const Caption& c, std::string_view name) {
     const std::string text(c.text), font(c.font);
     engine::ObjPtr obj;

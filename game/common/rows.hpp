@@ -54,6 +54,11 @@ struct Zone {
 // Lays the zone in `parent`, named `name` when one is given (for the tests).
 std::shared_ptr<engine::Rect> zone(const engine::GroupPtr& parent, const Zone& z, std::string_view name = {});
 
+// A rectangle that shows, over the same row: filled with `fill` (opaque white
+// unless told), named `name` when one is given.
+std::shared_ptr<engine::Rect> rect(const engine::GroupPtr& parent, const Zone& z, engine::Color fill = {},
+                                   std::string_view name = {});
+
 // A text of a briefing or a panel: one line, a text wrapped in a box, or a
 // centred block of one text a line (lines parted by '\n' in `text`).
 //

@@ -219,9 +219,7 @@ void buildTopLayer(Screen& s, const engine::GroupPtr& layer) {
 
 void buildGauges(Screen& s) {
     const TopBar& t = s.table->top;
-    s.energyBar = engine::display::newRect(s.topBar, t.energy.left, t.energy.top, t.energy.width, t.energy.height);
-    s.energyBar->name = "energy";
-    s.energyBar->setFillColor(0, 255, 255, 254);
+    s.energyBar = kit::rect(s.topBar, t.energy, {0, 255, 255, 254}, "energy");
     s.energyBar->setReferencePoint(engine::RefPoint::CenterLeft);
     s.counter = engine::display::newText(s.topBar, "0", t.counterLeft, t.counterTop, t.counterFont, t.counterSize);
     s.counter->name = "stars";

@@ -380,8 +380,7 @@ void buildBodies(Race& r, const engine::GroupPtr& root) {
     r.kidBody = common::kit::zone(root, kidBody, kidBodyName);
     r.kidBody->clearListeners();
     physics::addBody(r.kidBody, physics::BodyType::Dynamic, {physics::Fixture{}.material(1.6f, 0.5f, 0.2f).asSensor()});
-    r.anchor = engine::display::newRect(root, anchor.left, anchor.top, anchor.width, anchor.height);
-    r.anchor->name = anchorName;
+    r.anchor = common::kit::rect(root, anchor, {}, anchorName);
     r.anchor->alpha = 0;
     r.anchorBody = physics::addBody(r.anchor, physics::BodyType::Kinematic,
                                     {physics::Fixture{}.material(3, 0.5f, 0.2f).asSensor()});
@@ -469,9 +468,7 @@ engine::GroupPtr new_() {
     auto bar = engine::display::newGroup(root);
     bar->y = common::fit::topOffset();
     place(bar, barBack);
-    r->life = engine::display::newRect(bar, lifeBar.left, lifeBar.top, lifeBar.width, lifeBar.height);
-    r->life->name = lifeBarName;
-    r->life->fill = green;
+    r->life = common::kit::rect(bar, lifeBar, green, lifeBarName);
     r->life->setReferencePoint(engine::RefPoint::CenterLeft);  // it shrinks from its left end
     place(bar, track);
     r->icon = place(bar, kidIcon);

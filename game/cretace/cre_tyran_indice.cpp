@@ -101,7 +101,7 @@ void buildEgg(Visit& v) {
     v.egg = common::explore::skeleton(group, egg);
     v.egg->setMixBothWays("neutre", "open", eggMix);
     v.egg->setMixBothWays("open", "stand", eggMix);
-    engine::display::newRect(group, eggSquare.left, eggSquare.top, eggSquare.width, eggSquare.height);
+    kit::rect(group, eggSquare);
     group->setReferencePoint(engine::RefPoint::BottomCenter);
     kit::pingPong(group, {.rotation = wobbleThere, .transition = Easing::Linear},
                   {.rotation = wobbleBack, .transition = Easing::Linear},

@@ -298,8 +298,7 @@ engine::GroupPtr factPanel(const engine::GroupPtr& parent, const Fact& fact) {
     auto g = engine::display::newGroup(parent);
     g->name = factPanelName;
     const auto& p = fact.panel;
-    auto back = engine::display::newRect(g, p.left, p.top, p.width, p.height);
-    back->setFillColor(0, 0, 0, 150);
+    kit::rect(g, fact.panel, {0, 0, 0, 150});
     auto text = engine::display::newText(g, fact.text, p.left + (p.width - fact.column) / 2, p.top + 20,
                                          interface::robot::figure::systemFont, 33, fact.column, 0,
                                          engine::TextAlign::Center);

@@ -1,7 +1,8 @@
 // The briefings whose level pictures take the choice themselves, the
 // allosaurus fight's and the tyrannosaur race's side by side: what the
 // briefing writes, its pictures popping in with their dongs, and a picture
-// that chooses from the start of its pop-in, once.
+// that chooses from the start of its pop-in, once; and every briefing's
+// level row in sight above the closed toolbar on a tall phone.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,19 +10,22 @@
 #include <string>
 
 #include "engine/display.hpp"
+#include "game/common/briefing.hpp"
+#include "game/common/fit.hpp"
 #include "game/dispose_all.hpp"
 #include "game/interface/sfx.hpp"
+#include "game/palette_iphone.hpp"
 #include "era_screens.hpp"
+#include "screen_probe.hpp"
 
 namespace {
 
 namespace sfx = game::interface::sfx;
 namespace dispose_all = game::dispose_all;
+using gametest::openings;
 using gametest::plays;
 
-struct Point {
-    float x, y;
-};
+using gametest::Spot;
 
 struct PictureBriefing {
     const char* name;
@@ -43,12 +47,7 @@ const std::array<PictureBriefing, 2> briefings{{
      "initTyran", "jeu tyrannosaure  level ", {0, 500, 800}, true},
 }};
 
-constexpr Point picture[] = {{721, 1100}, {1021, 1100}, {1325, 1100}};
-
-int openings(const std::string& path) {
-    auto& h = engine::runtime().scenes.history();
-    return static_cast<int>(std::count(h.begin(), h.end(), path));
-}
+constexpr Spot picture[] = {{721, 1100}, {1021, 1100}, {1325, 1100}};
 
 // The games stand in, so that a test sees which one a choice asks for.
 struct PictureBriefings : gametest::EraScreen {
@@ -119,7 +118,7 @@ TEST_F(PictureBriefings, APictureChoosesOnceItShows) {
                 brief(b);
                 at(tapAt);
                 size_t m = gametest::mark();
-                const Point p = picture[level - 1];
+                const Spot p = picture[level - 1];
                 d.tap(p.x, p.y);
                 d.tap(p.x, p.y);  // again, quickly
                 d.frames(2);
@@ -135,6 +134,74 @@ TEST_F(PictureBriefings, APictureChoosesOnceItShows) {
                     EXPECT_EQ(d.scene(), b.path);
                 }
             }
+        }
+    }
+}
+
+// On a tall phone the panel hangs lower by a third of the top offset; every
+// briefing's level pictures and names still stand clear of the closed
+// toolbar, in sight, and a tap where a picture shows chooses it.
+namespace {
+
+struct ChosenThere {
+    const char* name;
+    const char* epoch;
+    sfx::Bank bank;
+    const char* path;
+    const char* game;
+    const char* labels;  // the names row, or null
+};
+
+const ChosenThere everyBriefing[] = {
+    {"fight", "jurassique", sfx::Bank::Jura, "jurassique.jur_stegBrief", "jurassique.jur_steg2", nullptr},
+    {"race", "cretace", sfx::Bank::Cretace, "cretace.cre_tyranBrief", "cretace.cre_tyran", nullptr},
+    {"raft", "jurassique", sfx::Bank::Jura, "jurassique.jur_radobrief", "jurassique.jeu_radeau",
+     "Facile                   Moyen                  Difficile"},
+    {"flight", "cretace", sfx::Bank::Cretace, "cretace.cre_flightBrief", "cretace.jeu_flight",
+     "Facile                    Moyen                  Difficile"},
+};
+
+engine::Options onATallPhone() {
+    engine::Options o;
+    o.pixelWidth = 1125;
+    o.pixelHeight = 2436;
+    return o;
+}
+
+struct BriefingsOnATallPhone : gametest::EraScreen {
+    BriefingsOnATallPhone()
+        : EraScreen({"jurassique.jur_steg2", "cretace.cre_tyran", "jurassique.jeu_radeau", "cretace.jeu_flight"},
+                    onATallPhone()) {}
+    void SetUp() override { gametest::toMenu(d); }
+};
+
+}  // namespace
+
+TEST_F(BriefingsOnATallPhone, TheLevelRowStandsClearOfTheClosedToolbar) {
+    const float clear = game::palette_iphone::closedTop();
+    ASSERT_LT(clear, game::common::fit::bottomEdge());
+    for (const auto& b : everyBriefing) {
+        for (int level = 1; level <= 3; ++level) {
+            SCOPED_TRACE(std::string(b.name) + " level " + std::to_string(level));
+            dispose_all::level.reset();
+            toEra(b.epoch, b.bank);
+            enter(b.path);
+            d.advance(2500);
+            const float top = game::common::fit::topOffset();
+            auto levelAt = gametest::named(game::common::briefing::levelNames[level - 1]);
+            ASSERT_TRUE(levelAt);
+            auto shown = levelAt->contentBounds();
+            EXPECT_LE(shown.yMax, clear);
+            EXPECT_GE(shown.yMin, top);
+            if (b.labels) {
+                auto names = gametest::text(b.labels);
+                ASSERT_TRUE(names);
+                EXPECT_LE(names->contentBounds().yMax, clear);
+            }
+            d.tap((shown.xMin + shown.xMax) / 2, (shown.yMin + shown.yMax) / 2);
+            d.frames(2);
+            EXPECT_EQ(d.scene(), b.game);
+            EXPECT_EQ(dispose_all::level, level);
         }
     }
 }

@@ -5,7 +5,6 @@
 // briefing's pictures by time and the panels' stars against the record.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,10 +21,12 @@
 #include "game/interface/sfx.hpp"
 #include "game/main.hpp"
 #include "era_screens.hpp"
+#include "screen_probe.hpp"
 
 namespace sfx = game::interface::sfx;
 namespace dispose_all = game::dispose_all;
 namespace race = game::cretace::cre_tyran;
+using gametest::openings;
 using gametest::plays;
 using RaceRun = game::cretace::tyran_run::Run;
 
@@ -46,17 +47,9 @@ constexpr const char* cluePicture = "images/cretace/btn_tyrIndice.png";
 constexpr const char* campPicture = "images/rado/btn_camps.png";
 constexpr const char* retryPicture = "images/cretace/btn_tyran.png";
 
-struct Point {
-    float x, y;
-    bool operator==(const Point&) const = default;
-};
-constexpr Point jumpZone{790, 1180};
-constexpr Point retry{700, 900}, onward{1330, 900};
-
-int openings(const std::string& path) {
-    auto& h = engine::runtime().scenes.history();
-    return static_cast<int>(std::count(h.begin(), h.end(), path));
-}
+using gametest::Spot;
+constexpr Spot jumpZone{790, 1180};
+constexpr Spot retry{700, 900}, onward{1330, 900};
 
 std::vector<std::shared_ptr<engine::DisplayObject>> named(const std::string& name) {
     return gametest::onStage<engine::DisplayObject>(engine::Kind::Image, [&](engine::DisplayObject& o) {
@@ -64,7 +57,7 @@ std::vector<std::shared_ptr<engine::DisplayObject>> named(const std::string& nam
     });
 }
 
-Point centre(const engine::DisplayObject& o) {
+Spot centre(const engine::DisplayObject& o) {
     auto b = o.contentBounds();
     return {(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2};
 }
@@ -73,7 +66,7 @@ Point centre(const engine::DisplayObject& o) {
 struct Cretaceous : gametest::EraScreen {
     Cretaceous() : EraScreen({nest}, {}) {}
     void SetUp() override { toEra("cretace", sfx::Bank::Cretace); }
-    void tap(Point p) { d.tap(p.x, p.y); }
+    void tap(Spot p) { d.tap(p.x, p.y); }
     std::shared_ptr<engine::Box> box(const char* name) { return d.box(name); }
     // The box as the disk has it, once every save handed over is written.
     std::shared_ptr<engine::Box> onDisk(const char* name) {
@@ -90,7 +83,7 @@ struct Race : Cretaceous {
         dispose_all::level = level;
         enter(racePath);
     }
-    void touchDown(Point p) {
+    void touchDown(Spot p) {
         d.touch(engine::Phase::Began, p.x, p.y);
         d.touch(engine::Phase::Ended, p.x, p.y);
     }
@@ -414,7 +407,7 @@ TEST_F(RacePanels, WhereTheButtonsLead) {
         const char* name;
         bool won;
         double clue;
-        Point button;
+        Spot button;
         const char* target;
     };
     const Case cases[] = {
@@ -435,7 +428,7 @@ TEST_F(RacePanels, WhereTheButtonsLead) {
         EXPECT_EQ(d.isShown(cluePicture), c.won);
         const int before = openings(c.target);
         // Twice within one frame.
-        for (Point p : {c.button, c.button}) {
+        for (Spot p : {c.button, c.button}) {
             d.rt().input.push({engine::Phase::Began, p.x, p.y, 1});
             d.rt().input.push({engine::Phase::Ended, p.x, p.y, 1});
         }
